@@ -5,19 +5,12 @@
 #include <optional>
 #include <span>
 
+#include "client/src/geometry.hpp"
 #include "game/src/json/schema.hpp"
-#include "game/src/types/geometry.hpp"
 
 struct Camera3D;
 
 namespace client {
-
-using game::types::Point;
-
-// Everything is laid out on this virtual screen, y growing downwards.
-inline constexpr int kScreenWidth = 1280;
-inline constexpr int kScreenHeight = 960;
-inline constexpr Point kScreenCenter{kScreenWidth / 2.0, kScreenHeight / 2.0};
 
 enum class Render3d : std::uint8_t { Off, Iso, Tps };
 constexpr auto enum_names(Render3d) { return game::json::names("off", "iso", "tps"); }
