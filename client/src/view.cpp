@@ -16,7 +16,7 @@ constexpr double kNearestDepth = 1e-6;
 constexpr double kParallel = 1e-9;
 constexpr double kSkyAimDistance = 900.0;
 
-double half_angle_tangent(double fovy_degrees) { return std::tan(fovy_degrees * game::utils::kPi / 180.0 * 0.5); }
+double half_angle_tangent(double fovy_degrees) { return std::tan(fovy_degrees * kPi / 180.0 * 0.5); }
 
 Vector3 to_raylib(Vec3 v) { return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; }
 
@@ -64,7 +64,7 @@ Camera3D Persp::raylib_params() const {
           is_perspective() ? CAMERA_PERSPECTIVE : CAMERA_ORTHOGRAPHIC};
 }
 
-std::optional<Point> Persp::project(const ViewBasis& view, Vec3 point) const {
+std::optional<Vec2> Persp::project(const ViewBasis& view, Vec3 point) const {
   const Vec3 from_eye = point - view.eye;
   double half_height = fovy * 0.5;
   if (is_perspective()) {
@@ -74,7 +74,7 @@ std::optional<Point> Persp::project(const ViewBasis& view, Vec3 point) const {
   }
   const double ndc_x = dot(from_eye, view.right) / (half_height * kAspect);
   const double ndc_y = dot(from_eye, view.up) / half_height;
-  return Point{(1.0 + ndc_x) * 0.5 * kScreenWidth, (1.0 - ndc_y) * 0.5 * kScreenHeight};
+  return Vec2{(1.0 + ndc_x) * 0.5 * kScreenWidth, (1.0 - ndc_y) * 0.5 * kScreenHeight};
 }
 
 double Persp::scale_at(double x, double y) const {
@@ -90,7 +90,7 @@ double Persp::scale_at(double x, double y) const {
   return kScreenHeight / view_height();
 }
 
-Point Persp::aim_point(double screen_x, double screen_y) const {
+Vec2 Persp::aim_point(double screen_x, double screen_y) const {
   const ViewBasis view = basis();
   const double ndc_x = screen_x / kScreenWidth * 2.0 - 1.0;
   const double ndc_y = 1.0 - screen_y / kScreenHeight * 2.0;
@@ -116,16 +116,16 @@ double Persp::unobstructed_dist(std::span<const Box> boxes, double margin) const
   return game::utils::bounded(nearest < distance ? nearest - margin : distance, kMinBoom, kMaxBoom);
 }
 
-Point Camera::world_to_screen(double x, double y) const {
+Vec2 Camera::world_to_screen(double x, double y) const {
   if (persp) return persp->project(x, 0.0, y).value_or(kOffScreen);
   return {offset.x + scale * x, offset.y + scale * y};
 }
 
-Point Camera::world_velocity_to_screen(double vx, double vy) const {
+Vec2 Camera::world_velocity_to_screen(double vx, double vy) const {
   if (!persp || (vx == 0.0 && vy == 0.0)) return {vx, vy};
   double angle = std::atan2(vy, vx);
   if (persp->is_perspective()) {
-    const Point at = persp->target;
+    const Vec2 at = persp->target;
     const auto from = persp->project(at.x, 0.0, at.y);
     const auto to = persp->project(at.x + std::cos(angle), 0.0, at.y + std::sin(angle));
     if (from && to) angle = std::atan2(to->y - from->y, to->x - from->x);
@@ -136,16 +136,16 @@ Point Camera::world_velocity_to_screen(double vx, double vy) const {
   return {length * std::cos(angle), length * std::sin(angle)};
 }
 
-Point Camera::screen_to_ground(double screen_x, double screen_y) const {
+Vec2 Camera::screen_to_ground(double screen_x, double screen_y) const {
   if (persp) return persp->aim_point(screen_x, screen_y);
   return {(screen_x - offset.x) / scale, (screen_y - offset.y) / scale};
 }
 
-Point Camera::aim_target(Point mouse) const {
+Vec2 Camera::aim_target(Vec2 mouse) const {
   return is_tps() ? aim_to_world(kScreenCenter.x, reticle_y) : aim_to_world(mouse.x, mouse.y);
 }
 
-Point Camera::move_to_world(Point move) const {
+Vec2 Camera::move_to_world(Vec2 move) const {
   if (!persp) return move;
   const double cos_yaw = std::cos(persp->yaw);
   const double sin_yaw = std::sin(persp->yaw);

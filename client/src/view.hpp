@@ -60,7 +60,7 @@ struct Persp {
 
   PerspKind kind = PerspKind::Orthographic;
   double fovy = 600.0;  // perspective: field of view in degrees; orthographic: visible height in world units
-  Point target;         // on the ground
+  Vec2 target;          // on the ground
   double target_height = 0.0;
   double distance = 600.0;
   double yaw = 0.0;    // radians; at 0 the eye is on the target's +y side
@@ -77,23 +77,23 @@ struct Persp {
   Camera3D raylib_params() const;
 
   // None for a point at or behind the eye of a perspective camera.
-  std::optional<Point> project(double x, double height, double y) const { return project(basis(), {x, height, y}); }
-  std::optional<Point> project(const ViewBasis& view, Vec3 point) const;
+  std::optional<Vec2> project(double x, double height, double y) const { return project(basis(), {x, height, y}); }
+  std::optional<Vec2> project(const ViewBasis& view, Vec3 point) const;
   // Screen pixels per world unit at a ground point.
   double scale_at(double x, double y) const;
   // The ground point under a screen point; above the horizon, a far point in that direction.
-  Point aim_point(double screen_x, double screen_y) const;
+  Vec2 aim_point(double screen_x, double screen_y) const;
   // The eye distance that stays `margin` in front of every box, within the boom's limits.
   double unobstructed_dist(std::span<const Box> boxes, double margin) const;
 };
 
 // The view of one frame: a 3D camera, or else the flat mapping screen = offset + scale * world.
 struct Camera {
-  static constexpr Point kOffScreen{-1e6, -1e6};
+  static constexpr Vec2 kOffScreen{-1e6, -1e6};
   static constexpr double kDefaultReticleY = 384.0;
 
   std::optional<Persp> persp;
-  Point offset{160.0, 80.0};
+  Vec2 offset{160.0, 80.0};
   double scale = 1.6;                   // pixels per world unit; in 3D, at the target
   double body_offset = 0.0;             // screen y from a unit's ground point to its body centre; 0 when flat
   double reticle_y = kDefaultReticleY;  // screen y of the third-person aim point
@@ -105,18 +105,18 @@ struct Camera {
   bool is_tps() const { return persp && persp->is_perspective(); }
 
   // `kOffScreen` for a point behind the eye.
-  Point world_to_screen(double x, double y) const;
+  Vec2 world_to_screen(double x, double y) const;
   // Keeps the length and turns the direction as it is seen.
-  Point world_velocity_to_screen(double vx, double vy) const;
-  Point screen_to_ground(double screen_x, double screen_y) const;
+  Vec2 world_velocity_to_screen(double vx, double vy) const;
+  Vec2 screen_to_ground(double screen_x, double screen_y) const;
   // Where a body drawn at this screen point stands.
-  Point aim_to_world(double screen_x, double screen_y) const {
+  Vec2 aim_to_world(double screen_x, double screen_y) const {
     return screen_to_ground(screen_x, screen_y - body_offset);
   }
   // What the player aims at: under the reticle in third person, else under the mouse.
-  Point aim_target(Point mouse) const;
+  Vec2 aim_target(Vec2 mouse) const;
   // Turns a move on screen (right, down) into one on the ground.
-  Point move_to_world(Point move) const;
+  Vec2 move_to_world(Vec2 move) const;
 };
 
 }  // namespace client
