@@ -1,0 +1,78 @@
+#include "client/src/text.hpp"
+
+#include <bit>
+
+namespace client {
+namespace {
+
+constexpr std::size_t kShortIdCharacters = 6;
+
+bool continues_a_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+std::string with_letters_moved(std::string_view text, char from, char to) {
+  std::string moved(text);
+  for (char& byte : moved) {
+    if (byte >= from && byte < from + 26) byte = static_cast<char>(byte - from + to);
+  }
+  return moved;
+}
+
+// Removes the first character from a text that is not empty.
+std::string_view take_character(std::string_view& text) {
+  const std::string_view character = first_characters(text, 1);
+  text.remove_prefix(character.size());
+  return character;
+}
+
+char32_t decode(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character.front());
+  char32_t value = lead & (0x7FU >> std::countl_one(lead));
+  for (const char byte : character.substr(1)) value = (value << 6) | (static_cast<unsigned char>(byte) & 0x3FU);
+  return value;
+}
+
+}  // namespace
+
+std::string upper_case(std::string_view text) { return with_letters_moved(text, 'a', 'A'); }
+std::string lower_case(std::string_view text) { return with_letters_moved(text, 'A', 'a'); }
+
+std::string_view first_characters(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (; count > 0 && end < text.size(); --count) {
+    ++end;
+    while (end < text.size() && continues_a_character(text[end])) ++end;
+  }
+  return text.substr(0, end);
+}
+
+std::string_view last_characters(std::string_view text, std::size_t count) {
+  std::size_t start = text.size();
+  while (count > 0 && start > 0) {
+    if (!continues_a_character(text[--start])) --count;
+  }
+  return text.substr(start);
+}
+
+std::vector<char32_t> code_points(std::string_view text) {
+  std::vector<char32_t> points;
+  while (!text.empty()) points.push_back(decode(take_character(text)));
+  return points;
+}
+
+std::string_view short_id(std::string_view id) {
+  const std::size_t dash = id.rfind('-');
+  if (dash != std::string_view::npos && dash + 1 < id.size()) return id.substr(dash + 1);
+  return last_characters(id, kShortIdCharacters);
+}
+
+std::string strip_controls(std::string_view text) {
+  std::string kept;
+  while (!text.empty()) {
+    const std::string_view character = take_character(text);
+    const char32_t point = decode(character);
+    if (point >= 0x20 && (point < 0x7F || point > 0x9F)) kept += character;
+  }
+  return kept;
+}
+
+}  // namespace client

@@ -1,0 +1,37 @@
+// Small operations on UTF-8 text that never cut a character in two.
+#pragma once
+
+#include <charconv>
+#include <concepts>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace client {
+
+// Only ASCII letters change.
+std::string upper_case(std::string_view text);
+std::string lower_case(std::string_view text);
+
+std::string_view first_characters(std::string_view text, std::size_t count);
+std::string_view last_characters(std::string_view text, std::size_t count);
+std::vector<char32_t> code_points(std::string_view text);
+
+// What players see of an id: the part after its last dash, or else its last six characters.
+std::string_view short_id(std::string_view id);
+
+// For text from a server, which must not steer a terminal or forge a log line.
+std::string strip_controls(std::string_view text);
+
+// The whole text as decimal digits after an optional "+"; none on anything else and on overflow.
+template <std::unsigned_integral Int>
+std::optional<Int> parse_unsigned(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  Int value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace client
