@@ -1,0 +1,26 @@
+// The knife that the assassin and the agent throw, and teleport to when they press again.
+#pragma once
+
+#include <string>
+
+#include "game/src/simulation/battle.hpp"
+
+namespace game::simulation {
+
+// `knives` is the thrower's class's map in the battle's state.
+using Knives = OrderedMap<KnifeInFlight>;
+
+// Adds the round and its record; speed and damage are the move's.
+void throw_knife(Battle& battle, Knives& knives, const std::string& unit_id, const SpecialMoveDef& def, Point origin,
+                 double angle);
+
+// Takes the unit's knife off the field, moves the unit there and gives that point. The unit must have a knife.
+Point teleport_to_knife(Battle& battle, Knives& knives, const std::string& unit_id);
+
+// Strikes the nearest fighter or PvP player within 50 of `at`, for `damage` and 400 ms of stagger. False on a miss.
+bool strike_at_knife(Battle& battle, const std::string& unit_id, Point at, double damage);
+
+// Upkeep: follows each knife's round, lands it, and lets it vanish from the ground.
+void update_knives(Battle& battle, Knives& knives);
+
+}  // namespace game::simulation
