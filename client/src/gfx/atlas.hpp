@@ -1,0 +1,71 @@
+// The asset folder and its sprite atlases: a JSON table of named frames over one image.
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "client/src/gfx/draw.hpp"
+#include "game/src/utils/ordered_map.hpp"
+
+namespace client::gfx {
+
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+// Searched by string_view, so that a lookup while drawing allocates nothing.
+template <class Value>
+using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+
+// Unloads its texture, so it must not outlive the window.
+class OwnedTexture {
+ public:
+  explicit OwnedTexture(Texture2D texture) : texture_(texture) {}
+  OwnedTexture(OwnedTexture&& other) noexcept : texture_(std::exchange(other.texture_, {})) {}
+  OwnedTexture& operator=(OwnedTexture&& other) noexcept {
+    std::swap(texture_, other.texture_);
+    return *this;
+  }
+  ~OwnedTexture() {
+    if (texture_.id != 0) UnloadTexture(texture_);
+  }
+
+  const Texture2D& get() const { return texture_; }
+  Picture picture() const { return Picture::whole(texture_); }
+
+ private:
+  Texture2D texture_{};
+};
+
+// The folder given, if it holds the one required atlas; with none given, the nearest "assets" around the working folder
+// or the executable.
+std::optional<std::filesystem::path> resolve_asset_root(const std::optional<std::string>& chosen);
+// Looks in each start folder and three of its ancestors, in that order.
+std::optional<std::filesystem::path> search_asset_root(std::span<const std::filesystem::path> starts);
+
+struct Atlas {
+  OwnedTexture texture;
+  NameMap<Rect> frames;
+
+  // Reads `name`.json and its image from the sprites folder; the error is one line. Needs the window.
+  static std::expected<Atlas, std::string> load(const std::filesystem::path& sprites, std::string_view name);
+
+  std::optional<Picture> frame(std::string_view name) const;
+};
+
+// In load order.
+using AtlasSet = game::utils::OrderedMap<Atlas>;
+
+// Removes the animations whose every frame is an opaque block of a few colours: stand-ins for art still to be drawn,
+// which look worse than the plain shapes. Returns their names, sorted.
+std::vector<std::string> drop_placeholders(NameMap<Rect>& frames, const Image& image);
+
+}  // namespace client::gfx
