@@ -63,7 +63,7 @@ struct BlockEvent {
 
   bool operator==(const BlockEvent&) const = default;
   static void describe(auto& table) {
-    table.record("BlockEvent");
+    table.record("BlockEffectEvent");
     table.required("x", &BlockEvent::x);
     table.required("y", &BlockEvent::y);
     table.required("knockbackAngle", &BlockEvent::knockback_angle);
@@ -126,7 +126,7 @@ struct ComboTechEvent {
 
   bool operator==(const ComboTechEvent&) const = default;
   static void describe(auto& table) {
-    table.record("ComboTechEvent");
+    table.record("ComboTechFlashEvent");
     table.required("unitId", &ComboTechEvent::unit_id);
     table.required("x", &ComboTechEvent::x);
     table.required("y", &ComboTechEvent::y);

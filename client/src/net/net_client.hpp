@@ -1,0 +1,51 @@
+// A connection to the game server or the signaling server, in terms of messages. Only opening it ever blocks.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/src/net/connection.hpp"
+#include "protocol/src/client.hpp"
+#include "protocol/src/server.hpp"
+#include "protocol/src/signaling.hpp"
+
+namespace client {
+
+template <class Outbound, class Inbound>
+class NetClient {
+ public:
+  // Waits five seconds at most. The error says why the connection could not be made.
+  static std::expected<NetClient, std::string> connect(std::string_view url, FakeLatency latency = {});
+
+  // Only queues. On a dead connection the message is dropped.
+  void send(const Outbound& message) { connection_->send(protocol::to_json(message)); }
+  // Every message delivered so far, in arrival order.
+  std::vector<Inbound> poll();
+
+  // Once false it stays false, and one more `poll` returns the last of what arrived.
+  bool alive() const { return connection_->alive(); }
+  // 0 until the first ping is answered.
+  std::uint64_t round_trip_us() const { return connection_->round_trip_us(); }
+  double round_trip_ms() const { return static_cast<double>(round_trip_us()) / 1000.0; }
+
+ private:
+  struct Inbox;
+
+  NetClient() = default;
+
+  std::shared_ptr<Inbox> inbox_;  // filled by the socket thread
+  std::unique_ptr<Connection> connection_;
+};
+
+using GameClient = NetClient<protocol::ClientMessage, protocol::ServerMessage>;
+using SignalClient = NetClient<protocol::SignalingClientMessage, protocol::SignalingServerMessage>;
+
+// The addresses of the two connections of a player.
+std::string game_url(std::string_view server, std::string_view player_id);
+std::string signal_url(std::string_view server, std::string_view player_id);
+
+}  // namespace client

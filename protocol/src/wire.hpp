@@ -1,0 +1,39 @@
+// What the records and messages of the protocol have in common.
+//
+// Each message family has a `to_json` and a `from_json`, compiled once beside it. The client writes two families and
+// reads the other two; all four go both ways so that tests can play a server.
+#pragma once
+
+#include <expected>
+#include <memory>
+
+#include "game/src/json/schema.hpp"
+
+namespace game::types {
+struct GameSimulationState;
+}
+
+namespace protocol {
+
+namespace json = game::json;
+using json::Omit;
+
+// A whole simulation is large, and only prediction looks inside one.
+using SharedState = std::shared_ptr<const game::types::GameSimulationState>;
+
+struct DecodeError {
+  enum class Kind : std::uint8_t { NotJson, BadMessage };
+
+  Kind kind = Kind::BadMessage;
+  std::string text;
+};
+
+template <class Message>
+using Decoded = std::expected<Message, DecodeError>;
+
+// Reads the whole message or none of it. Of a repeated member the last counts, and maps outside a simulation state
+// come out in ascending order of their keys.
+template <class Message>
+Decoded<Message> from_json(std::string_view text);
+
+}  // namespace protocol
