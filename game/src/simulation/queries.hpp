@@ -48,7 +48,7 @@ bool same_team(const Battle& battle, std::string_view a, std::string_view b);
 CompiledStats unit_build_stats(const Battle& battle, std::string_view unit_id);
 const SkillBuild* get_unit_skill_build(const Battle& battle, std::string_view unit_id);
 bool unit_has_upgrade(const Battle& battle, std::string_view unit_id, UpgradeId upgrade);
-bool unit_has_build_modifier(const Battle& battle, std::string_view unit_id, BuildModifier modifier);
+bool unit_has_build_modifier(const Battle& battle, std::string_view unit_id, Modifier modifier);
 // Whether the unit's build has bought this skill-tree node.
 bool unit_has_node(const Battle& battle, std::string_view unit_id, std::string_view node_id);
 // Whether the unit has chosen this special skill.

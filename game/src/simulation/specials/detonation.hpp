@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "game/src/simulation/battle.hpp"
 
@@ -19,6 +18,6 @@ struct Blast {
 };
 
 // When the owner has a grenade rolling, the blast is centred on that grenade and uses it up.
-void execute_detonation(Battle& battle, const std::string& owner_id, BlastKind kind, Blast blast);
+void execute_detonation(Battle& battle, std::string_view owner_id, BlastKind kind, Blast blast);
 
 }  // namespace game::simulation

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "game/src/simulation/battle.hpp"
 
@@ -11,11 +10,11 @@ namespace game::simulation {
 // Some specials start a hold when pressed and come back down this road, resolved, when the hold ends.
 enum class SpecialPress : std::uint8_t { Fresh, Resolved };
 
-void begin_special_press(Battle& battle, const std::string& unit_id, SpecialSlot slot, Point aim);
-void execute_class_special_inner(Battle& battle, const std::string& unit_id, SpecialSlot slot, Point aim,
+void begin_special_press(Battle& battle, std::string_view unit_id, SpecialSlot slot, Point aim);
+void execute_class_special_inner(Battle& battle, std::string_view unit_id, SpecialSlot slot, Point aim,
                                  SpecialPress press = SpecialPress::Fresh, double held_ms = 0.0);
 
 // The nearest opponent in a narrow cone around the aim, or the aim itself.
-Point homing_aim(const Battle& battle, const std::string& unit_id, Point origin, Point aim);
+Point homing_aim(const Battle& battle, std::string_view unit_id, Point origin, Point aim);
 
 }  // namespace game::simulation

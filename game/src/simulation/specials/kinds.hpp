@@ -2,8 +2,6 @@
 // nothing, except that any melee move can swing.
 #pragma once
 
-#include <string>
-
 #include "game/src/simulation/battle.hpp"
 
 namespace game::simulation {

@@ -1,8 +1,6 @@
 // The knife that the assassin and the agent throw, and teleport to when they press again.
 #pragma once
 
-#include <string>
-
 #include "game/src/simulation/battle.hpp"
 
 namespace game::simulation {
@@ -11,14 +9,14 @@ namespace game::simulation {
 using Knives = OrderedMap<KnifeInFlight>;
 
 // Adds the round and its record; speed and damage are the move's.
-void throw_knife(Battle& battle, Knives& knives, const std::string& unit_id, const SpecialMoveDef& def, Point origin,
+void throw_knife(Battle& battle, Knives& knives, std::string_view unit_id, const SpecialMoveDef& def, Point origin,
                  double angle);
 
 // Takes the unit's knife off the field, moves the unit there and gives that point. The unit must have a knife.
-Point teleport_to_knife(Battle& battle, Knives& knives, const std::string& unit_id);
+Point teleport_to_knife(Battle& battle, Knives& knives, std::string_view unit_id);
 
 // Strikes the nearest fighter or PvP player within 50 of `at`, for `damage` and 400 ms of stagger. False on a miss.
-bool strike_at_knife(Battle& battle, const std::string& unit_id, Point at, double damage);
+bool strike_at_knife(Battle& battle, std::string_view unit_id, Point at, double damage);
 
 // Upkeep: follows each knife's round, lands it, and lets it vanish from the ground.
 void update_knives(Battle& battle, Knives& knives);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "game/src/simulation/battle.hpp"
 
@@ -13,17 +12,14 @@ inline constexpr double kSuperFreezeMs = kSuperFreezeFrames * kTickMs;
 
 enum class MeterSource : std::uint8_t { Hit, Parry };
 
-double super_meter_required(const Battle& battle, const std::string& unit_id);
+double super_meter_required(const Battle& battle, std::string_view unit_id);
 // The unit's build has a super and its meter covers it.
-bool super_ready(const Battle& battle, const std::string& unit_id);
+bool super_ready(const Battle& battle, std::string_view unit_id);
 
 // Scaled by the unit's build. Nothing is gained during the Uncrowning or the fighter's install.
-void gain_super_meter(Battle& battle, const std::string& unit_id, double amount, MeterSource source);
+void gain_super_meter(Battle& battle, std::string_view unit_id, double amount, MeterSource source);
 
 // Announces the super, freezes the battle and runs the class's branch. The caller has checked `super_ready`.
-void activate_super(Battle& battle, const std::string& unit_id, UnitClass unit_class, Point aim);
-
-// Upkeep: drains the meter of each buffed agent and ends the buff with its time or its meter.
-void update_super_buffs(Battle& battle);
+void activate_super(Battle& battle, std::string_view unit_id, UnitClass unit_class, Point aim);
 
 }  // namespace game::simulation

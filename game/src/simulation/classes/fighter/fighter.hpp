@@ -1,7 +1,6 @@
 // The fighter class: her two stances, Karakusa, and the super that ends in the mirror install and its stun bar.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "game/src/simulation/battle.hpp"
@@ -9,32 +8,32 @@
 
 namespace game::simulation {
 
-void emit_fighter_flash(Battle& battle, const std::string& unit_id, std::string_view text, Point at);
+void emit_fighter_flash(Battle& battle, std::string_view unit_id, std::string_view text, Point at);
 
-FighterStance get_fighter_stance(const Battle& battle, const std::string& unit_id);
+FighterStance get_fighter_stance(const Battle& battle, std::string_view unit_id);
 // A fighter in gou, who charges her level C swing.
-bool is_iron_charger(const Battle& battle, const std::string& unit_id);
+bool is_iron_charger(const Battle& battle, std::string_view unit_id);
 // A fighter's ranged trigger: a fresh press switches stance.
-void handle_fighter_stance_key(Battle& battle, const std::string& unit_id, const InputSnapshot& input);
+void handle_fighter_stance_key(Battle& battle, std::string_view unit_id, const InputSnapshot& input);
 // The install's or the iron stance's share of her walking speed; 1 for anyone else. Iron Resolve's slow comes on top.
-double fighter_walk_factor(const Battle& battle, const std::string& unit_id);
+double fighter_walk_factor(const Battle& battle, std::string_view unit_id);
 
 // After a chain swing has started and the chain has advanced: the mirror's copy, gou's toll or kata's shockwave.
 // Nothing for another class.
-void follow_fighter_swing(Battle& battle, const std::string& unit_id, ChainLevel level, double angle, double swing_ms);
+void follow_fighter_swing(Battle& battle, std::string_view unit_id, ChainLevel level, double angle, double swing_ms);
 // After a melee hit on a unit: fills its stun bar when the attacker is an installed fighter or her mirror.
-void feed_fighter_stun_bar(Battle& battle, const std::string& attacker_id, const std::string& victim_id);
+void feed_fighter_stun_bar(Battle& battle, std::string_view attacker_id, std::string_view victim_id);
 
 // Her super: five rush strikes, and the install once the freeze is over.
-void activate_fighter_rush(Battle& battle, const std::string& unit_id, Point aim);
-void end_the_mirror(Battle& battle, const std::string& unit_id);
+void activate_fighter_rush(Battle& battle, std::string_view unit_id, Point aim);
+void end_the_mirror(Battle& battle, std::string_view unit_id);
 
-// Timer actions.
-void throw_fist_shockwave(Battle& battle, const FistShockwave& wave);
-void resolve_karakusa(Battle& battle, const KarakusaResolve& grab);
-void perform_rush_strike(Battle& battle, const RushStrike& strike);
-void start_the_mirror(Battle& battle, const FighterMirrorStart& start);
-void swing_the_mirror(Battle& battle, const FighterMirrorSwing& swing);
+// Timer actions; each applies its own gate.
+void fire_timer(Battle& battle, const FistShockwave& wave);
+void fire_timer(Battle& battle, const KarakusaResolve& grab);
+void fire_timer(Battle& battle, const RushStrike& strike);
+void fire_timer(Battle& battle, const FighterMirrorStart& start);
+void fire_timer(Battle& battle, const FighterMirrorSwing& swing);
 
 // Upkeep.
 void update_stance_cooldowns(Battle& battle);
