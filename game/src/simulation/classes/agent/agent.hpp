@@ -20,8 +20,6 @@ void cancel_agent_recharge_on_input(Battle& battle, std::string_view id, const I
 // The super. Its meter drains while it runs.
 void activate_agent_super(Battle& battle, std::string_view id);
 
-// Runs the supers down; they end before the juggles that depend on them are looked at.
-void update_super_buffs(Battle& battle);
 // The upkeep, in order: knives, lunge windows and siphons.
 void update_agent_specials(Battle& battle);
 
