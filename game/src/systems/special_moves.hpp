@@ -1,4 +1,5 @@
 // The table of every special move, by class, form and slot. Copy a definition before editing it.
+// The table is built at start-up, so no other static initialiser may read it.
 #pragma once
 
 #include <expected>
