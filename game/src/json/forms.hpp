@@ -241,7 +241,9 @@ template <class Record>
 template <class T>
 void TableBuilder<Record>::add(std::string_view name, std::size_t offset, Presence presence, Omit omit) {
   table_.members.push_back({name, offset, presence, detail::read_erased<T>, detail::write_erased<T>,
-                            omit == Omit::Never ? nullptr : detail::is_blank<T>});
+                            omit == Omit::Never    ? nullptr
+                            : omit == Omit::Always ? +[](const void*) { return true; }
+                                                   : detail::is_blank<T>});
 }
 
 template <>

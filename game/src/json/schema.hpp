@@ -64,6 +64,7 @@ enum class Omit : std::uint8_t {
   Never,      // a none is written as null
   WhenNone,   // a present 0, false or empty list is still written
   WhenEmpty,  // 0, false, "", an empty list or map
+  Always,     // only ever read
 };
 
 enum class Tagging : std::uint8_t {

@@ -1,0 +1,246 @@
+#include "game/src/systems/melee.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <ranges>
+#include <utility>
+
+#include "game/src/utils/arithmetic.hpp"
+
+namespace game::systems {
+namespace {
+
+constexpr double kGreatswordReach = 1.195;
+constexpr double kReachGrowth = 1.5;  // full reach at two thirds of the swing
+constexpr double kTipApex = 0.55;     // share of the swing at which a thrust is fully out
+constexpr double kPointBlank = 0.001;
+constexpr double kWhiffReach = 0.55;
+constexpr double kDefaultWhiffMs = 200.0;
+
+bool is_active(const MeleeAttack& swing) { return swing.active; }
+bool is_recovering(const MeleeAttack& swing) { return swing.recovering; }
+bool is_frozen(const MeleeAttack& swing) { return swing.frozen; }
+bool is_running(const MeleeAttack& swing) { return swing.active && !swing.frozen; }
+
+auto* first_of(auto&& swings, std::string_view id, bool (*wanted)(const MeleeAttack&)) {
+  const auto found =
+      std::ranges::find_if(swings, [&](const MeleeAttack& swing) { return wanted(swing) && swing.source_id == id; });
+  return found == std::ranges::end(swings) ? nullptr : &*found;
+}
+
+bool has_hit(const MeleeAttack& swing, const std::string& id) {
+  return std::ranges::find(swing.hit_ids, id) != swing.hit_ids.end();
+}
+
+double progress(const MeleeAttack& swing) { return swing.elapsed / swing.duration; }
+
+// The lunge eases out over the first half of the swing.
+void add_lunge(const MeleeAttack& swing, double previous_elapsed, std::vector<MeleeLunge>& lunges) {
+  const double half = 0.5 * swing.duration;
+  if (!(swing.lunge_distance > 0.0 && previous_elapsed < half)) return;
+  const double left_before = 1.0 - std::fmin(previous_elapsed / half, 1.0);
+  const double left_now = 1.0 - std::fmin(swing.elapsed / half, 1.0);
+  const double step = swing.lunge_distance * (left_before * left_before - left_now * left_now);
+  if (!(step > 0.0)) return;
+  const double angle = swing.lunge_angle.value_or(swing.angle);
+  lunges.push_back({swing.source_id, step * std::cos(angle), step * std::sin(angle)});
+}
+
+bool touches(const MeleeAttack& swing, const MeleeTarget& target) {
+  if (swing.tip_radius) {
+    const double out = tip_reach(swing);
+    const double dx = target.x - (swing.x + out * std::cos(swing.angle));
+    const double dy = target.y - (swing.y + out * std::sin(swing.angle));
+    const double reach = target.radius + *swing.tip_radius;
+    return reach * reach >= dx * dx + dy * dy;
+  }
+  const double range = swing.weapon_type == "greatsword" ? kGreatswordReach * swing.range : swing.range;
+  const Sweep sweep = swing.instant ? Sweep{range, swing.angle, swing.arc_width} : growing_sweep(swing, range);
+  return sweep_touches(swing, sweep, target.x, target.y, target.radius);
+}
+
+void add_hits(MeleeAttack& swing, std::span<const MeleeTarget> targets, std::vector<MeleeHitResult>& hits) {
+  if (swing.hit_after_progress && *swing.hit_after_progress > progress(swing)) return;
+  for (const MeleeTarget& target : targets) {
+    if (target.id == swing.source_id || has_hit(swing, target.id) || !touches(swing, target)) continue;
+    swing.hit_ids.push_back(target.id);
+    hits.push_back(
+        {swing.source_id, target.id, swing.id, swing.damage, std::atan2(target.y - swing.y, target.x - swing.x)});
+  }
+}
+
+void end_active_phase(MeleeSystem& melee, MeleeAttack& swing) {
+  swing.active = false;
+  swing.recovering = swing.recovery_timer > 0.0;
+  melee.remove_whiff_extensions(swing.source_id);
+  melee.whiff_extensions.push_back({.source_id = swing.source_id,
+                                    .angle = swing.angle,
+                                    .arc_width = swing.arc_width,
+                                    .range = swing.range * kWhiffReach,
+                                    .duration_ms = swing.recovering ? swing.recovery_timer : kDefaultWhiffMs});
+}
+
+}  // namespace
+
+Sweep growing_sweep(const MeleeAttack& swing, double range) {
+  const double done = progress(swing);
+  return {.reach = range * std::fmin(kReachGrowth * done, 1.0),
+          .centre = swing.angle - (1.0 - done) * swing.swing_direction * swing.arc_width,
+          .half_width = swing.arc_width * done};
+}
+
+bool sweep_touches(const MeleeAttack& swing, const Sweep& sweep, double x, double y, double radius) {
+  const double dx = x - swing.x;
+  const double dy = y - swing.y;
+  const double away = std::sqrt(dx * dx + dy * dy);
+  if (away > sweep.reach + radius) return false;
+  if (away < kPointBlank) return true;
+  const double off_centre = wrap_angle(std::atan2(dy, dx) - sweep.centre);
+  const double allowance = away > radius ? std::asin(radius / away) : kPi;
+  return allowance + sweep.half_width >= std::fabs(off_centre);
+}
+
+double tip_reach(const MeleeAttack& swing) {
+  const double done = bounded(progress(swing), 0.0, 1.0);
+  const double slack = done <= kTipApex ? 1.0 - done / kTipApex : (done - kTipApex) / (1.0 - kTipApex);
+  return (1.0 - slack * slack) * swing.range;
+}
+
+MeleeAttack& MeleeSystem::start_swing(SwingStart start) {
+  const MeleeStats& stats = start.stats;
+  return attacks.emplace_back(MeleeAttack{.id = next_id++,
+                                          .source_id = std::move(start.source_id),
+                                          .source_is_player = start.source_is_player,
+                                          .x = start.x,
+                                          .y = start.y,
+                                          .angle = wrap_angle(start.angle),
+                                          .arc_width = stats.arc_width,
+                                          .range = stats.range,
+                                          .damage = stats.damage,
+                                          .duration = stats.swing_duration,
+                                          .active = true,
+                                          .lunge_distance = stats.lunge_distance.value_or(0.0),
+                                          .lunge_angle = stats.lunge_angle,
+                                          .recovery_timer = stats.recovery_ms.value_or(0.0),
+                                          .hit_recovery_ms = stats.hit_recovery_ms,
+                                          .chain_level = start.chain_level,
+                                          .weapon_type = std::move(start.weapon_type),
+                                          .block_advantage_ms = stats.block_advantage_ms,
+                                          .swing_direction = static_cast<std::int8_t>(start.swing_direction)});
+}
+
+MeleeUpdateResult MeleeSystem::update(std::span<const MeleeTarget> targets, double dt) {
+  for (WhiffExtension& whiff : whiff_extensions) whiff.elapsed += dt;
+  std::erase_if(whiff_extensions, [](const WhiffExtension& whiff) { return whiff.elapsed >= whiff.duration_ms; });
+
+  MeleeUpdateResult result;
+  for (MeleeAttack& swing : attacks | std::views::reverse) {
+    if (swing.recovering) {
+      swing.recovery_timer -= dt;
+      if (swing.recovery_timer <= 0.0) swing.active = swing.recovering = false;
+    } else if (is_running(swing)) {
+      const double previous_elapsed = std::exchange(swing.elapsed, swing.elapsed + dt);
+      add_lunge(swing, previous_elapsed, result.lunges);
+      add_hits(swing, targets, result.hits);
+      if (swing.elapsed >= swing.duration) end_active_phase(*this, swing);
+    }
+  }
+  std::erase_if(attacks, [](const MeleeAttack& swing) { return !swing.active && !swing.recovering; });
+  return result;
+}
+
+const MeleeAttack* MeleeSystem::first_active(std::string_view id) const { return first_of(attacks, id, is_active); }
+MeleeAttack* MeleeSystem::first_active(std::string_view id) { return first_of(attacks, id, is_active); }
+const MeleeAttack* MeleeSystem::first_recovering(std::string_view id) const {
+  return first_of(attacks, id, is_recovering);
+}
+MeleeAttack* MeleeSystem::first_recovering(std::string_view id) { return first_of(attacks, id, is_recovering); }
+MeleeAttack* MeleeSystem::first_frozen(std::string_view id) { return first_of(attacks, id, is_frozen); }
+MeleeAttack* MeleeSystem::first_running(std::string_view id) { return first_of(attacks, id, is_running); }
+MeleeAttack* MeleeSystem::last_active(std::string_view id) {
+  return first_of(attacks | std::views::reverse, id, is_active);
+}
+
+MeleeAttack* MeleeSystem::find_active_attack(std::uint64_t attack_id) {
+  for (MeleeAttack& swing : attacks) {
+    if (swing.active && swing.id == attack_id) return &swing;
+  }
+  return nullptr;
+}
+
+bool MeleeSystem::can_chain_cancel(std::string_view id) const {
+  const MeleeAttack* swing = first_active(id);
+  return swing && progress(*swing) > 0.5;
+}
+
+bool MeleeSystem::freeze_swing(std::string_view id, double elapsed) {
+  MeleeAttack* swing = first_active(id);
+  if (!swing) return false;
+  swing->frozen = true;
+  swing->elapsed = bounded(elapsed, 0.0, swing->duration);
+  swing->hit_ids.clear();
+  return true;
+}
+
+std::optional<double> MeleeSystem::frozen_elapsed(std::string_view id) const {
+  const MeleeAttack* swing = first_of(attacks, id, is_frozen);
+  return swing ? std::optional(swing->elapsed) : std::nullopt;
+}
+
+void MeleeSystem::set_frozen_elapsed(std::string_view id, double elapsed) {
+  if (MeleeAttack* swing = first_frozen(id)) swing->elapsed = bounded(elapsed, 0.0, swing->duration);
+}
+
+void MeleeSystem::fast_forward_swing(std::string_view id, double fraction) {
+  if (MeleeAttack* swing = first_running(id)) swing->elapsed = std::fmax(swing->elapsed, fraction * swing->duration);
+}
+
+void MeleeSystem::tune_charged_release(std::string_view id, double hit_after_progress, double time_scale) {
+  MeleeAttack* swing = first_running(id);
+  if (!swing) return;
+  swing->hit_after_progress = hit_after_progress;
+  swing->elapsed *= time_scale;
+  swing->duration *= time_scale;
+}
+
+void MeleeSystem::exclude_targets(std::string_view id, std::span<const std::string> target_ids) {
+  MeleeAttack* swing = first_running(id);
+  if (!swing) return;
+  for (const std::string& target_id : target_ids) {
+    if (!has_hit(*swing, target_id)) swing->hit_ids.push_back(target_id);
+  }
+}
+
+void MeleeSystem::cancel_recovery(std::string_view id) {
+  std::erase_if(attacks, [&](const MeleeAttack& swing) { return swing.recovering && swing.source_id == id; });
+  remove_whiff_extensions(id);
+}
+
+void MeleeSystem::remove_whiff_extensions(std::string_view id) {
+  std::erase_if(whiff_extensions, [&](const WhiffExtension& whiff) { return whiff.source_id == id; });
+}
+
+void MeleeSystem::cancel_active_swings(std::string_view id) {
+  while (MeleeAttack* swing = first_active(id)) {
+    swing->active = swing->recovering = false;
+    swing->recovery_timer = 0.0;
+  }
+}
+
+void MeleeSystem::mark_last_attack_tip(std::string_view id, double radius) {
+  if (MeleeAttack* swing = last_active(id)) swing->tip_radius = radius;
+}
+
+void MeleeSystem::mark_last_attack_instant(std::string_view id) {
+  if (MeleeAttack* swing = last_active(id)) swing->instant = true;
+}
+
+void MeleeSystem::mark_last_attack_unblockable(std::string_view id) {
+  if (MeleeAttack* swing = last_active(id)) swing->unblockable = true;
+}
+
+void MeleeSystem::mark_last_attack_super_strike(std::string_view id) {
+  if (MeleeAttack* swing = last_active(id)) swing->super_strike = true;
+}
+
+}  // namespace game::systems
