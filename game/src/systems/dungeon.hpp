@@ -1,8 +1,6 @@
 // A dungeon in play: its walls as arena obstacles, its doorways, and which room a point belongs to.
 #pragma once
 
-#include <span>
-
 #include "game/src/json/schema.hpp"
 #include "game/src/systems/arena.hpp"
 #include "game/src/types/dungeon.hpp"
@@ -41,7 +39,5 @@ struct DungeonSystem {
     table.required("doors", &DungeonSystem::doors);
   }
 };
-
-std::optional<Point> get_room_center(std::span<const DungeonRoomDef> rooms, std::string_view room_id);
 
 }  // namespace game::systems

@@ -67,6 +67,8 @@ struct UnitInRoom {
 // A card's strength comes from outside, so the guards that it asks for are bounded.
 inline constexpr std::uint32_t kMaxGuardsPerSpawn = 256;
 
+// Records a unit as having set the effect off, at most once.
+void mark_entry(RoomEffect& effect, std::string_view mark);
 // Only the room's first active effect is consulted.
 std::optional<RoomEffectEvent> on_unit_enter_room(std::span<RoomEffect> effects, std::string_view room_id,
                                                   std::string_view unit_id);

@@ -1,4 +1,4 @@
-// The live state of a campaign's rooms: card effects, control, fog, pickups, and the materials that they earn.
+// The live state of a campaign's rooms: card effects, control, fog, and the materials that they earn.
 #pragma once
 
 #include "game/src/json/schema.hpp"
@@ -112,22 +112,6 @@ struct EconomyState {
     table.record("EconomyState");
     table.required("teamAMaterials", &EconomyState::team_a_materials);
     table.required("teamBMaterials", &EconomyState::team_b_materials);
-  }
-};
-
-struct PvpItemSpawn {
-  double x = 0.0;
-  double y = 0.0;
-  bool active = true;
-  double timer = 0.0;  // ms until a taken pickup returns
-
-  bool operator==(const PvpItemSpawn&) const = default;
-  static void describe(auto& table) {
-    table.record("PvpItemSpawn");
-    table.required("x", &PvpItemSpawn::x);
-    table.required("y", &PvpItemSpawn::y);
-    table.required("active", &PvpItemSpawn::active);
-    table.required("timer", &PvpItemSpawn::timer);
   }
 };
 

@@ -42,7 +42,7 @@ struct PvpCampaignSimState {
   bool elimination_paid = false;
   OrderedMap<std::string> respawn_choice;         // room id
   OrderedMap<PvpItemSpawn> item_spawns;           // by spawn id
-  OrderedMap<std::string> garrison_team;          // team letter, by fighter id
+  OrderedMap<TeamId> garrison_team;               // by fighter id
   std::vector<std::string> free_garrison_done;    // room ids
   OrderedMap<std::string> active_enemy_room_ids;  // by fighter id
   std::vector<std::string> activated_rooms;
