@@ -1,6 +1,7 @@
 #include "game/src/systems/assassin_poker.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game::systems {
 namespace {
@@ -31,6 +32,8 @@ constexpr ShotProfile kProfiles[] = {
 // clang-format on
 
 constexpr double kBigIronSpeedFactor = 1.15;
+constexpr double kStrippedDamageFactor = 1.15;
+constexpr double kStrippedSpeedFactor = 1.2;
 constexpr double kBigIronDamageFactor = 1.35;
 
 }  // namespace
@@ -38,6 +41,12 @@ constexpr double kBigIronDamageFactor = 1.35;
 std::string_view label_of(ShotBuff buff) { return kBuffLabels[static_cast<std::size_t>(buff)]; }
 
 std::string_view label_of(FiringMode mode) { return kModeLabels[static_cast<std::size_t>(mode)]; }
+
+double AssassinPoker::stripped_damage(double damage) const {
+  return strip_stage > 1 ? std::round(damage * kStrippedDamageFactor) : damage;
+}
+
+double AssassinPoker::stripped_time(double ms) const { return strip_stage > 2 ? ms / kStrippedSpeedFactor : ms; }
 
 FiringMode AssassinPoker::firing_mode() const {
   return is_royal() ? FiringMode::RoyalFlush : static_cast<FiringMode>(std::min(tier, kTopTier));

@@ -83,6 +83,9 @@ struct AssassinPoker {
   bool is_royal() const { return royal_armed && strip_stage != 0; }
   bool wager_open() const { return stake_amount > 0.0; }
   FiringMode firing_mode() const;
+  // From the second strip stage her sword and rifle hit harder, and from the third they are faster too.
+  double stripped_damage(double damage) const;
+  double stripped_time(double ms) const;
   // The hand that she is drawing toward.
   Hand hand() const;
   ShotProfile profile() const;

@@ -13,6 +13,7 @@ namespace game::utils {
 inline constexpr double kPi = std::numbers::pi;
 inline constexpr double kTau = 2.0 * kPi;
 inline constexpr double kTickMs = 16.0;
+inline constexpr double kTickSeconds = 0.016;
 
 // Truncates toward zero and stops at the type's bounds; NaN gives 0.
 template <std::integral Int>

@@ -14,8 +14,7 @@ constexpr double kLongestHangMs = 1800.0;
 
 bool is_own_garrison(const Battle& battle, std::string_view unit_id, std::string_view fighter_id) {
   const TeamId* team = battle.unit_teams.find(unit_id);
-  const std::string* letter = battle.campaign().garrison_team.find(fighter_id);
-  return team && letter && *letter == json::name_of(*team);
+  return team && battle.campaign().garrison_team.get(fighter_id) == *team;
 }
 
 }  // namespace

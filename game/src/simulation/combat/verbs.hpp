@@ -15,6 +15,7 @@ namespace game::simulation {
 inline constexpr double kFighterRadius = 15.0;
 inline constexpr double kUnitRadius = 18.0;
 inline constexpr double kKillScore = 100.0;
+inline constexpr double kGlassCannonDamage = 1.5;
 
 // A clone's swings go by "clone_<owner>_<counter>". Any other id is its own owner.
 inline bool is_clone_id(std::string_view id) { return id.starts_with("clone_"); }

@@ -2,11 +2,9 @@
 #pragma once
 
 #include "game/src/json/schema.hpp"
+#include "game/src/types/tavrin.hpp"
 
 namespace game::types {
-
-enum class FighterStance : std::uint8_t { Kata, Gou };
-constexpr auto enum_names(FighterStance) { return json::names("kata", "gou"); }
 
 struct FighterInstall {
   double elapsed_ms = 0.0;
