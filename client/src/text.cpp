@@ -69,8 +69,7 @@ std::string strip_controls(std::string_view text) {
   std::string kept;
   while (!text.empty()) {
     const std::string_view character = take_character(text);
-    const char32_t point = decode(character);
-    if (point >= 0x20 && (point < 0x7F || point > 0x9F)) kept += character;
+    if (!is_control(decode(character))) kept += character;
   }
   return kept;
 }

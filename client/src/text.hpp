@@ -21,6 +21,7 @@ std::vector<char32_t> code_points(std::string_view text);
 // What players see of an id: the part after its last dash, or else its last six characters.
 std::string_view short_id(std::string_view id);
 
+constexpr bool is_control(char32_t point) { return point < 0x20 || (point >= 0x7F && point <= 0x9F); }
 // For text from a server, which must not steer a terminal or forge a log line.
 std::string strip_controls(std::string_view text);
 

@@ -1,0 +1,43 @@
+#include "client/src/input/input.hpp"
+
+#include <array>
+
+namespace client {
+
+void PlayInput::merge(const PlayInput& later) {
+  const PlayInput earlier = std::exchange(*this, later);
+  if (!melee) melee = earlier.melee;
+  if (!special_slot) special_slot = earlier.special_slot;
+  space_pressed |= earlier.space_pressed;
+  space_released |= earlier.space_released;
+  tab_pressed |= earlier.tab_pressed;
+  super_pressed |= earlier.super_pressed;
+  taunt |= earlier.taunt;
+}
+
+game::types::InputSnapshot to_snapshot(const PlayInput& input, std::uint64_t frame_number, std::string player_id,
+                                       const Camera& camera) {
+  using namespace game::types;
+  constexpr std::array kAttackCodes{kAttackButtonA, kAttackButtonB, kAttackButtonC};
+  const Vec2 move = input.world_aim ? input.move : camera.move_to_world(input.move);
+  const Vec2 aim = input.world_aim ? *input.world_aim : camera.aim_target(input.mouse);
+  InputSnapshot snapshot{.frame_number = frame_number,
+                         .player_id = std::move(player_id),
+                         .move_x = move.x,
+                         .move_y = move.y,
+                         .aim_x = aim.x,
+                         .aim_y = aim.y,
+                         .shift_held = input.shift_held,
+                         .space_pressed = input.space_pressed,
+                         .space_released = input.space_released,
+                         .space_held = input.space_held,
+                         .tab_pressed = input.tab_pressed,
+                         .special_slot = input.special_slot,
+                         .super_activate = input.super_pressed,
+                         .charge_held = input.charge_held,
+                         .taunt = input.taunt};
+  if (input.melee) snapshot.attack_button = kAttackCodes[static_cast<std::size_t>(*input.melee)];
+  return snapshot;
+}
+
+}  // namespace client

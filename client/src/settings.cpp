@@ -1,0 +1,18 @@
+#include "client/src/settings.hpp"
+
+#include "game/src/json/value.hpp"
+
+namespace client {
+namespace {
+constexpr std::string_view kFileName = "settings.json";
+}
+
+Settings Settings::load(const UserFiles& files) {
+  return files.load<Settings>(kFileName, "settings").value_or(Settings{});
+}
+
+Outcome Settings::save(const UserFiles& files) const {
+  return files.save(kFileName, game::json::write_pretty(game::json::to_value(*this)));
+}
+
+}  // namespace client

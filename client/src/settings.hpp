@@ -1,0 +1,33 @@
+// The user's stored settings. What is in force may differ: the command line overrides them without being saved.
+#pragma once
+
+#include "client/src/files.hpp"
+#include "client/src/view.hpp"
+
+namespace client {
+
+struct Settings {
+  Render3d render3d = Render3d::Tps;
+  MapTheme theme = MapTheme::Shibuya;
+  bool fullscreen = false;
+  double volume = 100.0;  // 0 to 100, like the other two
+  double music_volume = 100.0;
+  double sfx_volume = 100.0;
+
+  // The defaults when there is no readable file.
+  static Settings load(const UserFiles& files);
+  Outcome save(const UserFiles& files) const;
+
+  bool operator==(const Settings&) const = default;
+  static void describe(auto& table) {
+    table.record("Settings");
+    table.defaulted("render3d", &Settings::render3d);
+    table.defaulted("theme", &Settings::theme);
+    table.defaulted("fullscreen", &Settings::fullscreen);
+    table.defaulted("volume", &Settings::volume);
+    table.defaulted("musicVolume", &Settings::music_volume);
+    table.defaulted("sfxVolume", &Settings::sfx_volume);
+  }
+};
+
+}  // namespace client
