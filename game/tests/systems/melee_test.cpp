@@ -1,0 +1,111 @@
+#include "game/src/systems/melee.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/src/types/geometry.hpp"
+#include "game/src/utils/arithmetic.hpp"
+
+namespace game::systems {
+namespace {
+
+// Ten ticks long, from the origin toward +x, one radian to either side.
+SwingStart slash() {
+  return {.source_id = "swinger", .stats = {.damage = 10, .range = 100, .arc_width = 1.0, .swing_duration = 160}};
+}
+
+MeleeTarget speck(double angle, double away) {
+  const Point at = point_along({}, angle, away);
+  return {"target", at.x, at.y, 0.0};
+}
+
+// The ticks, counted from 1, in which the target is hit.
+std::vector<int> hit_ticks(MeleeSystem& melee, const MeleeTarget& target) {
+  std::vector<int> ticks;
+  for (int tick = 1; tick <= 20; ++tick) {
+    if (!melee.update({&target, 1}, kTickMs).hits.empty()) ticks.push_back(tick);
+  }
+  return ticks;
+}
+
+TEST(MeleeSwing, HitsOnceWhenItsShapeArrives) {
+  const auto plain = [](MeleeAttack&) {};
+  const struct {
+    const char* name;
+    void (*shape)(MeleeAttack&);
+    MeleeTarget target;
+    std::vector<int> ticks;
+  } cases[] = {
+      // The leading edge stands at -1 + 0.2 a tick, and the reach grows by 15 a tick.
+      {"early in the arc", plain, speck(-0.7, 10), {2}},
+      {"late in the arc", plain, speck(0.7, 10), {9}},
+      {"swept from the other side", [](MeleeAttack& swing) { swing.swing_direction = -1; }, speck(0.7, 10), {2}},
+      {"far out", plain, speck(-0.9, 95), {7}},
+      {"out of reach", plain, speck(0.0, 101), {}},
+      {"behind", plain, speck(kPi, 10), {}},
+      {"a body around the origin", plain, {"target", -5, 0, 15}, {1}},
+      {"the swinger", plain, {"swinger", 0, 0, 15}, {}},
+      {"a greatsword's extra reach",
+       [](MeleeAttack& swing) { swing.weapon_type = "greatsword"; },
+       speck(-0.9, 119),
+       {7}},
+      {"instant", [](MeleeAttack& swing) { swing.instant = true; }, speck(0.9, 99), {1}},
+      {"held back", [](MeleeAttack& swing) { swing.hit_after_progress = 0.55; }, speck(-0.9, 10), {6}},
+      {"frozen", [](MeleeAttack& swing) { swing.frozen = true; }, speck(-0.9, 10), {}},
+      // The tip stands at 33.1, 59.5, 79.3, 92.6 and 99.2.
+      {"a thrust's tip", [](MeleeAttack& swing) { swing.tip_radius = 5; }, speck(0.0, 103), {5}},
+      {"beside a thrust", [](MeleeAttack& swing) { swing.tip_radius = 5; }, speck(0.3, 60), {}},
+  };
+  for (const auto& [name, shape, target, ticks] : cases) {
+    MeleeSystem melee;
+    shape(melee.start_swing(slash()));
+    EXPECT_EQ(hit_ticks(melee, target), ticks) << name;
+  }
+}
+
+TEST(MeleeSwing, LungeEasesOutOverTheFirstHalf) {
+  SwingStart start = slash();
+  start.stats.lunge_distance = 50;
+  start.stats.lunge_angle = kPi / 2;
+  MeleeSystem melee;
+  melee.start_swing(start);
+  for (const double step : {18.0, 14.0, 10.0, 6.0, 2.0}) {
+    const auto lunges = melee.update({}, kTickMs).lunges;
+    ASSERT_EQ(lunges.size(), 1U);
+    EXPECT_NEAR(lunges[0].dy, step, 1e-9);
+  }
+  EXPECT_TRUE(melee.update({}, kTickMs).lunges.empty());
+}
+
+TEST(MeleeSwing, LeavesOneWhiffExtensionForAsLongAsItRecovers) {
+  MeleeSystem melee;
+  melee.start_swing(slash());
+  melee.update({}, 160);
+  EXPECT_TRUE(melee.attacks.empty());
+  EXPECT_EQ(melee.whiff_extensions.at(0).duration_ms, 200);
+
+  SwingStart heavy = slash();
+  heavy.stats.recovery_ms = 32;
+  melee.start_swing(heavy);
+  melee.update({}, 160);
+  ASSERT_EQ(melee.whiff_extensions.size(), 1U);
+  EXPECT_DOUBLE_EQ(melee.whiff_extensions[0].range, 55);
+  melee.update({}, kTickMs);
+  EXPECT_TRUE(melee.is_in_recovery("swinger"));
+  melee.update({}, kTickMs);
+  EXPECT_TRUE(melee.attacks.empty());
+  EXPECT_TRUE(melee.whiff_extensions.empty());
+}
+
+TEST(MeleeSwing, TheNewestSwingHitsFirst) {
+  MeleeSystem melee;
+  melee.start_swing(slash());
+  melee.start_swing(slash());
+  const MeleeTarget target{"target", 0, 0, 15};
+  const auto hits = melee.update({&target, 1}, kTickMs).hits;
+  ASSERT_EQ(hits.size(), 2U);
+  EXPECT_EQ(hits[0].attack_id, 1U);
+  EXPECT_EQ(hits[1].attack_id, 0U);
+}
+
+}  // namespace
+}  // namespace game::systems
