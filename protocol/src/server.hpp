@@ -92,7 +92,7 @@ struct BattleStart {
   static constexpr std::string_view kTag = "battle_start";
   std::optional<ServerFrame> server_frame;
   std::optional<std::uint64_t> frame;
-  SharedState state;  // null when the server sent none
+  std::optional<SharedState> state;
   std::optional<std::vector<std::string>> player_order;
   std::optional<game::types::BattleConfig> config;
 

@@ -7,6 +7,7 @@
 #include <expected>
 #include <memory>
 
+#include "game/src/json/engine.hpp"
 #include "game/src/json/schema.hpp"
 
 namespace game::types {
@@ -18,18 +19,11 @@ namespace protocol {
 namespace json = game::json;
 using json::Omit;
 
-// A whole simulation is large, and only prediction looks inside one.
+// A whole simulation is large, and only prediction looks inside one. Never null in a message.
 using SharedState = std::shared_ptr<const game::types::GameSimulationState>;
 
-struct DecodeError {
-  enum class Kind : std::uint8_t { NotJson, BadMessage };
-
-  Kind kind = Kind::BadMessage;
-  std::string text;
-};
-
 template <class Message>
-using Decoded = std::expected<Message, DecodeError>;
+using Decoded = std::expected<Message, json::Error>;
 
 // Reads the whole message or none of it. Of a repeated member the last counts, and maps outside a simulation state
 // come out in ascending order of their keys.

@@ -384,6 +384,15 @@ struct Form<Record> {
 };
 
 template <class T>
+  requires requires { T::kWrittenAs; }
+struct Form<T> {
+  using Inner = Form<std::remove_cvref_t<decltype(std::declval<T>().*T::kWrittenAs)>>;
+
+  static void read(const Source& source, T& value) { Inner::read(source, value.*T::kWrittenAs); }
+  static void write(std::string& text, const T& value) { Inner::write(text, value.*T::kWrittenAs); }
+};
+
+template <class T>
   requires requires { T::kForm; }
 struct Form<T> {
   using Forms = detail::UnionForms<typename T::Variant>;

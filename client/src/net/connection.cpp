@@ -1,0 +1,302 @@
+#include "client/src/net/connection.hpp"
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <chrono>
+#include <future>
+#include <limits>
+#include <thread>
+
+#include "client/src/log.hpp"
+#include "client/src/net/queue.hpp"
+#include "client/src/net/url.hpp"
+#include "game/src/utils/arithmetic.hpp"
+
+namespace client {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using namespace std::chrono_literals;
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+using PlainSocket = websocket::stream<beast::tcp_stream, false>;
+using SecureSocket = websocket::stream<asio::ssl::stream<beast::tcp_stream>, false>;
+using Outcome = std::expected<void, std::string>;
+
+constexpr auto kConnectLimit = 5s;
+constexpr auto kHandshakeLimit = kConnectLimit - 200ms;  // so that the socket thread reports a time-out itself
+constexpr double kCloseGraceMs = 250.0;
+constexpr double kPingIntervalMs = 2000.0;
+constexpr std::size_t kLargestMessage = 16 << 20;
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// All that the main thread and the socket thread share.
+struct Link {
+  Queue<std::string> outbound;
+  std::atomic<bool> outbound_closed = false;
+  std::atomic<bool> alive = true;
+  std::atomic<std::uint64_t> round_trip_us = 0;
+
+  asio::io_context io;
+  asio::steady_timer alarm{io};  // the socket thread sleeps on this
+
+  void wake() {
+    asio::post(io, [this] { alarm.cancel(); });
+  }
+};
+
+// Runs one asynchronous operation to its end, which the stream's deadline bounds.
+beast::error_code complete(asio::io_context& io, const auto& start) {
+  beast::error_code result;
+  start([&result](beast::error_code error, auto&&...) { result = error; });
+  io.run();
+  io.restart();
+  return result;
+}
+
+std::string describe(beast::error_code error) { return error == beast::error::timeout ? "timed out" : error.message(); }
+
+asio::ssl::context make_tls_context() {
+  asio::ssl::context context(asio::ssl::context::tlsv13_client);
+  context.set_default_verify_paths();
+  context.set_verify_mode(asio::ssl::verify_peer);
+  return context;
+}
+
+Outcome start_tls(asio::io_context& io, SecureSocket::next_layer_type& stream, std::string host) {
+  SSL* ssl = stream.native_handle();
+  beast::error_code not_an_address;
+  asio::ip::make_address(host, not_an_address);
+  const bool named = not_an_address ? SSL_set1_host(ssl, host.c_str()) && SSL_set_tlsext_host_name(ssl, host.data())
+                                    : X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host.c_str());
+  if (!named) return std::unexpected(fmt::format("{} cannot be a TLS host name", host));
+
+  const auto error = complete(io, [&](auto done) { stream.async_handshake(asio::ssl::stream_base::client, done); });
+  if (!error) return {};
+  if (const long verdict = SSL_get_verify_result(ssl); verdict != X509_V_OK) {
+    return std::unexpected(fmt::format("certificate refused: {}", X509_verify_cert_error_string(verdict)));
+  }
+  return std::unexpected(fmt::format("TLS 1.3 handshake failed: {}", describe(error)));
+}
+
+template <class Socket>
+Outcome handshake(asio::io_context& io, Socket& socket, const WebSocketUrl& url, Clock::time_point deadline) {
+  beast::error_code error;
+  const auto endpoints = asio::ip::tcp::resolver(io).resolve(url.host, url.port, error);
+  if (error) return std::unexpected(fmt::format("cannot resolve {}: {}", url.host, describe(error)));
+
+  beast::tcp_stream& tcp = beast::get_lowest_layer(socket);
+  tcp.expires_at(deadline);
+  error = complete(io, [&](auto done) { tcp.async_connect(endpoints, done); });
+  if (error) return std::unexpected(fmt::format("cannot reach {}: {}", url.authority, describe(error)));
+  tcp.socket().set_option(asio::ip::tcp::no_delay(true), error);
+
+  if constexpr (std::is_same_v<Socket, SecureSocket>) {
+    if (Outcome secured = start_tls(io, socket.next_layer(), url.host); !secured) return secured;
+  }
+
+  error = complete(io, [&](auto done) { socket.async_handshake(url.authority, url.target, done); });
+  if (error) return std::unexpected(fmt::format("WebSocket handshake failed: {}", describe(error)));
+  tcp.expires_never();
+  socket.read_message_max(kLargestMessage);
+  socket.auto_fragment(false);
+  return {};
+}
+
+// The life of an open socket. Reads and writes complete in the background and ring the alarm; all decisions are made
+// in `run`.
+template <class Socket>
+class SocketLoop {
+ public:
+  SocketLoop(Link& link, Socket& socket, FakeLatency latency, const Connection::Receiver& receiver)
+      : link_(link), socket_(socket), receiver_(receiver), outgoing_(latency, 1), incoming_(latency, 2) {}
+
+  void run() {
+    read_next();
+    while (!finished()) {
+      const bool dropped = link_.outbound_closed;
+      collect_outgoing();
+      deliver_incoming();
+      write_next(dropped);
+      if (dropped || !socket_.is_open()) give_up_at_ms_ = std::fmin(give_up_at_ms_, now_ms() + kCloseGraceMs);
+      if (now_ms() >= give_up_at_ms_) end();
+      if (!finished()) sleep();
+    }
+    link_.io.run();
+  }
+
+ private:
+  double now_ms() const { return Milliseconds(Clock::now() - started_).count(); }
+
+  // What arrived before the end is still delivered, unless nobody is left to take it.
+  bool finished() const { return ended_ && (link_.outbound_closed || !incoming_.next_due_ms()); }
+
+  void end() {
+    ended_ = true;
+    give_up_at_ms_ = kNever;
+    beast::get_lowest_layer(socket_).close();
+    link_.alarm.cancel();
+  }
+
+  void collect_outgoing() {
+    const double now = now_ms();
+    for (std::string text; link_.outbound.try_dequeue(text);) outgoing_.push(std::move(text), now);
+    if (now < next_ping_ms_) return;
+    outgoing_.push(fmt::format(R"({{"type":"ping","t":{:.3f}}})", now), now);
+    next_ping_ms_ = now + kPingIntervalMs;
+  }
+
+  void deliver_incoming() {
+    while (const auto text = incoming_.pop_due(now_ms())) {
+      const std::optional<double> ping_ms = receiver_(*text);
+      if (!ping_ms || *ping_ms < 0.0 || *ping_ms > now_ms()) continue;
+      link_.round_trip_us = game::utils::saturating_cast<std::uint64_t>(std::ceil((now_ms() - *ping_ms) * 1000.0));
+    }
+  }
+
+  void read_next() {
+    socket_.async_read(buffer_, [this](beast::error_code error, std::size_t) {
+      if (error) {
+        if (!link_.outbound_closed) log_line("net", "connection ended: {}", describe(error));
+        end();
+        return;
+      }
+      if (socket_.got_text()) incoming_.push(beast::buffers_to_string(buffer_.data()), now_ms());
+      buffer_.clear();
+      link_.alarm.cancel();
+      read_next();
+    });
+  }
+
+  // Once the owner has dropped the connection, held messages leave at once and the Close frame follows them.
+  void write_next(bool dropped) {
+    if (writing_ || ended_) return;
+    if (auto text = outgoing_.pop_due(dropped ? kNever : now_ms())) {
+      writing_ = true;
+      written_ = std::move(*text);
+      // A failed write is left for the read to notice, after whatever the peer sent before it went.
+      socket_.async_write(asio::buffer(written_), [this](beast::error_code, std::size_t) {
+        writing_ = false;
+        link_.alarm.cancel();
+      });
+    } else if (dropped) {
+      writing_ = true;
+      socket_.async_close(websocket::close_code::normal, [this](beast::error_code) { end(); });
+    }
+  }
+
+  void sleep() {
+    double until_ms = std::fmin(next_ping_ms_, give_up_at_ms_);
+    until_ms = std::fmin(until_ms, incoming_.next_due_ms().value_or(kNever));
+    if (!writing_ && !ended_) until_ms = std::fmin(until_ms, outgoing_.next_due_ms().value_or(kNever));
+
+    bool rung = false;
+    link_.alarm.expires_at(started_ + std::chrono::ceil<Clock::duration>(Milliseconds(until_ms)));
+    link_.alarm.async_wait([&rung](beast::error_code) { rung = true; });
+    link_.io.restart();
+    while (!rung) link_.io.run_one();
+  }
+
+  Link& link_;
+  Socket& socket_;
+  const Connection::Receiver& receiver_;
+  const Clock::time_point started_ = Clock::now();
+  DelayLine outgoing_;
+  DelayLine incoming_;
+  beast::flat_buffer buffer_;
+  std::string written_;  // must outlive its write
+  bool writing_ = false;
+  bool ended_ = false;
+  double next_ping_ms_ = 0.0;
+  double give_up_at_ms_ = kNever;  // on a closing handshake that the peer does not finish
+};
+
+struct SocketJob {
+  std::shared_ptr<Link> link;
+  WebSocketUrl url;
+  FakeLatency latency;
+  Connection::Receiver receiver;
+  Clock::time_point deadline;
+  std::promise<Outcome> opened;
+};
+
+template <class Socket>
+void serve(SocketJob& job, Socket socket) {
+  const Outcome outcome = handshake(job.link->io, socket, job.url, job.deadline);
+  job.opened.set_value(outcome);
+  if (outcome) SocketLoop(*job.link, socket, job.latency, job.receiver).run();
+}
+
+void run_socket_loop(SocketJob job) {
+  if (job.url.secure) {
+    asio::ssl::context tls = make_tls_context();
+    serve(job, SecureSocket(job.link->io, tls));
+  } else {
+    serve(job, PlainSocket(job.link->io));
+  }
+  job.link->alive = false;
+}
+
+class ThreadedConnection final : public Connection {
+ public:
+  ThreadedConnection(std::shared_ptr<Link> link, std::thread thread)
+      : link_(std::move(link)), thread_(std::move(thread)) {}
+
+  ~ThreadedConnection() override {
+    link_->outbound_closed = true;
+    link_->wake();
+    thread_.join();
+  }
+
+  void send(std::string text) override {
+    if (!alive()) return;
+    link_->outbound.enqueue(std::move(text));
+    link_->wake();
+  }
+  bool alive() const override { return link_->alive; }
+  std::uint64_t round_trip_us() const override { return link_->round_trip_us; }
+
+ private:
+  std::shared_ptr<Link> link_;
+  std::thread thread_;
+};
+
+}  // namespace
+
+std::expected<std::unique_ptr<Connection>, std::string> Connection::open(std::string_view url, FakeLatency latency,
+                                                                         Receiver receiver) {
+  auto parsed = parse_websocket_url(url);
+  if (!parsed) return std::unexpected(parsed.error());
+
+  const auto link = std::make_shared<Link>();
+  const auto started = Clock::now();
+  SocketJob job{link, std::move(*parsed), latency, std::move(receiver), started + kHandshakeLimit, {}};
+  std::future<Outcome> opened = job.opened.get_future();
+  std::thread thread(run_socket_loop, std::move(job));
+
+  // A name look-up cannot be interrupted. The thread owns all it uses, and ends by itself when the look-up returns.
+  if (opened.wait_until(started + kConnectLimit) != std::future_status::ready) {
+    link->outbound_closed = true;
+    link->wake();
+    thread.detach();
+    return std::unexpected("timed out");
+  }
+  if (Outcome outcome = opened.get(); !outcome) {
+    thread.join();
+    return std::unexpected(outcome.error());
+  }
+  return std::make_unique<ThreadedConnection>(link, std::move(thread));
+}
+
+}  // namespace client

@@ -1,0 +1,82 @@
+#include "client/src/net/net_client.hpp"
+
+#include <fmt/format.h>
+
+#include "client/src/log.hpp"
+#include "client/src/net/queue.hpp"
+#include "client/src/text.hpp"
+
+namespace client {
+namespace {
+
+const auto* as_pong(const protocol::ServerMessage& message) { return message.as<protocol::server_msg::Pong>(); }
+const auto* as_pong(const protocol::SignalingServerMessage& message) {
+  return message.as<protocol::signal_reply::Pong>();
+}
+
+// The error quotes the peer's text, which may be huge or hold line breaks.
+void report(const game::json::Error& error) {
+  constexpr std::size_t kLongestReport = 600;
+  if (error.kind == game::json::Error::Kind::NotJson) return;
+  log_line("net", "dropping unparseable message: {}", strip_controls(error.message.substr(0, kLongestReport)));
+}
+
+std::string endpoint_url(std::string_view server, std::string_view path, std::string_view player_id) {
+  if (server.ends_with('/')) server.remove_suffix(1);
+  return fmt::format("{}{}?playerId={}", server, path, player_id);
+}
+
+}  // namespace
+
+template <class Outbound, class Inbound>
+struct NetClient<Outbound, Inbound>::Inbox {
+  Queue<Inbound> messages;
+
+  std::optional<double> receive(std::string_view text) {
+    protocol::Decoded<Inbound> message = protocol::from_json<Inbound>(text);
+    if (!message) {
+      report(message.error());
+    } else if (const auto* pong = as_pong(*message)) {
+      return pong->t;
+    } else {
+      messages.enqueue(std::move(*message));
+    }
+    return std::nullopt;
+  }
+};
+
+template <class Outbound, class Inbound>
+auto NetClient<Outbound, Inbound>::connect(std::string_view url, FakeLatency latency)
+    -> std::expected<NetClient, std::string> {
+  NetClient net;
+  net.inbox_ = std::make_shared<Inbox>();
+  auto connection =
+      Connection::open(url, latency, [inbox = net.inbox_](std::string_view text) { return inbox->receive(text); });
+  if (!connection) return std::unexpected(std::move(connection.error()));
+  net.connection_ = std::move(*connection);
+  return net;
+}
+
+template <class Outbound, class Inbound>
+std::vector<Inbound> NetClient<Outbound, Inbound>::poll() {
+  // Only what is there now, so that a peer that floods cannot keep the main thread here.
+  std::vector<Inbound> messages;
+  const std::size_t count = inbox_->messages.size_approx();
+  for (Inbound message; messages.size() < count && inbox_->messages.try_dequeue(message);) {
+    messages.push_back(std::move(message));
+  }
+  return messages;
+}
+
+template class NetClient<protocol::ClientMessage, protocol::ServerMessage>;
+template class NetClient<protocol::SignalingClientMessage, protocol::SignalingServerMessage>;
+
+std::string game_url(std::string_view server, std::string_view player_id) {
+  return endpoint_url(server, "/game", player_id);
+}
+
+std::string signal_url(std::string_view server, std::string_view player_id) {
+  return endpoint_url(server, "/signal", player_id);
+}
+
+}  // namespace client

@@ -1,0 +1,172 @@
+#include "client/src/sources/prediction.hpp"
+
+#include "client/src/log.hpp"
+
+namespace client {
+namespace {
+
+using game::netcode::Frame;
+using game::types::GameSimulationState;
+using game::types::Point;
+
+constexpr double kLargestAgreedDifference = 0.001;
+constexpr double kRequestRepeatMs = 1000.0;
+constexpr double kOffsetKeptPerTick = 0.85;
+constexpr double kLargestOffset = 100.0;  // beyond this a correction is a teleport
+constexpr double kSmallestOffset = 0.01;
+
+Frame frame_of(const GameSimulationState& state) { return static_cast<Frame>(state.frame_number); }
+
+void copy_server_knowledge(protocol::ServerFrame& frame, const protocol::ServerFrame& newest) {
+  frame.input_ack = newest.input_ack;
+  if (!frame.pvp_campaign || !newest.pvp_campaign) return;
+  frame.pvp_campaign->visible_rooms = newest.pvp_campaign->visible_rooms;
+  frame.pvp_campaign->enemy_presence_rooms = newest.pvp_campaign->enemy_presence_rooms;
+  frame.pvp_campaign->flags = newest.pvp_campaign->flags;
+}
+
+}  // namespace
+
+void PredictedBattle::save_state(State& slot) const {
+  simulation.save_state(slot.simulation);
+  slot.recorder = recorder;
+}
+
+void PredictedBattle::load_state(const State& snapshot) {
+  simulation.load_state(snapshot.simulation);
+  recorder = snapshot.recorder;
+  events.rewind_to(snapshot.simulation.frame_number);
+}
+
+void PredictedBattle::tick(std::span<const game::types::InputSnapshot> inputs) {
+  recorder.tick(simulation, inputs);
+  events.add_from_tick(simulation.state().frame_number, protocol::extract_events(simulation.tick_result()));
+}
+
+bool Prediction::can_start_from(const GameSimulationState& state) {
+  return state.frame_number <= static_cast<std::uint64_t>(game::netcode::kLastFrame);
+}
+
+Prediction::Prediction(game::simulation::GameSimulation simulation, game::netcode::RollbackConfig config,
+                       Smoothing smoothing)
+    : battle_{std::move(simulation)},
+      engine_(battle_, std::move(config), frame_of(battle_.simulation.state())),
+      smoothing_(smoothing) {}
+
+void Prediction::receive(const protocol::server_msg::Tick& tick) {
+  const auto verdict = engine_.receive_remote_input(tick.frame, tick.inputs);
+  if (verdict == game::netcode::InputVerdict::Accepted || wants_state_) return;
+  log_line("predict", "tick {} is out of step with frame {}", tick.frame, engine_.confirmed_frame());
+  wants_state_ = true;
+}
+
+void Prediction::receive(const protocol::ServerFrame& frame) {
+  battle_.events.add_from_server(frame.events);
+  if (frame.match_over) match_over_ = changed_ = true;
+
+  // A frame follows the tick that leads to it, so one from further ahead could never be checked.
+  if (frame.tick > static_cast<std::uint64_t>(engine_.confirmed_frame()) + 1) return;
+  if (std::ssize(unchecked_) == game::netcode::kMaxFutureFrames) unchecked_.pop_front();
+  unchecked_.emplace_back(frame);
+}
+
+void Prediction::receive(const protocol::server_msg::StateSync& sync) {
+  if (sync.frame != sync.state->frame_number || !can_start_from(*sync.state)) {
+    log_line("predict", "ignoring state_sync at frame {} with the state of frame {}", sync.frame,
+             sync.state->frame_number);
+    return;
+  }
+  log_line("predict", "state_sync at frame {} — hard reload", sync.frame);
+  const Frame frame = frame_of(*sync.state);
+  smoothly([&] {
+    // A state from the wire lacks combos and animations. Our own of that frame are the best guess at them.
+    if (const PredictedBattle::State* own = engine_.snapshot(frame)) battle_.load_state(*own);
+    battle_.simulation.load_state(*sync.state);
+    engine_.reset_after_sync(frame);
+  });
+  unchecked_.clear();
+  wants_state_ = false;
+  next_request_in_ms_ = 0.0;
+  ++resyncs_;
+}
+
+bool Prediction::update(double dt_ms, double round_trip_ms) {
+  next_request_in_ms_ -= dt_ms;
+  if (const auto mismatch = engine_.earliest_mismatch()) smoothly([&] { engine_.rollback_and_resimulate(*mismatch); });
+  check_divergence();
+
+  const Frame before = engine_.current_frame();
+  engine_.set_round_trip(round_trip_ms);
+  engine_.advance(dt_ms);
+  decay_offsets(engine_.current_frame() - before);
+  return changed_ || engine_.current_frame() != before;
+}
+
+void Prediction::check_divergence() {
+  const Frame settled = std::min(engine_.confirmed_frame(), engine_.current_frame());
+  for (; !unchecked_.empty() && static_cast<Frame>(unchecked_.front().tick()) <= settled; unchecked_.pop_front()) {
+    const BodyDigest& theirs = unchecked_.front();
+    const PredictedBattle::State* ours = engine_.snapshot(static_cast<Frame>(theirs.tick()));
+    if (!ours || wants_state_) continue;
+    const double difference = theirs.distance_to(BodyDigest(ours->simulation));
+    if (difference <= kLargestAgreedDifference) continue;
+    log_line("predict", "diverged by {:.4f} at frame {}", difference, theirs.tick());
+    wants_state_ = true;
+  }
+}
+
+bool Prediction::take_state_request() {
+  if (!wants_state_ || next_request_in_ms_ > 0.0) return false;
+  next_request_in_ms_ = kRequestRepeatMs;
+  return true;
+}
+
+// Runs a correction, and leaves each unit drawn where it was before.
+template <class Correct>
+void Prediction::smoothly(const Correct& correct) {
+  const auto before = battle_.simulation.state().projections.projections;
+  correct();
+  changed_ = true;
+  if (smoothing_ == Smoothing::Off) return;
+
+  for (const auto& [id, body] : battle_.simulation.state().projections.projections) {
+    const auto* old = before.find(id);
+    if (!old) continue;
+    Point& offset = offsets_[id];
+    offset = {offset.x + old->x - body.x, offset.y + old->y - body.y};
+  }
+  decay_offsets(0);
+}
+
+void Prediction::decay_offsets(Frame ticks) {
+  const double kept = std::pow(kOffsetKeptPerTick, static_cast<double>(ticks));
+  offsets_.retain([&](const std::string&, Point& offset) {
+    offset = {offset.x * kept, offset.y * kept};
+    const double length = std::hypot(offset.x, offset.y);
+    return length >= kSmallestOffset && length <= kLargestOffset;
+  });
+}
+
+void Prediction::apply_offsets(protocol::ServerFrame& frame) const {
+  const auto shift = [&](auto& thing, const std::string& unit_id) {
+    const Point offset = offsets_.value_or(unit_id, {});
+    thing.x += offset.x;
+    thing.y += offset.y;
+  };
+  for (auto& unit : frame.units) shift(unit, unit.id);
+  for (auto& swing : frame.swings) shift(swing, swing.source_id);
+}
+
+protocol::ServerFrame Prediction::make_frame(const protocol::ServerFrame* newest_from_server) {
+  protocol::ServerFrame frame = battle_.recorder.frame(battle_.simulation);
+  // The scene plays the events of a tick once, so those that turn up late wait for the next tick.
+  frame.events = last_shown_tick_ == frame.tick ? protocol::ServerFrameEvents{} : battle_.events.take();
+  frame.match_over = match_over_;
+  if (newest_from_server) copy_server_knowledge(frame, *newest_from_server);
+  apply_offsets(frame);
+  last_shown_tick_ = frame.tick;
+  changed_ = false;
+  return frame;
+}
+
+}  // namespace client
