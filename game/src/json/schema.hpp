@@ -29,6 +29,8 @@
 // Members may be: bool, double, float, integers, std::string, enumerations, records, unions, json::Value (value.hpp),
 // and std::optional, vector, array, pair, tuple, std::map or OrderedMap (keyed by string or enumeration) of those.
 //
+// A wrapper that is written as its one member says `static constexpr auto kWrittenAs = &Wrapper::member;`.
+//
 // An enumeration lists its texts in declaration order, beside itself:
 //
 //   enum class TeamId : std::uint8_t { A, B };

@@ -75,6 +75,8 @@ std::vector<Target> player_targets(const Battle& battle, std::string_view attack
 // The fighters, then the players.
 std::vector<Target> collect_targets(const Battle& battle, std::string_view attacker_id, Teammates teammates);
 
+inline constexpr double kAnyRange = std::numeric_limits<double>::infinity();
+
 // The nearest at most `range` away; the first of equals.
 std::optional<Target> nearest_target(const std::vector<Target>& targets, Point from, double range);
 // The nearest fighter in range; only when there is none, the nearest opposing player.

@@ -3,6 +3,7 @@
 
 #include "game/src/json/schema.hpp"
 #include "game/src/types/ai_order.hpp"
+#include "game/src/types/campaign_shop.hpp"
 #include "game/src/types/pvp_campaign.hpp"
 #include "game/src/types/skill_tree.hpp"
 #include "game/src/utils/ordered_map.hpp"

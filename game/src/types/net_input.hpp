@@ -4,6 +4,7 @@
 #include "game/src/json/schema.hpp"
 #include "game/src/types/ai_order.hpp"
 #include "game/src/types/class_special.hpp"
+#include "game/src/types/geometry.hpp"
 
 namespace game::types {
 
@@ -34,6 +35,9 @@ struct InputSnapshot {
   std::optional<std::string> respawn_room{};
   std::optional<AiOrderCommand> order_cmd{};
   bool taunt = false;
+
+  Point aim() const { return {aim_x, aim_y}; }
+  bool is_moving() const { return move_x != 0.0 || move_y != 0.0; }
 
   bool operator==(const InputSnapshot&) const = default;
   static void describe(auto& table) {

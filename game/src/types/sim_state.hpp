@@ -61,7 +61,7 @@ struct UnsentState {
   std::vector<ExplosionEvent> pending_breach_blasts;
   std::vector<PositionEvent> pending_purchase_flashes;
   // Filled in snapshots only: the live builds are in the unit configurations.
-  OrderedMap<std::optional<SkillBuild>> saved_skill_builds;
+  std::vector<std::pair<std::string, std::optional<SkillBuild>>> saved_skill_builds;
 
   bool operator==(const UnsentState&) const = default;
 };

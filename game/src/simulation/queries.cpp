@@ -1,0 +1,124 @@
+#include "game/src/simulation/queries.hpp"
+
+namespace game::simulation {
+namespace {
+
+template <class Value>
+bool lists(const std::vector<Value>& list, const auto& value) {
+  return std::ranges::find(list, value) != list.end();
+}
+
+void append_players(const Battle& battle, std::string_view attacker_id, Teammates teammates,
+                    std::vector<Target>& targets) {
+  if (!is_pvp(battle)) return;
+  for (const auto& [id, body] : battle.state.projections.projections) {
+    if (!body.is_deployed || id == attacker_id || !is_pvp_player(battle, id)) continue;
+    if (teammates == Teammates::Spared && same_team(battle, attacker_id, id)) continue;
+    targets.push_back({id, position_of(body), TargetKind::Unit});
+  }
+}
+
+}  // namespace
+
+std::vector<const Fighter*> get_active_fighters(const Battle& battle) {
+  std::vector<const Fighter*> active;
+  for (const Fighter& fighter : battle.state.enemies.fighters) {
+    if (fighter.active) active.push_back(&fighter);
+  }
+  return active;
+}
+
+std::optional<Point> entity_pos(const Battle& battle, std::string_view id) {
+  if (const Fighter* fighter = active_fighter(battle, id)) return fighter->position();
+  if (const ProjectionState* body = deployed_body(battle, id)) return position_of(*body);
+  return std::nullopt;
+}
+
+Point proj_pos(const Battle& battle, std::string_view unit_id) {
+  const ProjectionState* body = find_body(battle, unit_id);
+  return body ? position_of(*body) : Point{};
+}
+
+std::optional<UnitClass> class_of(const Battle& battle, std::string_view unit_id) {
+  for (const Tavrin& unit : battle.roster) {
+    if (unit.id == unit_id) return unit.unit_class;
+  }
+  return std::nullopt;
+}
+
+bool is_pvp_player(const Battle& battle, std::string_view unit_id) {
+  return lists(battle.state.pvp_player_ids, unit_id);
+}
+
+bool same_team(const Battle& battle, std::string_view a, std::string_view b) {
+  const std::optional<TeamId> team = battle.unit_teams.get(a);
+  return team && team == battle.unit_teams.get(b);
+}
+
+const SkillBuild* get_unit_skill_build(const Battle& battle, std::string_view unit_id) {
+  const BattleUnitConfig* config = battle.unit_configs.find(unit_id);
+  return config && config->skill_build ? &*config->skill_build : nullptr;
+}
+
+CompiledStats unit_build_stats(const Battle& battle, std::string_view unit_id) {
+  return skill_tree::compile_stats(get_unit_skill_build(battle, unit_id));
+}
+
+bool unit_has_upgrade(const Battle& battle, std::string_view unit_id, UpgradeId upgrade) {
+  const BattleUnitConfig* config = battle.unit_configs.find(unit_id);
+  return config && config->upgrades && lists(*config->upgrades, upgrade);
+}
+
+bool unit_has_build_modifier(const Battle& battle, std::string_view unit_id, Modifier modifier) {
+  return skill_tree::build_has_modifier(get_unit_skill_build(battle, unit_id), modifier);
+}
+
+bool unit_has_node(const Battle& battle, std::string_view unit_id, std::string_view node_id) {
+  const SkillBuild* build = get_unit_skill_build(battle, unit_id);
+  return build && build->has_node(node_id);
+}
+
+bool unit_has_skill(const Battle& battle, std::string_view unit_id, std::string_view skill_id) {
+  const std::vector<std::string>* skills = battle.state.unit_special_skills.find(unit_id);
+  return skills && lists(*skills, skill_id);
+}
+
+std::vector<Target> fighter_targets(const Battle& battle) {
+  std::vector<Target> targets;
+  for (const Fighter& fighter : battle.state.enemies.fighters) {
+    if (fighter.active) targets.push_back({fighter.id, fighter.position(), TargetKind::Fighter});
+  }
+  return targets;
+}
+
+std::vector<Target> player_targets(const Battle& battle, std::string_view attacker_id, Teammates teammates) {
+  std::vector<Target> targets;
+  append_players(battle, attacker_id, teammates, targets);
+  return targets;
+}
+
+std::vector<Target> collect_targets(const Battle& battle, std::string_view attacker_id, Teammates teammates) {
+  std::vector<Target> targets = fighter_targets(battle);
+  append_players(battle, attacker_id, teammates, targets);
+  return targets;
+}
+
+std::optional<Target> nearest_target(const std::vector<Target>& targets, Point from, double range) {
+  const Target* nearest = nullptr;
+  double nearest_distance = 0.0;
+  for (const Target& target : targets) {
+    const double away = distance(from, target.at);
+    if (away <= range && (!nearest || away < nearest_distance)) {
+      nearest = &target;
+      nearest_distance = away;
+    }
+  }
+  return nearest ? std::optional(*nearest) : std::nullopt;
+}
+
+std::optional<Target> nearest_opposing(const Battle& battle, std::string_view unit_id, Point from, double range) {
+  if (auto fighter = nearest_target(fighter_targets(battle), from, range)) return fighter;
+  return nearest_target(player_targets(battle, unit_id, Teammates::Spared), from, range);
+}
+
+}  // namespace game::simulation
