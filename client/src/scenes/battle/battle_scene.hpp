@@ -15,6 +15,7 @@
 #include "client/src/gfx/anim.hpp"
 #include "client/src/scenes/battle/fx.hpp"
 #include "client/src/scenes/battle/guns.hpp"
+#include "client/src/scenes/battle/portrait_fades.hpp"
 #include "client/src/scenes/scene.hpp"
 
 namespace client::scenes::battle {
@@ -198,6 +199,7 @@ struct BattleScene final : Scene {
   audio::FrameSfx sfx;
   gfx::AnimBook anim;
   Guns guns;
+  PortraitFades portraits;
   OwnCombat combat;
   Notices notices;
   PracticeTimeline timeline;

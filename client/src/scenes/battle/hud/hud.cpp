@@ -1,0 +1,33 @@
+#include "client/src/scenes/battle/hud/parts.hpp"
+
+namespace client::scenes::battle::hud {
+namespace {
+
+void draw_run_header(const View& view) {
+  const std::optional<CampaignRun>& run = view.shared.campaign_run;
+  if (run && run->rounds >= 2) draw_text_centered("CAMPAIGN RUN  -  " + run->phase_header(view.now()), 120, 14, kInfo);
+}
+
+void draw_debug_line(const View& view) {
+  const double ping_ms = view.shared.game ? view.shared.game->round_trip_ms() : 0.0;
+  draw_text(fmt::format("ping {:.0f}ms   fps {}   tick {}   seq {}", ping_ms, GetFPS(), view.frame.tick,
+                        view.scene.outgoing.input_seq),
+            {12, 12}, 18, kTextDim);
+}
+
+}  // namespace
+
+void draw_hud(const View& view) {
+  draw_portraits(view);
+  if (const ServerFrameUnit* unit = view.frame.find_unit(view.player_id())) draw_own_unit(view, *unit);
+  draw_combos(view);
+  if (view.scene.campaign) {
+    draw_scoreboard(view);
+    draw_kill_feed(view);
+    draw_ai_ally(view);
+  }
+  draw_run_header(view);
+  draw_debug_line(view);
+}
+
+}  // namespace client::scenes::battle::hud

@@ -1,0 +1,62 @@
+// The parts that `draw_hud` and `draw_banners` are made of, and the style they share.
+#pragma once
+
+#include <fmt/format.h>
+
+#include "client/src/gfx/draw.hpp"
+#include "client/src/lists.hpp"
+#include "client/src/scenes/battle/hud/hud.hpp"
+#include "client/src/scenes/battle/lookup.hpp"
+#include "client/src/scenes/battle/render/palette.hpp"
+
+namespace client::scenes::battle::hud {
+
+using namespace gfx;
+
+inline constexpr Color kBad = rgb(255, 68, 68);
+inline constexpr Color kInfo = rgb(68, 204, 255);
+inline constexpr Color kPaleGold = rgb(255, 224, 138);
+inline constexpr Color kMaterials = rgb(255, 221, 68);
+inline constexpr Color kTrough = rgb(30, 30, 42);
+inline constexpr Color kBorder = rgb(70, 74, 100);
+
+constexpr Color shade(double alpha) { return rgba(0, 0, 0, alpha); }
+constexpr Color color_of(TeamId team) { return team == TeamId::A ? kTeamAColor : kTeamBColor; }
+
+// The opacity swings between full and `2 * base - 1`; `phase` is in radians.
+inline Color pulsing(Color color, double base, double phase) {
+  return faded(color, base + (1 - base) * std::sin(phase));
+}
+// The opacity bounces between `base` and full.
+inline Color blinking(Color color, double base, double phase) {
+  return faded(color, base + (1 - base) * std::fabs(std::sin(phase)));
+}
+
+// A countdown as it is shown: rounded up, and never negative.
+inline double whole_seconds(double seconds) { return seconds > 0 ? std::ceil(seconds) : 0.0; }
+
+inline void draw_box(Rect box, Color fill, Color outline) {
+  fill_rect(box, fill);
+  outline_rect(box, outline);
+}
+
+inline void draw_text_ending_at(std::string_view text, Vec2 end, int size, Color color) {
+  draw_text(text, {end.x - estimated_text_width(text, size), end.y}, size, color);
+}
+
+inline void draw_text_around(std::string_view text, Vec2 top_centre, int size, Color color) {
+  draw_text(text, {top_centre.x - pixel(estimated_text_width(text, size) / 2.0), top_centre.y}, size, color);
+}
+
+void draw_portraits(const View& view);
+void draw_own_unit(const View& view, const ServerFrameUnit& unit);
+void draw_rifle_line(const ServerFrameUnit& unit, Vec2 at);
+void draw_card_panel(const ServerFrameUnit& unit, double now);
+void draw_combos(const View& view);
+void draw_scoreboard(const View& view);
+void draw_kill_feed(const View& view);
+void draw_ai_ally(const View& view);
+// False when its art is missing.
+bool draw_super_cutin(const SuperCutin& cutin, std::uint32_t freeze_frames_left);
+
+}  // namespace client::scenes::battle::hud
