@@ -31,8 +31,6 @@ constexpr double kSwingHeat = 25.0;
 constexpr double kReverseBeatCost = 5.0;
 constexpr double kMasteryReverseBeatCost = 10.0;
 constexpr double kSuperBuffDamage = 3.0;
-constexpr double kInstallDamage = 1.3;
-constexpr double kInstallRange = 0.8;
 constexpr double kChargeBreakMs = 400.0;
 constexpr std::uint32_t kFlurrySwings = 3;
 constexpr double kFlurryIntervalMs = 50.0;
@@ -121,8 +119,8 @@ void apply_buffs(const Battle& battle, std::string_view unit_id, MeleeStats& sta
   }
   if (get_maid_rage_stage(battle, unit_id).value_or(0) > 0) stats.damage = std::round(stats.damage);
   if (battle.state.fighter_install.contains(unit_id)) {
-    stats.damage = std::round(stats.damage * kInstallDamage);
-    stats.range *= kInstallRange;
+    stats.damage = std::round(stats.damage * kInstallDamageFactor);
+    stats.range *= kInstallRangeFactor;
   }
 }
 

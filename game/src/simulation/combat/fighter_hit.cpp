@@ -20,7 +20,6 @@ constexpr double kLastStandVampiricHeal = 2.0;
 constexpr double kVampiricHitEther = 4.0;
 constexpr double kEtherBladeDamage = 8.0;
 constexpr double kUnarmedKnockback = 15.0;
-constexpr double kHeavyFighterHp = 400.0;
 constexpr double kPunishDelayMs = 50.0;  // after the blockstun
 
 void dummy_parries(Battle& battle, const Hit& hit, const Fighter& dummy) {
@@ -144,13 +143,6 @@ void send_reeling(Battle& battle, const Hit& hit, Fighter& fighter, const Blow& 
   battle.state.enemies.apply_fighter_stagger(fighter.id, decayed_ms);
 }
 
-// A heavy fighter remembers its hits, and shoves back when they come too fast.
-void log_hit(const Battle& battle, const Hit& hit, Fighter& fighter) {
-  if (!(fighter.def.hp >= kHeavyFighterHp)) return;
-  if (!fighter.chain_hit_log) fighter.chain_hit_log.emplace();
-  fighter.chain_hit_log->push_back({.time = battle.now(), .source_id = hit.source_id});
-}
-
 }  // namespace
 
 void process_fighter_hit(Battle& battle, const Hit& hit, Fighter& fighter) {
@@ -173,7 +165,7 @@ void process_fighter_hit(Battle& battle, const Hit& hit, Fighter& fighter) {
   if (hit.swing) send_reeling(battle, hit, fighter, blow);
   shorten_recovery(battle, hit);
   emit_melee_hit(battle, hit, blow, fighter.position(), kFighterRadius);
-  log_hit(battle, hit, fighter);
+  log_chain_hit(battle, hit.source_id, fighter);
 }
 
 }  // namespace game::simulation

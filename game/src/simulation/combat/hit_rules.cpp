@@ -24,6 +24,7 @@ namespace {
 constexpr std::array kHitstunMs{300.0, 350.0, 400.0};
 constexpr std::array kBlockPush{8.0, 12.0, 18.0};
 
+constexpr double kHeavyFighterHp = 400.0;
 constexpr double kBlockstunMs = 200.0;
 constexpr double kChipShare = 0.15;
 constexpr double kBlockEffectOffset = 15.0;
@@ -176,6 +177,12 @@ void emit_melee_hit(Battle& battle, const Hit& hit, const Blow& blow, Point targ
     event.blood = note_katana_blood_hit(battle, hit.source_id, event.weapon_type);
   }
   battle.result.melee_hits.push_back(std::move(event));
+}
+
+void log_chain_hit(const Battle& battle, std::string_view attacker_id, Fighter& fighter) {
+  if (!(fighter.def.hp >= kHeavyFighterHp)) return;
+  if (!fighter.chain_hit_log) fighter.chain_hit_log.emplace();
+  fighter.chain_hit_log->push_back({.time = battle.now(), .source_id = std::string(attacker_id)});
 }
 
 double block_chip(double damage) { return std::round(kChipShare * damage); }

@@ -1,5 +1,5 @@
-// The rules that a melee hit follows whether it lands on an enemy fighter or on a unit. Used by the two hit paths
-// alone.
+// The rules that a melee hit follows whether it lands on an enemy fighter or on a unit.
+// Specials that strike share some of them.
 #pragma once
 
 #include <optional>
@@ -59,6 +59,9 @@ void shorten_recovery(Battle& battle, const Hit& hit);
 
 // Shows the hit on the target's near side, and lets the dictator drink from it.
 void emit_melee_hit(Battle& battle, const Hit& hit, const Blow& blow, Point target, double target_radius);
+
+// A heavy fighter remembers its hits, and shoves back when they come too fast.
+void log_chain_hit(const Battle& battle, std::string_view attacker_id, Fighter& fighter);
 
 double block_chip(double damage);
 double blockstun_ms(const Hit& hit);

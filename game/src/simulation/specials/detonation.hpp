@@ -1,4 +1,4 @@
-// The area blast of grenades, semtex, orbital strikes and seismic eruptions.
+// The area blasts of grenades, semtex, C4, orbital strikes and seismic eruptions.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +19,8 @@ struct Blast {
 
 // When the owner has a grenade rolling, the blast is centred on that grenade and uses it up.
 void execute_detonation(Battle& battle, std::string_view owner_id, BlastKind kind, Blast blast);
+
+// C4 spares no teammate, and no shadow guards against it.
+void blast_c4(Battle& battle, std::string_view owner_id, const C4Detonation& charge);
 
 }  // namespace game::simulation

@@ -12,7 +12,7 @@ enum class SpecialPress : std::uint8_t { Fresh, Resolved };
 
 void begin_special_press(Battle& battle, std::string_view unit_id, SpecialSlot slot, Point aim);
 void execute_class_special_inner(Battle& battle, std::string_view unit_id, SpecialSlot slot, Point aim,
-                                 SpecialPress press = SpecialPress::Fresh, double held_ms = 0.0);
+                                 SpecialPress phase = SpecialPress::Fresh, double held_ms = 0.0);
 
 // The nearest opponent in a narrow cone around the aim, or the aim itself.
 Point homing_aim(const Battle& battle, std::string_view unit_id, Point origin, Point aim);

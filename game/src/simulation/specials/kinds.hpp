@@ -1,5 +1,5 @@
-// The five generic kinds of special. The move is already edited and paid for; an id that a kind does not know does
-// nothing, except that any melee move can swing.
+// The five generic kinds of special. The move comes from the move table and is already edited and paid for.
+// A move that a kind does not know does nothing, except that any melee move can swing.
 #pragma once
 
 #include "game/src/simulation/battle.hpp"

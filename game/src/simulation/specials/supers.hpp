@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/src/simulation/battle.hpp"
+#include "game/src/systems/skill_tree.hpp"
 
 namespace game::simulation {
 
@@ -12,6 +13,8 @@ inline constexpr double kSuperFreezeMs = kSuperFreezeFrames * kTickMs;
 
 enum class MeterSource : std::uint8_t { Hit, Parry };
 
+// What the augment in the unit's super socket changes; nothing without one.
+AugmentMods super_augment_mods(const Battle& battle, std::string_view unit_id);
 double super_meter_required(const Battle& battle, std::string_view unit_id);
 // The unit's build has a super and its meter covers it.
 bool super_ready(const Battle& battle, std::string_view unit_id);

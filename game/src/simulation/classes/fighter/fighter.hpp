@@ -8,6 +8,10 @@
 
 namespace game::simulation {
 
+// Of her swings, and her mirror's, while the install runs.
+inline constexpr double kInstallDamageFactor = 1.3;
+inline constexpr double kInstallRangeFactor = 0.8;
+
 void emit_fighter_flash(Battle& battle, std::string_view unit_id, std::string_view text, Point at);
 
 FighterStance get_fighter_stance(const Battle& battle, std::string_view unit_id);
@@ -23,6 +27,9 @@ double fighter_walk_factor(const Battle& battle, std::string_view unit_id);
 void follow_fighter_swing(Battle& battle, std::string_view unit_id, ChainLevel level, double angle, double swing_ms);
 // After a melee hit on a unit: fills its stun bar when the attacker is an installed fighter or her mirror.
 void feed_fighter_stun_bar(Battle& battle, std::string_view attacker_id, std::string_view victim_id);
+
+// The wind-up of her grab, once the press is paid for.
+void begin_karakusa(Battle& battle, std::string_view unit_id, const SpecialMoveDef& def);
 
 // Her super: five rush strikes, and the install once the freeze is over.
 void activate_fighter_rush(Battle& battle, std::string_view unit_id, Point aim);

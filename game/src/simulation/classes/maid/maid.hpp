@@ -11,6 +11,8 @@
 namespace game::simulation {
 
 inline constexpr std::uint32_t kMaxShadowHalves = 6;
+inline constexpr double kEchoDamageShare = 0.6;
+inline constexpr double kTetsuzankoPoseMs = 600.0;  // how long the pose outlasts the dash
 
 void emit_maid_flash(Battle& battle, std::string_view unit_id, std::string_view text, Point at);
 
@@ -47,12 +49,19 @@ void shape_maid_form_swing(const Battle& battle, std::string_view unit_id, Chain
 void follow_with_second_blade(Battle& battle, std::string_view unit_id, ChainLevel level, Point aim, std::int8_t side,
                               double swing_ms);
 
+// A Tetsuzanko's immunity to bullets; with Reckless Drive, to everything, for half her hit points.
+void shield_tetsuzanko(Battle& battle, std::string_view unit_id, double duration_ms);
+// The stomp lands when its swing ends. An echo's is offset from her, and weaker.
+void schedule_stomp(Battle& battle, std::string_view unit_id, const SpecialMoveDef& def,
+                    std::optional<Point> echo_offset = std::nullopt);
+
 // The held Tetsuzanko of a build with Launch Dynamics. The caller has already ended the holds of staggered units.
+void begin_tetsuzanko_hold(Battle& battle, std::string_view unit_id);
 void hold_tetsuzanko(Battle& battle, std::string_view unit_id, const InputSnapshot& input);
 
 // Timer actions; each applies its own gate.
 void fire_timer(Battle& battle, const MaidFormSecondBlade& blade);
-void fire_timer(Battle& battle, const StompAoe& stomp);
+void fire_timer(Battle& battle, const StompAoe& action);
 
 // Upkeep. The first runs before the tick's inputs; the others in the combat step.
 void note_maid_hp_seen(Battle& battle);
