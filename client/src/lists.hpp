@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/src/json/schema.hpp"
+
 namespace client {
 
 // An absent list reads as an empty one.
@@ -38,6 +40,12 @@ template <class Value, std::size_t Size>
 constexpr std::optional<Value> look_up(const NamedRow<Value> (&table)[Size], std::string_view name) {
   const NamedRow<Value>* row = find_by(table, &NamedRow<Value>::first, name);
   return row ? std::optional(row->second) : std::nullopt;
+}
+
+// The value after this one, and after the last the first again.
+template <class Enum>
+constexpr Enum next_of(Enum value) {
+  return static_cast<Enum>((static_cast<std::size_t>(value) + 1) % game::json::kEnumNames<Enum>.size());
 }
 
 // Drops the oldest, which come first.

@@ -1,6 +1,7 @@
 #include "client/src/input/input.hpp"
 
 #include <array>
+#include <utility>
 
 namespace client {
 
@@ -20,7 +21,7 @@ game::types::InputSnapshot to_snapshot(const PlayInput& input, std::uint64_t fra
   using namespace game::types;
   constexpr std::array kAttackCodes{kAttackButtonA, kAttackButtonB, kAttackButtonC};
   const Vec2 move = input.world_aim ? input.move : camera.move_to_world(input.move);
-  const Vec2 aim = input.world_aim ? *input.world_aim : camera.aim_target(input.mouse);
+  const Vec2 aim = input.aim(camera);
   InputSnapshot snapshot{.frame_number = frame_number,
                          .player_id = std::move(player_id),
                          .move_x = move.x,

@@ -36,6 +36,7 @@ struct PlayInput {
   bool operator==(const PlayInput&) const = default;
 
   bool is_idle() const { return *this == PlayInput{.mouse = mouse, .world_aim = world_aim}; }
+  Vec2 aim(const Camera& camera) const { return world_aim ? *world_aim : camera.aim_target(mouse); }
   // Takes the later frame's held controls and adds its presses, so that none is lost between two sends.
   void merge(const PlayInput& later);
 };

@@ -104,6 +104,12 @@ std::string grid_label(std::string_view room_id) {
   return fmt::format("{}-{}", kRows[std::min(numbers[0], 3U)], kColumns[std::min(numbers[1], 3U)]);
 }
 
+std::string_view room_effect_name(game::types::RoomCardType type) {
+  constexpr std::array kNames{"AMBUSH", "INFIRMARY", "CHALLENGE",     "RESOURCE", "GOLDEN GUN",
+                              "ARMORY", "ABILITY",   "SELF-DESTRUCT", "TELEPORT", "WARDEN"};
+  return kNames[static_cast<std::size_t>(type)];
+}
+
 const ServerFrameUnit* deployed_unit(const ServerFrame& frame, std::string_view id) {
   const ServerFrameUnit* unit = frame.find_unit(id);
   return unit && unit->deployed ? unit : nullptr;
@@ -152,6 +158,15 @@ std::optional<TeamId> unit_team(const ServerFrame& frame, std::string_view id) {
   const ServerFrameUnit* unit = frame.find_unit(id);
   if (!unit) return std::nullopt;
   return unit - frame.units.data() < (std::ssize(frame.units) + 1) / 2 ? TeamId::A : TeamId::B;
+}
+
+const std::string* computer_teammate(const ServerFrame& frame, std::string_view player_id) {
+  const std::optional<TeamId> team = unit_team(frame, player_id);
+  if (!team || !frame.pvp_campaign) return nullptr;
+  const auto& ids = team == TeamId::A ? frame.pvp_campaign->team_a_player_ids : frame.pvp_campaign->team_b_player_ids;
+  const auto found =
+      std::ranges::find_if(ids, [&](const std::string& id) { return id.starts_with("ai-") && id != player_id; });
+  return found == ids.end() ? nullptr : &*found;
 }
 
 std::optional<double> team_materials(const ServerFrame& frame, std::optional<TeamId> team) {

@@ -49,6 +49,8 @@ ImpactStyle impact_for_character(std::string_view source_class, std::string_view
 // "Mid-Right" for the room "r1_2"; any id that names no row and column is its own label.
 std::string grid_label(std::string_view room_id);
 
+std::string_view room_effect_name(game::types::RoomCardType type);
+
 inline bool is_alive(const ServerFrameUnit& unit) { return unit.deployed && unit.hp > 0.0; }
 
 // These take a null arena before the first one arrives, and give null for "there is none".
@@ -64,6 +66,9 @@ bool position_visible(const ServerFrame& frame, const ArenaState* arena, double 
 
 // By the campaign's team lists, or else the first half of the units is team A.
 std::optional<TeamId> unit_team(const ServerFrame& frame, std::string_view id);
+
+// The one who takes the player's orders, or null.
+const std::string* computer_teammate(const ServerFrame& frame, std::string_view player_id);
 
 // None without an economy, where everything is affordable. An unknown team counts as A.
 std::optional<double> team_materials(const ServerFrame& frame, std::optional<TeamId> team);
