@@ -1,1 +1,36 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "client/src/app/run.hpp"
+
+namespace {
+
+constexpr int kFailureExit = 1;
+constexpr int kUsageExit = 2;
+
+client::Outcome run(const client::Options& options) {
+  std::optional<client::ScriptInput> script;
+  if (options.script) {
+    auto loaded = client::ScriptInput::load(*options.script);
+    if (!loaded) return std::unexpected(loaded.error());
+    script = std::move(*loaded);
+  }
+  if (options.headless) return client::run_headless(options, std::move(script).value_or(client::ScriptInput()));
+  return client::run_windowed(options, std::move(script));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0), argv + argc);
+  const auto options = client::parse_options(arguments);
+  if (!options) {
+    fmt::print(stderr, "{}\n", client::usage_text());
+    return kUsageExit;
+  }
+  const client::Outcome outcome = run(*options);
+  if (outcome) return 0;
+  client::log_line("client", "{}", outcome.error());
+  return kFailureExit;
+}

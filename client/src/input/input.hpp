@@ -75,7 +75,8 @@ struct InputFrame : PlayInput {
   std::optional<bindings::Input> first_pressed;  // of all keys and mouse buttons
 
   bool any_pressed() const { return first_pressed.has_value(); }
-  bool clicked(const Rect& area) const { return left_pressed && area.contains(mouse); }
+  // A captured cursor still has a position, but the player cannot see it and means an attack.
+  bool clicked(const Rect& area) const { return left_pressed && !cursor_hidden && area.contains(mouse); }
 };
 
 // Without the shop, respawn and order requests, which the battle scene adds.

@@ -147,7 +147,8 @@ struct Notices {
 struct MatchProgress {
   bool match_over = false;
   std::optional<protocol::TeamWins> team_wins;
-  std::optional<double> next_round_at;     // when to ask for the next classic round
+  std::optional<double> next_round_at;  // when to ask for the next classic round
+  bool next_round_sent = false;
   std::optional<double> campaign_next_at;  // when a campaign run moves on by itself
   std::uint32_t round_ends_seen = 0;
   std::uint32_t battle_starts_seen = 0;

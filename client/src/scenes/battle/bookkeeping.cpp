@@ -96,6 +96,7 @@ void keep_books(const FrameUpdate& update) {
   if (frame.super_freeze_frames == 0) scene.notices.super_cutin.reset();
   track_own_unit(scene.combat, frame.find_unit(shared.player_id), shared.now);
   scene.anim.update(frame, scene.rig.tps_camera ? scene.rig.tps_camera->yaw : 0.0, dt);
+  scene.portraits.update(frame, shared.now);
   scene.fx.track_barrett(frame.friendly_projectiles);
   point_guns(update);
 }

@@ -71,9 +71,9 @@ NextScene handle_match_end(MatchProgress& match, Shared& shared, const SceneFram
 }
 
 void ask_for_next_round_when_due(BattleScene& scene, Shared& shared) {
-  std::optional<double>& due = scene.match.next_round_at;
+  const std::optional<double>& due = scene.match.next_round_at;
   if (scene.campaign || !due || shared.now < *due) return;
-  due.reset();
+  if (std::exchange(scene.match.next_round_sent, true)) return;
   if (shared.practice_online) {
     shared.send_practice_battle();
   } else {

@@ -112,6 +112,7 @@ void end_classic_round(BattleScene& scene, Shared& shared, const msg::RoundEnd& 
   }
   scene.notices.banner = fmt::format("ROUND {}  ({})  - round {} soon", verdict, score, end.current_round);
   scene.match.next_round_at = shared.now + kNextRoundDelayMs;
+  scene.match.next_round_sent = false;
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// The application without its window: the current scene, the services around it, and one frame's update.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "client/src/app/options.hpp"
+#include "client/src/scenes/scene.hpp"
+#include "client/src/shared.hpp"
+
+namespace client {
+
+class App {
+ public:
+  // Loads the user's files and enters the first scene.
+  App(const Options& options, std::string player_id, UserFiles user_files);
+
+  void update(InputFrame input, std::vector<AppAction> actions, double dt_ms);
+
+  bool wants_to_quit() const { return wants_to_quit_; }
+  Shared& shared() { return shared_; }
+  const Shared& shared() const { return shared_; }
+  scenes::Scene& scene() { return *scene_; }
+  const scenes::Scene& scene() const { return *scene_; }
+
+  void switch_to(scenes::NextScene next);
+
+ private:
+  void apply_action(const AppAction& request);
+  void receive_messages();
+  void receive(protocol::ServerMessage message);
+  void update_scene();
+  void serve_prediction();
+
+  Shared shared_;
+  std::unique_ptr<scenes::Scene> scene_;
+  scenes::SceneFrame frame_;  // its inboxes carry what one scene left to the next
+  bool wants_to_quit_ = false;
+};
+
+}  // namespace client

@@ -1,0 +1,73 @@
+#include "client/src/app/state_dump.hpp"
+
+#include <cerrno>
+#include <system_error>
+
+#include "client/src/characters.hpp"
+
+namespace client {
+namespace {
+
+using game::json::Value;
+
+Value prediction_stats(const FrameSource& source) {
+  const auto stats = source.predicted() ? source.predicted()->stats() : std::nullopt;
+  if (!stats) return nullptr;
+  return {{"frame", stats->frame}, {"rollbacks", stats->rollbacks}, {"resyncs", stats->resyncs}};
+}
+
+std::unexpected<std::string> dump_failure(std::string_view verb, std::string_view name) {
+  return std::unexpected(
+      fmt::format("cannot {} the state dump {}: {}", verb, name, std::generic_category().message(errno)));
+}
+
+}  // namespace
+
+std::string observe(const App& app, Value extra) {
+  const Shared& shared = app.shared();
+  extra.update({
+      {"tMs", shared.now},
+      {"scene", app.scene().name()},
+      {"sceneDetail", app.scene().observable()},
+      {"status", shared.status},
+      {"playerId", shared.player_id},
+      {"roomCode", shared.room.code ? Value(*shared.room.code) : Value()},
+      {"peers", shared.room.peers},
+      {"character", characters::roster_entry(shared.character).key},
+      {"frameSource", shared.frame_source.name()},
+      {"prediction", prediction_stats(shared.frame_source)},
+  });
+  // The frame goes in as the text that a server would send; as a value its members would be sorted.
+  const protocol::ServerFrame* frame = shared.frame_source.current_frame();
+  std::string line = game::json::write(extra);
+  line.insert(line.size() - 1, ",\"frame\":" + (frame ? protocol::to_json(*frame) : "null"));
+  return line;
+}
+
+std::expected<StateDump, std::string> StateDump::open(const std::optional<std::string>& path) {
+  if (!path) return StateDump(File(stdout, std::fflush), "on standard output");
+  File file(std::fopen(path->c_str(), "w"), std::fclose);
+  if (!file) return dump_failure("open", *path);
+  return StateDump(std::move(file), *path);
+}
+
+Outcome StateDump::record(const App& app, std::optional<double> wall_ms) {
+  const Shared& shared = app.shared();
+  const protocol::ServerFrame* drawn = shared.frame_source.render_frame();
+  if (const auto* own = drawn ? drawn->find_unit(shared.player_id) : nullptr) {
+    trace_.push_back({{"tMs", shared.now}, {"tick", drawn->tick}, {"x", own->x}, {"y", own->y}});
+  }
+  if (shared.now - last_line_at_ < kIntervalMs) return {};
+  last_line_at_ = shared.now;
+
+  Value extra;
+  extra["renderTrace"] = std::exchange(trace_, Value::array());
+  if (wall_ms) extra["wallMs"] = *wall_ms;
+  const std::string line = observe(app, std::move(extra)) + '\n';
+  // Flushed, so that another program can follow the run as it goes.
+  if (std::fputs(line.c_str(), file_.get()) == EOF || std::fflush(file_.get()) == EOF)
+    return dump_failure("write", name_);
+  return {};
+}
+
+}  // namespace client
