@@ -77,7 +77,7 @@ void draw_banners(const View& view) {
     draw_text_centered(alert->text, 272, 24, alert->color);
   }
   if (view.frame.pre_round_countdown > 0) draw_countdown(view.frame.pre_round_countdown);
-  if (notices.subtitle) draw_text_centered(notices.subtitle->text, 140, 18, kPaleGold);
+  if (notices.subtitle) draw_text_centered(notices.subtitle->text, 140, 18, kGold);
   if (view.frame.battle_ended) draw_battle_end(view);
   if (notices.banner) draw_text_centered(*notices.banner, 540, 24, kAccent);
   if (view.scene.match.match_over) draw_match_over(view.shared.campaign_run);

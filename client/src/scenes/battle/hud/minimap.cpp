@@ -53,13 +53,13 @@ Color room_fill(const ArenaRoom& room, const std::optional<PvpCampaignFrame>& ca
 
 void draw_control(Rect cell, const game::types::RoomControlState* control) {
   if (control && control->contested) {
-    outline_rect(cell, 2, kMaterials);
+    outline_rect(cell, 2, kYellow);
   } else {
-    outline_rect(cell, 1, control && control->owner ? color_of(*control->owner) : kNeutralOutline);
+    outline_rect(cell, 1, control && control->owner ? side_color(*control->owner) : kNeutralOutline);
   }
   if (control && control->capturing_team && control->capture_progress > 0.02) {
     fill_rect(Rect{cell.x + 1, cell.bottom() - 4, cell.width - 2, 3}.left_part(control->capture_progress),
-              color_of(*control->capturing_team));
+              side_color(*control->capturing_team));
   }
 }
 
@@ -68,7 +68,7 @@ void draw_seal(const View& view, Vec2 centre, TeamId owner) {
   const std::optional<TeamId> own_team = unit_team(view.frame, view.player_id());
   const bool is_target = own_team && own_team != owner;
   fill_quad(centre + Vec2{0, -kReach}, centre + Vec2{-kReach, 0}, centre + Vec2{0, kReach}, centre + Vec2{kReach, 0},
-            is_target ? blinking(kPaleGold, 0.6, view.now() * 0.006) : with_alpha(color_of(owner), 229));
+            is_target ? blinking(kGold, 0.6, view.now() * 0.006) : with_alpha(side_color(owner), 229));
 }
 
 void draw_room(const View& view, const Map& map, const ArenaRoom& room) {
@@ -108,7 +108,7 @@ void draw_team(const View& view, const Map& map) {
     if (unit.id == view.player_id()) {
       draw_own_marker(map.at(position_of(unit)), unit.facing, view.scene.camera);
     } else if (own_team && unit_team(view.frame, unit.id) == own_team) {
-      fill_circle(map.at(position_of(unit)), 3, color_of(*own_team));
+      fill_circle(map.at(position_of(unit)), 3, side_color(*own_team));
     }
   }
 }

@@ -19,7 +19,7 @@ void draw_skills_line(const std::vector<std::string>& chosen, double y) {
   for (const std::string& id : chosen) {
     if (const auto* skill = game::systems::special_skills::get_skill(id)) names.push_back(skill->name);
   }
-  if (!names.empty()) draw_text(fmt::format("SKILLS: {}", fmt::join(names, " / ")), {16, y}, 12, kPaleGold);
+  if (!names.empty()) draw_text(fmt::format("SKILLS: {}", fmt::join(names, " / ")), {16, y}, 12, kGold);
 }
 
 struct Label {
@@ -197,7 +197,7 @@ void draw_shadow_form_lines(const ServerFrameUnit& unit, double y, double now) {
   const Vec2 at{78, y};
   if (unit.vampire_form == "form") {
     const Label form =
-        unit.super_meter > 0 ? Label{"SHADOW FORM", rgb(204, 34, 51)} : Label{"SHADOW FORM - BURNING", kBad};
+        unit.super_meter > 0 ? Label{"SHADOW FORM", kShadowFormRed} : Label{"SHADOW FORM - BURNING", kBad};
     draw_text(form.text, at, 12, form.color);
   } else if (unit.super_meter >= 100 || unit.shadow_halves >= 6U) {
     draw_text(fmt::format("SPACE+Q: SHADOW FORM ({})", unit.super_meter >= 100 ? "SUPER" : "3 SHADOWS"), at, 12,
@@ -216,10 +216,10 @@ constexpr std::array<Decree, 3> kDecrees{{{1, "C", "TIP"}, {2, "E", "ECH"}, {4, 
 void draw_decree_row(unsigned buffs) {
   const auto is_on = [&](const Decree& decree) { return (buffs & decree.bit) != 0; };
   const auto left = 611 - 9 * std::ranges::count_if(kDecrees, is_on);
-  draw_text("SNIPER", {left, 930}, 14, kPaleGold);
+  draw_text("SNIPER", {left, 930}, 14, kGold);
   auto x = left + 58;
   for (const Decree& decree : kDecrees) {
-    if (is_on(decree)) draw_text(decree.letter, {std::exchange(x, x + 18), 928}, 18, kPaleGold);
+    if (is_on(decree)) draw_text(decree.letter, {std::exchange(x, x + 18), 928}, 18, kGold);
   }
 }
 
@@ -230,8 +230,7 @@ void draw_decree_boxes(const ServerFrameUnit& unit, double y) {
     draw_text(label, box.corner() + Vec2{4, 3}, 10, is_on ? color : kTextDim);
     box.x += 34;
   };
-  for (const Decree& decree : kDecrees)
-    lamp(decree.label, (unit.decree_buffs.value_or(0) & decree.bit) != 0, kPaleGold);
+  for (const Decree& decree : kDecrees) lamp(decree.label, (unit.decree_buffs.value_or(0) & decree.bit) != 0, kGold);
   lamp("CTR", unit.counter_ms > 0.0, kInfo);
 }
 

@@ -15,13 +15,10 @@ using namespace gfx;
 
 inline constexpr Color kBad = rgb(255, 68, 68);
 inline constexpr Color kInfo = rgb(68, 204, 255);
-inline constexpr Color kPaleGold = rgb(255, 224, 138);
-inline constexpr Color kMaterials = rgb(255, 221, 68);
 inline constexpr Color kTrough = rgb(30, 30, 42);
 inline constexpr Color kBorder = rgb(70, 74, 100);
 
 constexpr Color shade(double alpha) { return rgba(0, 0, 0, alpha); }
-constexpr Color color_of(TeamId team) { return team == TeamId::A ? kTeamAColor : kTeamBColor; }
 
 // The opacity swings between full and `2 * base - 1`; `phase` is in radians.
 inline Color pulsing(Color color, double base, double phase) {

@@ -24,7 +24,7 @@ void draw_cell(const View& view, const RespawnCell& cell, const std::optional<st
   const bool is_free = option.cost <= 0;
   draw_text_around(grid_label(option.room_id), top + Vec2{0, 22}, 18, is_affordable ? kWhite : rgb(204, 136, 102));
   draw_text_around(is_free ? "FREE" : fmt::format("{:.0f} materials", option.cost), top + Vec2{0, 52}, 14,
-                   is_free ? kGood : kMaterials);
+                   is_free ? kGood : kYellow);
 }
 
 }  // namespace

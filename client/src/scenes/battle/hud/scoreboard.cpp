@@ -14,7 +14,7 @@ bool draw_ornament(std::string_view name, Rect place, Color tint) {
 void draw_score_row(const game::types::DominationState& domination, TeamId team) {
   const Rect bar{490, team == TeamId::A ? 52 : 68, 300, 12};
   const double score = domination.score(team);
-  const Color color = color_of(team);
+  const Color color = side_color(team);
   const bool is_framed = draw_ornament("ui_dom_score_frame", bar.grown(10), kWhite);
   draw_bar(bar, score / std::fmax(domination.score_to_win, 1), shade(140), with_alpha(color, 229));
   if (!is_framed) outline_rect(bar, with_alpha(kWhite, 76));
@@ -24,7 +24,7 @@ void draw_score_row(const game::types::DominationState& domination, TeamId team)
 void draw_heart(const HeartsInfo& hearts, TeamId team) {
   const bool is_a = team == TeamId::A;
   const double heart = is_a ? hearts.heart_a : hearts.heart_b;
-  const Color color = color_of(team);
+  const Color color = side_color(team);
   const Rect bar{is_a ? 340 : 812, 12, 128, 10};
   draw_bar(bar, heart / std::fmax(hearts.heart_max, 1), shade(140), with_alpha(color, 242));
   outline_rect(bar, with_alpha(kWhite, 89));
@@ -74,9 +74,9 @@ void draw_lives(const protocol::PvpCampaignFrame& campaign, TeamId team) {
     for (std::uint32_t life = 0; life < 3; ++life) {
       const Vec2 centre = cursor + Vec2{9 * life, 0};
       if (life < player.lives) {
-        fill_circle(centre, 3, color_of(team));
+        fill_circle(centre, 3, side_color(team));
       } else {
-        outline_circle(centre, 3, with_alpha(color_of(team), 89));
+        outline_circle(centre, 3, with_alpha(side_color(team), 89));
       }
     }
     cursor.x += 33;
@@ -103,13 +103,13 @@ void draw_scoreboard(const View& view) {
   if (const auto& hearts = campaign->hearts) {
     for (const TeamId side : kTeams) draw_heart(*hearts, side);
     draw_round_line(*hearts, view.frame.tick);
-    draw_text_centered(hearts_hint(*hearts, team), 28, 12, with_alpha(kPaleGold, 191));
+    draw_text_centered(hearts_hint(*hearts, team), 28, 12, with_alpha(kGold, 191));
   }
   for (const TeamId side : kTeams) draw_lives(*campaign, side);
 
   if (const auto materials = team_materials(view.frame, team)) {
     draw_text_centered(fmt::format("TEAM {}   {:.0f} materials", team ? game::json::name_of(*team) : "?", *materials),
-                       86, 14, kMaterials);
+                       86, 14, kYellow);
   }
   if (const auto& wins = view.scene.match.team_wins) {
     draw_ornament("ui_dom_divider", {512, 98, 256, 16}, with_alpha(kWhite, 170));
@@ -125,7 +125,8 @@ void draw_kill_feed(const View& view) {
     const double opacity = clamp01((line.until - view.now()) / kFadeMs);
     const int width = estimated_text_width(line.text, 14);
     fill_rect({1260 - width, y - 2, width + 10, 18}, faded(kBlack, 0.45 * opacity));
-    draw_text(line.text, {1266 - width, y}, 14, faded(line.team ? color_of(*line.team) : rgb(170, 170, 180), opacity));
+    draw_text(line.text, {1266 - width, y}, 14,
+              faded(line.team ? side_color(*line.team) : rgb(170, 170, 180), opacity));
     y += 20;
   }
 }

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "client/src/scenes/battle/environment/akiba.hpp"
+#include "client/src/scenes/battle/environment/city.hpp"
+#include "client/src/scenes/battle/environment/scenery.hpp"
+#include "client/src/scenes/battle/environment/textures/recipes.hpp"
+
+namespace client::scenes::battle {
+namespace {
+
+using proctex::Canvas;
+using proctex::Ink;
+
+constexpr Rect kArena{0, 0, 600, 500};
+
+TEST(Canvas, ClipsOrWrapsAtItsEdgesAndHoldsChannelsToAByte) {
+  constexpr Ink kWild{300, -5, 12.9F};
+  constexpr Ink kHeld{255, 0, 12};
+  Canvas canvas(64, 2);
+  canvas.rect(-2, 0, 4, 1, kWild);
+  canvas.rect(70, 0, 4, 1, kWild);
+  canvas.rect_wrap(-2, 1, 4, 1, kWild);
+  for (int x = 0; x < 64; ++x) {
+    EXPECT_EQ(canvas.at(x, 0), x < 2 ? kHeld : Ink{}) << x;
+    EXPECT_EQ(canvas.at(x, 1), x < 2 || x >= 62 ? kHeld : Ink{}) << x;
+  }
+}
+
+TEST(Textures, FollowTheirRecipesAtTellingPixels) {
+  proctex::PictureRng rng(0);
+  EXPECT_EQ(rng.next(), 1013904223U);
+  EXPECT_EQ(rng.next(), 1196435762U);
+
+  EXPECT_EQ(proctex::glow().alpha(63, 64), 246);
+  EXPECT_EQ(proctex::shadow().alpha(63, 64), 248);
+  EXPECT_EQ(proctex::glow().alpha(0, 64), 0);
+  EXPECT_EQ(proctex::ring().alpha(64, 64), 0);
+  EXPECT_GT(proctex::ring().alpha(114, 64), 250);
+
+  EXPECT_EQ(proctex::facade().at(245, 504), (Ink{10, 11, 18})) << "the last window's frame";
+  EXPECT_EQ(proctex::videoboard().at(158, 50), (Ink{12, 12, 18})) << "the border lies over the scanlines";
+  EXPECT_EQ(proctex::akiba_hero().at(0, 3), (Ink{17, 13, 25})) << "the scanlines lie over the border";
+  const Canvas signs = proctex::sign();
+  for (int y = 0; y < 64; ++y) EXPECT_EQ(signs.at(252, y), (Ink{10, 10, 16})) << "no sign crosses the seam";
+}
+
+TEST(Skyline, LeavesTheArenaAndTheLandmarksGapFree) {
+  const auto overlap = [](Rect a, Rect b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+  };
+  for (const Rect bounds : {kArena, Rect{-900, 40, 2400, 1800}, Rect{0, 0, 0, 0}}) {
+    const std::vector<city::SkylineBlock> blocks = city::layout(bounds);
+    ASSERT_TRUE(blocks.front().landmark);
+    const Rect gap{bounds.x + 0.36 * bounds.width - 63.9, bounds.y - 120, 127.8, 89};
+    for (const city::SkylineBlock& block : blocks) {
+      EXPECT_FALSE(overlap(block.ground, bounds));
+      EXPECT_TRUE(block.landmark || !overlap(block.ground, gap));
+      EXPECT_TRUE(block.height >= 90 || block.massing == city::Massing::Single);
+    }
+  }
+}
+
+TEST(District, StandsAroundTheArenaWithItsViaductAndPoles) {
+  using akiba::PieceKind;
+  const std::vector<akiba::DistrictPiece> pieces = akiba::layout(kArena);
+  EXPECT_EQ(pieces.front().ground, (Rect{-470, -108, 1540, 74}));
+  EXPECT_EQ(std::ranges::count(pieces, PieceKind::Pole, &akiba::DistrictPiece::kind), 4 + 3 + 3);
+  EXPECT_EQ(std::ranges::count(pieces, PieceKind::Pillar, &akiba::DistrictPiece::kind), 10);
+
+  const Rect city{0, 0, 5000, 5000};
+  int machines = 0;
+  for (const akiba::DistrictPiece& piece : akiba::layout(city)) {
+    if (piece.kind != PieceKind::Vending || !piece.side) continue;
+    ++machines;
+    EXPECT_TRUE(piece.ground.x == -28 || piece.ground.x == 5006) << "on the arena's side of its shop";
+  }
+  EXPECT_GT(machines, 0);
+}
+
+TEST(Dressing, RefusesPlacesWhoseLoopsWouldNotEnd) {
+  EXPECT_TRUE(is_dressable({-10'000, 0, 20'000, 20'000}));
+  for (const Rect place :
+       {Rect{0, 0, 20'001, 1}, Rect{0, 0, 1, HUGE_VAL}, Rect{std::nan(""), 0, 1, 1}, Rect{1e300, 0, 1, 1}}) {
+    EXPECT_FALSE(is_dressable(place));
+  }
+}
+
+}  // namespace
+}  // namespace client::scenes::battle
