@@ -61,6 +61,8 @@ std::int64_t read_signed(const Source& source, int bits);
 std::uint64_t read_unsigned(const Source& source, int bits);
 std::string_view read_string(const Source& source);
 std::size_t read_enum(const Source& source, Names names);
+// None unless the value is a whole number from 0 up.
+std::optional<std::size_t> read_variant_index(const Source& source, Names names);
 std::size_t index_of_name(std::string_view name, Names names);
 std::size_t list_size(const Source& source);
 void read_list(const Source& source, Visit read_element);

@@ -290,7 +290,9 @@ template <class Enum>
   requires std::is_enum_v<Enum>
 struct Form<Enum> {
   static void read(const Source& source, Enum& value) {
-    value = static_cast<Enum>(detail::read_enum(source, kEnumNames<Enum>));
+    std::optional<std::size_t> index;
+    if constexpr (requires { enum_reads_index(value); }) index = detail::read_variant_index(source, kEnumNames<Enum>);
+    value = static_cast<Enum>(index ? *index : detail::read_enum(source, kEnumNames<Enum>));
   }
   static void write(std::string& text, Enum value) { detail::write_string(text, name_of(value)); }
 };

@@ -286,6 +286,13 @@ std::size_t read_enum(const Source& source, Names names) {
   return result;
 }
 
+std::optional<std::size_t> read_variant_index(const Source& source, Names names) {
+  std::uint64_t index = 0;
+  if (source.element.get(index) != simdjson::SUCCESS) return std::nullopt;
+  if (index >= names.size()) fail_value(source.element, fmt::format("variant index 0 <= i < {}", names.size()));
+  return index;
+}
+
 std::size_t list_size(const Source& source) { return expect<dom::array>(source.element, "a sequence").size(); }
 
 void read_list(const Source& source, Visit read_element) {
@@ -319,9 +326,8 @@ void read_record(const Source& source, const RecordTable& table, void* record) {
 std::size_t read_type_tag(const Source& source, UnionForm form, Names tags) {
   const std::optional<dom::element> tag = find_type_tag(source, form);
   if (!tag) fail("missing field `{}`", kTypeKey);
-  if (std::uint64_t index = 0; form.tagging == Tagging::TypeOrIndex && tag->get(index) == simdjson::SUCCESS) {
-    if (index >= tags.size()) fail_value(*tag, fmt::format("variant index 0 <= i < {}", tags.size()));
-    return index;
+  if (form.tagging == Tagging::TypeOrIndex) {
+    if (const std::optional<std::size_t> index = read_variant_index(source.child(*tag), tags)) return *index;
   }
   return index_of_name(expect<std::string_view>(*tag, "variant identifier"), tags);
 }

@@ -36,6 +36,8 @@
 //   enum class TeamId : std::uint8_t { A, B };
 //   constexpr auto enum_names(TeamId) { return json::names("A", "B"); }
 //
+// One that may also arrive as its index declares `constexpr void enum_reads_index(TeamId) {}` too.
+//
 // A union derives from json::Union. Each kind has a `kTag`, and a `describe` if it has members:
 //
 //   struct Follow {

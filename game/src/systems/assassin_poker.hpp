@@ -10,6 +10,7 @@ enum class ShotBuff : std::uint8_t { None, AceUpSleeve, SuitedPair, RunningStrai
 constexpr auto enum_names(ShotBuff) {
   return json::names("none", "ace_up_sleeve", "suited_pair", "running_straight", "one_card_draw", "dead_mans_step");
 }
+constexpr void enum_reads_index(ShotBuff) {}
 
 // The HUD text; empty for none.
 std::string_view label_of(ShotBuff buff);
