@@ -184,8 +184,7 @@ void take_scoped_shot(Battle& battle, std::string_view unit_id, Point origin, Po
   if (state.unit_fire_timers.value_or(unit_id, 0.0) > 0.0 || state.unit_reload_remaining.contains(unit_id)) return;
   if (!carries_gun(battle, unit_id, RangedWeaponType::Sniper)) return;
   const RangedWeaponDef& gun = *get_unit_loadout(battle, unit_id)->secondary;
-  const std::optional<std::uint32_t> rounds_left = get_unit_ammo(battle, unit_id);
-  if (rounds_left == 0U) {
+  if (get_unit_ammo(battle, unit_id) == 0U) {
     try_start_reload(battle, unit_id, gun.reload_ms);
     return;
   }
@@ -193,11 +192,7 @@ void take_scoped_shot(Battle& battle, std::string_view unit_id, Point origin, Po
 
   fire_weapon(battle, unit_id, gun, origin, aim);
   spend_decrees(battle, unit_id, origin, angle_to(origin, aim), gun.damage);
-  if (rounds_left) state.unit_ammo.insert(unit_id, *rounds_left - 1);
-  if (rounds_left == 1U) {
-    assassin_check_royal_burnout(battle, unit_id);
-    try_start_reload(battle, unit_id, gun.reload_ms);
-  }
+  spend_rounds(battle, unit_id, 1, gun.reload_ms);
   state.unit_fire_timers.insert(unit_id, gun.fire_rate);
   state.projections.apply_recovery(unit_id, kSniperRecoveryMs);
 }

@@ -119,6 +119,15 @@ void try_start_reload(Battle& battle, std::string_view unit_id, double reload_ms
   battle.state.unit_reload_remaining.insert(unit_id, reload_ms);
 }
 
+void spend_rounds(Battle& battle, std::string_view unit_id, std::uint32_t rounds, double reload_ms) {
+  const std::optional<std::uint32_t> ammo = get_unit_ammo(battle, unit_id);
+  if (!ammo) return;
+  battle.state.unit_ammo.insert(unit_id, saturating_sub(*ammo, rounds));
+  if (*ammo > rounds) return;
+  assassin_check_royal_burnout(battle, unit_id);
+  try_start_reload(battle, unit_id, reload_ms);
+}
+
 void update_reloads(Battle& battle) {
   battle.state.unit_reload_remaining.retain([&](const std::string& unit_id, double& remaining_ms) {
     remaining_ms -= kTickMs;

@@ -27,6 +27,9 @@ std::optional<double> get_unit_reload_remaining_ms(const Battle& battle, std::st
 // Replaces a running reload. In a campaign it takes a reserve magazine, and does nothing without one.
 void try_start_reload(Battle& battle, std::string_view unit_id, double reload_ms);
 
+// Takes fired rounds out of the magazine, if there is one, and starts the reload when that empties it.
+void spend_rounds(Battle& battle, std::string_view unit_id, std::uint32_t rounds, double reload_ms);
+
 // Upkeep: running reloads, then the fire timers of snipers and assassins.
 void update_reloads(Battle& battle);
 void update_bolt_timers(Battle& battle);

@@ -28,18 +28,13 @@ bool assassin_must_wait(const Battle& battle, const std::string& id) {
   return (battle.state.prev_shift_held.value_or(id, false) && !table->profile().full_auto) || table->rooted_ms > 0.0;
 }
 
-void spend_rounds(Battle& battle, const std::string& id, std::uint32_t ammo, double reload_ms) {
+std::uint32_t rounds_per_pull(const Battle& battle, const std::string& id) {
   const std::optional<AssassinPoker> table = get_assassin_poker(battle, id);
-  const std::uint32_t rounds = table ? table->profile().rounds_per_pull : 1;
-  battle.state.unit_ammo.insert(id, saturating_sub(ammo, rounds));
-  if (ammo > rounds) return;
-  assassin_check_royal_burnout(battle, id);
-  try_start_reload(battle, id, reload_ms);
+  return table ? table->profile().rounds_per_pull : 1;
 }
 
 void shoot(Battle& battle, const std::string& id, const RangedWeaponDef& weapon, Point aim) {
-  const std::optional<std::uint32_t> ammo = get_unit_ammo(battle, id);
-  if (ammo == 0U) {
+  if (get_unit_ammo(battle, id) == 0U) {
     try_start_reload(battle, id, weapon.reload_ms);
     return;
   }
@@ -47,7 +42,7 @@ void shoot(Battle& battle, const std::string& id, const RangedWeaponDef& weapon,
                                                               : pay_weapon_cost(battle, id, weapon.ether_cost);
   if (!paid) return;
   fire_weapon(battle, id, weapon, proj_pos(battle, id), aim);
-  if (ammo) spend_rounds(battle, id, *ammo, weapon.reload_ms);
+  spend_rounds(battle, id, rounds_per_pull(battle, id), weapon.reload_ms);
   battle.state.unit_fire_timers.insert(id, weapon.fire_rate);
 }
 
