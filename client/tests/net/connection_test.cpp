@@ -1,0 +1,219 @@
+#include <gmock/gmock.h>
+
+#include <future>
+
+#include "client/src/net/net_client.hpp"
+#include "client/src/net/url.hpp"
+#include "client/tests/support/test_server.hpp"
+
+namespace client::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+namespace client_msg = protocol::client_msg;
+namespace server_msg = protocol::server_msg;
+
+constexpr std::size_t kLargestMessage = 16 << 20;
+
+std::string error_message(std::string text) { return protocol::to_json(server_msg::Error{std::move(text)}); }
+
+// The texts of the "error" messages that arrive until the connection dies.
+std::vector<std::string> errors_until_dead(GameClient& net) {
+  EXPECT_TRUE(eventually([&] { return !net.alive(); }));
+  std::vector<std::string> texts;
+  for (const auto& message : net.poll()) texts.push_back(std::get<server_msg::Error>(message.variant()).message);
+  return texts;
+}
+
+// Closes in good order: a socket closed with unread bytes resets the connection, which may lose what was sent.
+void say_goodbye(ServerSocket& socket) {
+  socket.send("", Opcode::Close);
+  while (socket.receive()) {
+  }
+}
+
+TEST(WebSocketUrl, SplitsIntoHostPortAndTarget) {
+  EXPECT_EQ(parse_websocket_url(game_url("wss://play.test/", "ann-1")),
+            (WebSocketUrl{true, "play.test", "play.test", "443", "/game?playerId=ann-1"}));
+  EXPECT_EQ(parse_websocket_url("ws://[::1]:9000?a=b"), (WebSocketUrl{false, "[::1]:9000", "::1", "9000", "/?a=b"}));
+  EXPECT_EQ(parse_websocket_url("ws://[::1]"), (WebSocketUrl{false, "[::1]", "::1", "80", "/"}));
+  for (const char* bad : {"", "http://host", "ws://", "ws://:80", "ws://host:", "ws://host:65536", "ws://host:8x",
+                          "ws://host/a\r\nCookie: b"}) {
+    EXPECT_FALSE(parse_websocket_url(bad)) << bad;
+  }
+}
+
+TEST(DelayLine, HoldsEachMessageForHalfTheRoundTripWithinTheJitter) {
+  DelayLine line({.round_trip_ms = 100.0, .jitter_ms = 20.0}, 1);
+  std::vector<double> delays;
+  for (int i = 0; i < 200; ++i) {
+    line.push("text", 1000.0);
+    delays.push_back(*line.next_due_ms() - 1000.0);
+    ASSERT_FALSE(line.pop_due(1029.9));
+    ASSERT_EQ(line.pop_due(1070.0), "text");
+  }
+  EXPECT_LT(std::ranges::min(delays), 35.0);
+  EXPECT_GT(std::ranges::max(delays), 65.0);
+}
+
+TEST(Connection, MessagesKeepTheirOrderUnderJitterAndPongsGiveTheRoundTrip) {
+  TestServer server;
+  auto net = GameClient::connect(game_url(server.url(), "ann"), {.round_trip_ms = 100.0, .jitter_ms = 40.0});
+  ASSERT_TRUE(net) << net.error();
+
+  constexpr std::uint32_t kCount = 200;
+  for (std::uint32_t i = 0; i < kCount; ++i) net->send(client_msg::CreateGame{"room", i});
+  std::uint32_t received = 0;
+  ASSERT_TRUE(eventually([&] {
+    for (const auto& message : net->poll()) {
+      EXPECT_EQ(std::get<server_msg::GameCreated>(message.variant()).max_players, received++);
+    }
+    return received == kCount && net->round_trip_us() > 0;
+  }));
+  EXPECT_GE(net->round_trip_ms(), 2 * (50.0 - 40.0));
+}
+
+TEST(Connection, TwoPlayersMeetInASignalingRoom) {
+  namespace request = protocol::signal_request;
+  TestServer server;
+  auto host = SignalClient::connect(signal_url(server.url(), "ann"));
+  auto guest = SignalClient::connect(signal_url(server.url(), "bob"));
+  ASSERT_TRUE(host && guest);
+  std::vector<std::string> heard;
+  const auto host_hears = [&](std::size_t count) {
+    return eventually([&] {
+      for (const auto& message : host->poll()) heard.push_back(protocol::to_json(message));
+      return heard.size() >= count;
+    });
+  };
+
+  host->send(request::Create{true});
+  host->send(request::RelayReady{});
+  ASSERT_TRUE(host_hears(1));
+  guest->send(request::Join{"ROOM1"});
+  guest->send(request::RelayReady{});
+  guest = std::unexpected("dropped");
+  ASSERT_TRUE(host_hears(4));
+  EXPECT_THAT(
+      heard,
+      ElementsAre(R"({"type":"room_created","code":"ROOM1"})", R"({"type":"peer_joined","playerId":"bob"})",
+                  R"({"type":"all_ready","players":["ann","bob"]})", R"({"type":"peer_left","playerId":"bob"})"));
+}
+
+TEST(Connection, JunkIsDroppedFragmentsAreJoinedAndTheConnectionStaysUp) {
+  Listener server([](ServerSocket& socket) {
+    socket.accept_upgrade();
+    socket.send("not JSON");
+    socket.send(std::string(100'000, '['));
+    socket.send(R"({"type":"frame","data":{}})");
+    socket.send(R"({"type":"pong","t":1e300})");
+    socket.send(error_message("binary"), Opcode::Binary);
+    socket.send(R"({"type":"error",)", Opcode::Text, Fragment::More);
+    socket.send(R"("message":"joined"})", Opcode::Continuation);
+    std::string largest = error_message("largest");
+    largest.resize(kLargestMessage, ' ');
+    socket.send(largest);
+    say_goodbye(socket);
+  });
+  testing::internal::CaptureStderr();
+  // With latency, the connection has ended while these messages are still held back.
+  auto net = GameClient::connect(server.url(), {.round_trip_ms = 200.0});
+  const auto errors = net ? errors_until_dead(*net) : std::vector<std::string>{};
+  const std::string log = testing::internal::GetCapturedStderr();
+
+  ASSERT_THAT(errors, ElementsAre("joined", "largest"));
+  EXPECT_EQ(net->round_trip_us(), 0U);
+  EXPECT_THAT(log, HasSubstr("[net] dropping unparseable message: missing field `tick`\n"));
+  EXPECT_EQ(log.find("dropping"), log.rfind("dropping")) << "text that is not JSON goes without a word";
+}
+
+TEST(Connection, ABrokenPeerEndsTheConnectionEvenIfItThenStaysSilent) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"oversized", frame_header(Opcode::Text, kLargestMessage + 1)},
+      {"absurd size", frame_header(Opcode::Text, std::uint64_t{1} << 62)},
+      {"invalid UTF-8", frame_header(Opcode::Text, 2) + "\xff\xfe"},
+      {"no frame", "\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"},
+      {"close", frame_header(Opcode::Close, 0)}};
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    std::promise<void> done;
+    Listener server([&, &bytes = bytes](ServerSocket& socket) {
+      socket.accept_upgrade();
+      socket.send(error_message("before"));
+      socket.send_raw(bytes);
+      done.get_future().wait();
+    });
+    auto net = GameClient::connect(server.url());
+    EXPECT_TRUE(net);
+    if (net) {
+      EXPECT_TRUE(eventually([&] {
+        net->send(client_msg::RequestState{});
+        return !net->alive();
+      }));
+      EXPECT_THAT(errors_until_dead(*net), ElementsAre("before"));
+    }
+    done.set_value();
+  }
+}
+
+TEST(Connection, FailuresToConnectSayWhy) {
+  Listener gone([](ServerSocket&) {});
+  gone.stop();
+  Listener web_page([](ServerSocket& socket) {
+    socket.send_raw("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    socket.stay_silent();
+  });
+  Listener stalled([](ServerSocket& socket) { socket.stay_silent(); });
+
+  const std::pair<std::string, const char*> cases[] = {{"localhost", "must begin with ws://"},
+                                                       {gone.url(), "refused"},
+                                                       {web_page.url(), "handshake"},
+                                                       {stalled.url(), "timed out"}};
+  for (const auto& [url, reason] : cases) {
+    const auto net = GameClient::connect(url);
+    ASSERT_FALSE(net) << url;
+    EXPECT_THAT(net.error(), HasSubstr(reason));
+  }
+}
+
+TEST(Connection, DroppingItFlushesTheQueueAndSendsClose) {
+  std::promise<std::vector<std::string>> heard;
+  Listener server([&](ServerSocket& socket) {
+    std::vector<std::string> texts{socket.accept_upgrade().value_or("")};
+    while (auto text = socket.receive()) {
+      if (!text->starts_with(R"({"type":"ping","t":)")) texts.push_back(*text);
+    }
+    texts.emplace_back(socket.got_close_frame() ? "closed" : "cut off");
+    heard.set_value(texts);
+  });
+  {
+    auto net = GameClient::connect(game_url(server.url(), "ann"), {.round_trip_ms = 600'000.0});
+    ASSERT_TRUE(net);
+    net->send(client_msg::SetPaused{true});
+  }
+  EXPECT_THAT(heard.get_future().get(),
+              ElementsAre("/game?playerId=ann", R"({"type":"set_paused","paused":true})", "closed"));
+}
+
+TEST(Connection, DroppingItDoesNotHangOnAPeerThatReadsNothing) {
+  std::promise<void> dropped;
+  std::future_status peer_saw = std::future_status::timeout;
+  Listener server([&](ServerSocket& socket) {
+    socket.accept_upgrade();
+    peer_saw = dropped.get_future().wait_for(60s);
+  });
+  if (auto net = GameClient::connect(server.url())) {
+    // More than the sockets' buffers hold, so that a write is stuck.
+    for (int i = 0; i < 16; ++i) net->send(client_msg::JoinGame{std::string(1 << 20, 'x')});
+  } else {
+    ADD_FAILURE() << net.error();
+  }
+  dropped.set_value();
+  server.stop();
+  EXPECT_EQ(peer_saw, std::future_status::ready);
+}
+
+}  // namespace
+}  // namespace client::test

@@ -1,0 +1,104 @@
+#include <gmock/gmock.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "client/src/net/net_client.hpp"
+#include "client/tests/support/test_server.hpp"
+
+namespace client::test {
+namespace {
+
+using testing::HasSubstr;
+
+// A key and its certificate, made afresh for each test.
+struct Identity {
+  std::shared_ptr<EVP_PKEY> key{EVP_EC_gen("P-256"), EVP_PKEY_free};
+  std::shared_ptr<X509> certificate{X509_new(), X509_free};
+
+  // Signs itself when there is no issuer.
+  Identity(const std::string& name, int extension_id, const std::string& extension, const Identity* issuer) {
+    const Identity& signer = issuer ? *issuer : *this;
+    X509* x509 = certificate.get();
+    X509_set_version(x509, X509_VERSION_3);
+    X509_gmtime_adj(X509_getm_notBefore(x509), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(x509), 3600);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(x509), "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(name.c_str()), -1, -1, 0);
+    X509_set_issuer_name(x509, X509_get_subject_name(signer.certificate.get()));
+    X509_set_pubkey(x509, key.get());
+    X509_EXTENSION* made = X509V3_EXT_conf_nid(nullptr, nullptr, extension_id, extension.c_str());
+    X509_add_ext(x509, made, -1);
+    X509_EXTENSION_free(made);
+    X509_sign(x509, signer.key.get(), EVP_sha256());
+  }
+
+  static Identity authority(const std::string& name) { return {name, NID_basic_constraints, "CA:TRUE", nullptr}; }
+  Identity issue(const std::string& alternative_name) const {
+    return {"server", NID_subject_alt_name, alternative_name, this};
+  }
+};
+
+class SecureConnection : public testing::Test {
+ protected:
+  // OpenSSL takes the system's trust store from this variable.
+  SecureConnection() {
+    BIO* file = BIO_new_file(trust_store_.c_str(), "w");
+    PEM_write_bio_X509(file, authority_.certificate.get());
+    BIO_free(file);
+    setenv("SSL_CERT_FILE", trust_store_.c_str(), 1);
+  }
+  ~SecureConnection() override {
+    unsetenv("SSL_CERT_FILE");
+    std::filesystem::remove(trust_store_);
+  }
+
+  // The server greets with the name that it was asked for. Gives that greeting, or the reason for the refusal.
+  static std::string visit(const std::string& host, const Identity& identity, int newest_version = TLS1_3_VERSION) {
+    const std::shared_ptr<SSL_CTX> context(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
+    SSL_CTX_set_max_proto_version(context.get(), newest_version);
+    SSL_CTX_use_certificate(context.get(), identity.certificate.get());
+    SSL_CTX_use_PrivateKey(context.get(), identity.key.get());
+    const Listener server([&](ServerSocket& socket) {
+      const auto name = socket.accept_tls(context.get());
+      if (!name || !socket.accept_upgrade() || !socket.receive()) return;
+      socket.send(protocol::to_json(protocol::server_msg::Error{"hello " + *name}));
+      socket.stay_silent();
+    });
+
+    auto net = GameClient::connect("wss://" + host + ":" + std::to_string(server.port()));
+    if (!net) return net.error();
+    std::vector<protocol::ServerMessage> messages;
+    if (!eventually([&] { return !(messages = net->poll()).empty(); })) return "no greeting";
+    return std::get<protocol::server_msg::Error>(messages[0].variant()).message;
+  }
+
+  const Identity authority_ = Identity::authority("trusted authority");
+  const std::string trust_store_ = testing::TempDir() + "veskar-authority-" + std::to_string(getpid()) + ".pem";
+};
+
+TEST_F(SecureConnection, WorksWithATrustedCertificateForTheHost) {
+  EXPECT_EQ(visit("localhost", authority_.issue("DNS:localhost")), "hello localhost");
+  EXPECT_EQ(visit("127.0.0.1", authority_.issue("IP:127.0.0.1")), "hello ");
+}
+
+TEST_F(SecureConnection, RefusesAnotherHostsCertificate) {
+  EXPECT_EQ(visit("localhost", authority_.issue("DNS:other.test")), "certificate refused: hostname mismatch");
+  EXPECT_EQ(visit("127.0.0.1", authority_.issue("DNS:localhost")), "certificate refused: IP address mismatch");
+}
+
+TEST_F(SecureConnection, RefusesAnUnknownAuthority) {
+  EXPECT_EQ(visit("localhost", Identity::authority("stranger").issue("DNS:localhost")),
+            "certificate refused: unable to get local issuer certificate");
+}
+
+TEST_F(SecureConnection, RefusesTls12) {
+  EXPECT_THAT(visit("localhost", authority_.issue("DNS:localhost"), TLS1_2_VERSION),
+              testing::AllOf(HasSubstr("TLS 1.3 handshake failed"), HasSubstr("protocol version")));
+}
+
+}  // namespace
+}  // namespace client::test
