@@ -103,6 +103,29 @@ std::vector<Target> collect_targets(const Battle& battle, std::string_view attac
   return targets;
 }
 
+std::vector<Target> deployed_targets(const Battle& battle) {
+  std::vector<Target> targets;
+  for (const auto& [id, body] : battle.state.projections.projections) {
+    if (body.is_deployed) targets.push_back({id, position_of(body), TargetKind::Unit});
+  }
+  return targets;
+}
+
+bool on_side_of(const Battle& battle, std::string_view unit_id, const Target& target) {
+  if (target.is_unit()) return target.id == unit_id || same_team(battle, unit_id, target.id);
+  const std::optional<TeamId> team = battle.unit_teams.get(unit_id);
+  return team && battle.campaign().garrison_team.get(target.id) == team;
+}
+
+std::vector<Target> opponents(const Battle& battle, std::string_view unit_id) {
+  std::vector<Target> targets = fighter_targets(battle);
+  for (Target& unit : deployed_targets(battle)) {
+    if (is_pvp_player(battle, unit.id)) targets.push_back(std::move(unit));
+  }
+  std::erase_if(targets, [&](const Target& target) { return on_side_of(battle, unit_id, target); });
+  return targets;
+}
+
 std::optional<Target> nearest_target(const std::vector<Target>& targets, Point from, double range) {
   const Target* nearest = nullptr;
   double nearest_distance = 0.0;

@@ -74,6 +74,13 @@ std::vector<Target> fighter_targets(const Battle& battle);
 std::vector<Target> player_targets(const Battle& battle, std::string_view attacker_id, Teammates teammates);
 // The fighters, then the players.
 std::vector<Target> collect_targets(const Battle& battle, std::string_view attacker_id, Teammates teammates);
+// Every deployed unit, player or not, in body order.
+std::vector<Target> deployed_targets(const Battle& battle);
+
+// The unit itself, a teammate, or a fighter garrisoned for its team.
+bool on_side_of(const Battle& battle, std::string_view unit_id, const Target& target);
+// The fighters, then the listed players, that are not on the unit's side. Here even a lone listed player counts.
+std::vector<Target> opponents(const Battle& battle, std::string_view unit_id);
 
 inline constexpr double kAnyRange = std::numeric_limits<double>::infinity();
 

@@ -47,8 +47,6 @@ void detonate(Battle& battle, const auto& charge, BlastKind kind) {
                      {position_of(charge), charge.aoe_radius, charge.projectile_damage, charge.stun_duration});
 }
 
-Point aim_of(const auto& action) { return {action.aim_x, action.aim_y}; }
-
 }  // namespace
 
 void run_due_timers(Battle& battle) {
@@ -58,36 +56,16 @@ void run_due_timers(Battle& battle) {
 
 // Every operation applies its own gate: its unit may have died or changed since the timer was set.
 void execute_timer_action(Battle& battle, const TimerAction& action) {
-  std::visit(
-      Overloaded{
-          [&](const DaggersFlurry& it) { stab_with_daggers(battle, it); },
-          [&](const DummyCounter& it) { punish_blocked_hit(battle, it); },
-          [&](const SemtexWindup&) {},
-          [&](const SemtexDetonate& it) { detonate(battle, it, BlastKind::Semtex); },
-          [&](const GrenadeDetonate& it) { detonate(battle, it, BlastKind::Plain); },
-          [&](const ClearSpecialStun& it) { battle.state.pending_special_stun.erase(it.unit_id); },
-          [&](const DictatorSliceTell& it) { dictator_slice_tell(battle, it.unit_id); },
-          [&](const DictatorSliceResolve& it) { dictator_slice_resolve(battle, it.unit_id, aim_of(it)); },
-          [&](const DictatorWhipRekkaFollowup& it) { dictator_whip_rekka_advance(battle, it.unit_id, it.angle); },
-          [&](const BloodlustEcho& it) { fire_bloodlust_echo(battle, it.unit_id, it.slot, aim_of(it)); },
-          [&](const WitchPantyFlashStart& it) { witch_panty_flash_start(battle, it.unit_id); },
-          [&](const VampireRekkaFollowup& it) { vampire_rekka_advance(battle, it.unit_id, it.angle); },
-          [&](const VampireFallingJump& it) { vampire_falling_jump(battle, it.unit_id, aim_of(it)); },
-          [&](const VampireHomeRunStart& it) { vampire_home_run_start(battle, it.unit_id, aim_of(it)); },
-          [&](const HeiressLaserFire& it) { heiress_fire_laser(battle, it.unit_id, position_of(it), it.angle); },
-          [&](const HeiressLaserSnipeEcho& it) {
-            const BeamWidth width = it.mega ? BeamWidth::Mega : BeamWidth::Normal;
-            heiress_fire_snipe_beam(battle, it.unit_id, width, position_of(it), it.angle, it.damage);
-          },
-          [&](const HeiressVolleyFire& it) { heiress_volley_fire(battle, it.unit_id, position_of(it), it.angle); },
-          [&](const HeiressUncrowningStart& it) { heiress_uncrowning_start(battle, it.unit_id); },
-          [&](const HeiressUncrowningVolley& it) {
-            heiress_uncrowning_volley(battle, it.unit_id, position_of(it), it.angle);
-          },
-          [&](const StarRailBeam& it) { star_rail_beam(battle, it.unit_id, position_of(it), it.angle, it.damage); },
-          [&](const auto& it) { fire_timer(battle, it); },
-      },
-      action.variant());
+  std::visit(Overloaded{
+                 [&](const DaggersFlurry& it) { stab_with_daggers(battle, it); },
+                 [&](const DummyCounter& it) { punish_blocked_hit(battle, it); },
+                 [&](const SemtexWindup&) {},
+                 [&](const SemtexDetonate& it) { detonate(battle, it, BlastKind::Semtex); },
+                 [&](const GrenadeDetonate& it) { detonate(battle, it, BlastKind::Plain); },
+                 [&](const ClearSpecialStun& it) { battle.state.pending_special_stun.erase(it.unit_id); },
+                 [&](const auto& it) { fire_timer(battle, it); },
+             },
+             action.variant());
 }
 
 }  // namespace game::simulation

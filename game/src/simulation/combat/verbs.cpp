@@ -12,11 +12,6 @@ constexpr double kRefreshBudgetMs = 1250.0;
 constexpr double kRefreshMs = 250.0;
 constexpr double kLongestHangMs = 1800.0;
 
-bool is_own_garrison(const Battle& battle, std::string_view unit_id, std::string_view fighter_id) {
-  const TeamId* team = battle.unit_teams.find(unit_id);
-  return team && battle.campaign().garrison_team.get(fighter_id) == *team;
-}
-
 }  // namespace
 
 std::string resolve_clone_id(std::string_view id) {
@@ -128,7 +123,7 @@ std::optional<Point> nearest_juggled_opponent(const Battle& battle, std::string_
   std::optional<Point> nearest;
   for (const auto& [victim_id, juggle] : battle.state.juggles) {
     if (victim_id == unit_id || same_team(battle, unit_id, victim_id)) continue;
-    if (is_own_garrison(battle, unit_id, victim_id)) continue;
+    if (on_side_of(battle, unit_id, {.id = victim_id, .kind = TargetKind::Fighter})) continue;
     const std::optional<Point> at = entity_pos(battle, victim_id);
     if (at && (!nearest || distance(from, *at) < distance(from, *nearest))) nearest = at;
   }

@@ -8,11 +8,10 @@
 #include "game/src/simulation/classes/witch/witch.hpp"
 #include "game/src/simulation/combat/swings.hpp"
 #include "game/src/simulation/queries.hpp"
+#include "game/src/simulation/specials/charging.hpp"
 
 namespace game::simulation {
 namespace {
-
-constexpr std::uint8_t kFirstSpecialHold = 11;
 
 struct ChargeTiming {
   double wind_up_ms = 0.0;  // the swing runs this far before it stands still and starts to charge
@@ -39,28 +38,23 @@ void advance_charged_swing(Battle& battle, const InputSnapshot& input) {
     state.melee.set_frozen_elapsed(id, std::fmin(wound_ms + kTickMs, timing.wind_up_ms));
     return;
   }
-  const double now_held = std::fmin(held_ms + kTickMs, timing.full_ms);
-  state.witch_charge.insert(id, now_held);
-  if (now_held >= 120.0 && std::floor(now_held / 90.0) != std::floor(held_ms / 90.0)) {
-    emit_witch_flash(battle, id, now_held >= timing.full_ms ? "Charge Ready" : "Witch Charging", proj_pos(battle, id),
-                     0.0);
-  }
-  if (now_held >= timing.full_ms) release_charge_swing(battle, id, Charge::Full);
+  const ChargeStep step = grow_charge(battle, id, timing.full_ms);
+  if (step.flash) emit_witch_flash(battle, id, *step.flash, proj_pos(battle, id), 0.0);
+  if (step.full) release_charge_swing(battle, id, Charge::Full);
 }
 
-void advance_held_special(Battle& battle, const InputSnapshot& input, std::uint8_t code) {
+void advance_held_special(Battle& battle, const InputSnapshot& input, Hold hold) {
   const std::string& id = input.player_id;
   if (battle.state.projections.is_staggered(id)) {
     dictator_whip_stop_spray(battle, id);
-    battle.state.witch_pending_button.erase(id);
-    battle.state.witch_charge.erase(id);
+    end_hold(battle, id);
     return;
   }
-  switch (code) {
-    case 13: return hold_tetsuzanko(battle, id, input);
-    case 16: return advance_roundhouse_charge(battle, id, input);
-    case 17: return advance_coil_snare_charge(battle, id, input);
-    case 18: return advance_blood_rite_spray(battle, id, input);
+  switch (hold) {
+    case Hold::Tetsuzanko: return hold_tetsuzanko(battle, id, input);
+    case Hold::Roundhouse: return advance_roundhouse_charge(battle, id, input);
+    case Hold::CoilSnare: return advance_coil_snare_charge(battle, id, input);
+    case Hold::BloodRite: return advance_blood_rite_spray(battle, id, input);
     default: return advance_vampire_hold(battle, id, input);
   }
 }
@@ -75,12 +69,10 @@ void advance_holds(Battle& battle, const InputSnapshot& input) {
   advance_dictator_c_press(battle, id, input);
   advance_witch_a_press(battle, id, input);
   hold_assassin_wager_press(battle, id, input);
-  if (const std::optional<std::uint8_t> code = battle.state.witch_pending_button.get(id)) {
-    if (*code < kFirstSpecialHold) {
-      advance_charged_swing(battle, input);
-    } else {
-      advance_held_special(battle, input, *code);
-    }
+  if (const std::optional<Hold> hold = held_special(battle, id)) {
+    advance_held_special(battle, input, *hold);
+  } else if (is_holding(battle, id)) {
+    advance_charged_swing(battle, input);
   }
   advance_heiress_super_charge(battle, id, input);
 }

@@ -2,8 +2,6 @@
 // lifts her cooldowns.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "game/src/types/class_special.hpp"

@@ -4,6 +4,7 @@
 #include "game/src/simulation/classes/assassin/table.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
 #include "game/src/simulation/specials/casting.hpp"
+#include "game/src/simulation/specials/charging.hpp"
 #include "game/src/simulation/specials/knife.hpp"
 #include "game/src/simulation/specials/supers.hpp"
 
@@ -71,16 +72,6 @@ void recall_kunai(Battle& battle, std::string_view unit_id) {
     battle.state.projections.apply_recovery(unit_id, kRecallMissMs);
   }
 }
-
-// The unit's held press, unless it has none or a hit has just knocked it out of her hand.
-AssassinCardPress* unbroken_press(Battle& battle, OrderedMap<AssassinCardPress>& presses, std::string_view unit_id) {
-  const ProjectionSystem& bodies = battle.state.projections;
-  if (presses.contains(unit_id) && bodies.is_staggered(unit_id) && !bodies.is_recovering(unit_id))
-    presses.erase(unit_id);
-  return presses.find(unit_id);
-}
-
-bool is_held(const InputSnapshot& input) { return input.charge_held && input.space_held; }
 
 // Seen through to its end, the taunt locks her strip stage for good.
 void continue_taunt(Battle& battle, std::string_view unit_id, AssassinPoker& table, const InputSnapshot& input) {
@@ -164,7 +155,7 @@ void hold_assassin_card_press(Battle& battle, std::string_view unit_id, const In
   OrderedMap<AssassinCardPress>& presses = battle.state.assassin_card_pending;
   AssassinCardPress* press = unbroken_press(battle, presses, unit_id);
   if (!press) return;
-  if (!is_held(input)) {
+  if (!special_held(input)) {
     presses.erase(unit_id);
     return open_deflect(battle, unit_id);
   }
@@ -179,7 +170,7 @@ void hold_assassin_card_press(Battle& battle, std::string_view unit_id, const In
 void hold_assassin_wager_press(Battle& battle, std::string_view unit_id, const InputSnapshot& input) {
   AssassinCardPress* press = unbroken_press(battle, battle.state.assassin_b_pending, unit_id);
   if (!press) return;
-  if (is_held(input)) {
+  if (special_held(input)) {
     press->held_ms += kTickMs;
     return;
   }

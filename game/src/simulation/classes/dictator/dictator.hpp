@@ -2,7 +2,6 @@
 // Every operation does nothing for a unit it does not apply to.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "game/src/types/geometry.hpp"
 #include "game/src/types/net_input.hpp"
 #include "game/src/types/tavrin.hpp"
+#include "game/src/types/timer_action.hpp"
 
 namespace game::simulation {
 
@@ -53,10 +53,10 @@ void advance_blood_rite_spray(Battle& battle, std::string_view id, const InputSn
 void dictator_whip_stop_spray(Battle& battle, std::string_view id);
 
 // Timer actions; each applies its own gate.
-void dictator_slice_tell(Battle& battle, std::string_view id);
-void dictator_slice_resolve(Battle& battle, std::string_view id, Point aim);
-void dictator_whip_rekka_advance(Battle& battle, std::string_view id, double angle);
-void fire_bloodlust_echo(Battle& battle, std::string_view id, std::string_view label, Point aim);
+void fire_timer(Battle& battle, const DictatorSliceTell& tell);
+void fire_timer(Battle& battle, const DictatorSliceResolve& slice);
+void fire_timer(Battle& battle, const DictatorWhipRekkaFollowup& followup);
+void fire_timer(Battle& battle, const BloodlustEcho& echo);
 
 // Among the class upkeeps: orbital marks (which wait out a super freeze), then Domination's armour.
 void update_dictator_specials(Battle& battle);

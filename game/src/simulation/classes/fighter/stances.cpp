@@ -4,6 +4,7 @@
 
 #include "game/src/simulation/classes/fighter/fighter.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
+#include "game/src/simulation/specials/class_moves.hpp"
 
 namespace game::simulation {
 namespace {
@@ -46,14 +47,6 @@ void pay_gou_toll(Battle& battle, std::string_view unit_id) {
   double* seen = battle.state.iron_resolve_hp_seen.find(unit_id);
   const ProjectionState* body = find_body(battle, unit_id);
   if (seen && body) *seen = body->hp + body->bonus_hp;
-}
-
-// A fighter in plain sight, unless a player stands strictly nearer.
-std::optional<Target> karakusa_victim(const Battle& battle, std::string_view unit_id, Point from, double reach) {
-  std::vector<Target> candidates = player_targets(battle, unit_id, Teammates::Hit);
-  if (auto fighter = find_nearest_fighter(battle, from, LineOfSight::Required))
-    candidates.insert(candidates.begin(), std::move(*fighter));
-  return nearest_target(candidates, from, reach);
 }
 
 }  // namespace
@@ -123,8 +116,8 @@ void fire_timer(Battle& battle, const KarakusaResolve& grab) {
   const ProjectionState* body = deployed_body(battle, grab.unit_id);
   if (!body) return;
   const SpecialMoveDef& def = get_special_def(UnitClass::Fighter, SpecialSlot::C);
-  const std::optional<Target> victim = karakusa_victim(battle, grab.unit_id, position_of(*body), *def.grab_range);
-  if (!victim || (victim->is_unit() && battle.state.projections.is_invuln(victim->id))) return;
+  const std::optional<Target> victim = nearest_grab_target(battle, grab.unit_id, position_of(*body), *def.grab_range);
+  if (!can_be_grabbed(battle, victim)) return;
 
   hurt_target(battle, *victim, grab.unit_id, *def.grab_damage);
   stagger(battle, victim->id, *def.grab_duration_ms);

@@ -10,6 +10,7 @@
 #include "game/src/types/class_state/shared.hpp"
 #include "game/src/types/geometry.hpp"
 #include "game/src/types/net_input.hpp"
+#include "game/src/types/timer_action.hpp"
 
 namespace game::simulation {
 
@@ -42,13 +43,11 @@ void advance_heiress_super_charge(Battle& battle, std::string_view id, const Inp
 void aim_heiress_eye_beam(Battle& battle, std::string_view id, Point aim);
 
 // Timer actions; each applies its own gate.
-enum class BeamWidth : std::uint8_t { Normal, Mega };
-void heiress_fire_laser(Battle& battle, std::string_view id, Point eye, double angle);
-void heiress_fire_snipe_beam(Battle& battle, std::string_view id, BeamWidth width, Point origin, double angle,
-                             double damage);
-void heiress_volley_fire(Battle& battle, std::string_view id, Point origin, double angle);
-void heiress_uncrowning_volley(Battle& battle, std::string_view id, Point origin, double angle);
-void heiress_uncrowning_start(Battle& battle, std::string_view id);
+void fire_timer(Battle& battle, const HeiressLaserFire& laser);
+void fire_timer(Battle& battle, const HeiressLaserSnipeEcho& echo);
+void fire_timer(Battle& battle, const HeiressVolleyFire& volley);
+void fire_timer(Battle& battle, const HeiressUncrowningVolley& volley);
+void fire_timer(Battle& battle, const HeiressUncrowningStart& start);
 
 // The upkeep, in order: counter windows, Critical Edge counts and, outside a super freeze, eye beams and Uncrownings.
 void update_heiress_specials(Battle& battle);

@@ -5,12 +5,12 @@
 #include "game/src/simulation/combat/hit_rules.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
 #include "game/src/simulation/specials/casting.hpp"
+#include "game/src/simulation/specials/charging.hpp"
 #include "game/src/simulation/specials/dispatch.hpp"
 
 namespace game::simulation {
 namespace {
 
-constexpr std::uint8_t kTetsuzankoHoldCode = 13;
 constexpr double kTetsuzankoChargeMs = 420.0;
 
 constexpr double kLaunchingCore = 0.4;  // of the stomp's radius
@@ -88,26 +88,16 @@ void shield_tetsuzanko(Battle& battle, std::string_view unit_id, double duration
   }
 }
 
-void begin_tetsuzanko_hold(Battle& battle, std::string_view unit_id) {
-  if (battle.state.witch_pending_button.contains(unit_id)) return;
-  battle.state.witch_pending_button.insert(unit_id, kTetsuzankoHoldCode);
-  battle.state.witch_charge.insert(unit_id, 0.0);
-}
+void begin_tetsuzanko_hold(Battle& battle, std::string_view unit_id) { begin_hold(battle, unit_id, Hold::Tetsuzanko); }
 
 // A full charge waits for the release; anything less is dropped.
 void hold_tetsuzanko(Battle& battle, std::string_view unit_id, const InputSnapshot& input) {
-  const double held_ms = battle.state.witch_charge.value_or(unit_id, 0.0);
   if (input.charge_held) {
-    const double now_held_ms =
-        battle.state.witch_charge.insert(unit_id, std::fmin(held_ms + kTickMs, kTetsuzankoChargeMs));
-    if (now_held_ms >= 120.0 && std::floor(now_held_ms / 90.0) != std::floor(held_ms / 90.0))
-      emit_maid_flash(battle, unit_id, "Witch Charging", proj_pos(battle, unit_id));
-    return;
-  }
-  battle.state.witch_pending_button.erase(unit_id);
-  battle.state.witch_charge.erase(unit_id);
-  if (held_ms >= kTetsuzankoChargeMs)
+    const ChargeStep step = grow_charge(battle, unit_id, kTetsuzankoChargeMs);
+    if (step.flash) emit_maid_flash(battle, unit_id, *step.flash, proj_pos(battle, unit_id));
+  } else if (end_hold(battle, unit_id) >= kTetsuzankoChargeMs) {
     execute_class_special_inner(battle, unit_id, SpecialSlot::B, input.aim(), SpecialPress::Resolved);
+  }
 }
 
 void schedule_stomp(Battle& battle, std::string_view unit_id, const SpecialMoveDef& def,

@@ -1,7 +1,6 @@
 // The star: a sidestep, a delayed eruption, an afterimage of her last action, a railgun and a spiral of snakes.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "game/src/types/geometry.hpp"
 #include "game/src/types/melee.hpp"
 #include "game/src/types/net_input.hpp"
+#include "game/src/types/timer_action.hpp"
 
 namespace game::simulation {
 
@@ -28,8 +28,7 @@ void execute_star_special(Battle& battle, std::string_view id, SpecialSlot slot,
 void activate_star_super(Battle& battle, std::string_view id, Point aim);
 // The held trigger of any unit whose ranged weapon is the railgun.
 void handle_star_railgun(Battle& battle, std::string_view id, const InputSnapshot& input);
-// The railgun's timer action, gate included.
-void star_rail_beam(Battle& battle, std::string_view id, Point origin, double angle, double damage);
+void fire_timer(Battle& battle, const StarRailBeam& beam);
 
 // The upkeep, in order: railgun charge, seismic fuses and snakes.
 void update_star_specials(Battle& battle);

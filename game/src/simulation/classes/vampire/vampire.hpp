@@ -1,7 +1,6 @@
 // The vampire: a true form and a girl form with specials of their own, a combo meter, a home-run stance and chains.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "game/src/types/geometry.hpp"
 #include "game/src/types/melee.hpp"
 #include "game/src/types/net_input.hpp"
+#include "game/src/types/timer_action.hpp"
 
 namespace game::simulation {
 
@@ -43,9 +43,9 @@ void debug_break_vampire_form(Battle& battle, std::string_view id);
 void activate_vampire_super(Battle& battle, std::string_view id, Point aim);
 
 // Timer actions; each applies its own gate.
-void vampire_rekka_advance(Battle& battle, std::string_view id, double angle);
-void vampire_falling_jump(Battle& battle, std::string_view id, Point aim);
-void vampire_home_run_start(Battle& battle, std::string_view id, Point aim);
+void fire_timer(Battle& battle, const VampireRekkaFollowup& followup);
+void fire_timer(Battle& battle, const VampireFallingJump& jump);
+void fire_timer(Battle& battle, const VampireHomeRunStart& start);
 
 // The upkeep, in order: stances, slams, follow-ups, rush strings, forms, chains and chain slows.
 void update_vampire_specials(Battle& battle);

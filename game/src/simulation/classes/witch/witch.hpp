@@ -1,13 +1,13 @@
 // The witch: a heat gauge that her moves fill, hats, kisses, an orbit of panties and a stunning wave.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "game/src/types/class_special.hpp"
 #include "game/src/types/geometry.hpp"
 #include "game/src/types/net_input.hpp"
+#include "game/src/types/timer_action.hpp"
 
 namespace game::simulation {
 
@@ -27,8 +27,7 @@ void execute_witch_special(Battle& battle, std::string_view id, SpecialSlot slot
 void advance_witch_a_press(Battle& battle, std::string_view id, const InputSnapshot& input);
 // The super, meter included.
 void activate_witch_super(Battle& battle, std::string_view id);
-// The super's timer action, gate included.
-void witch_panty_flash_start(Battle& battle, std::string_view id);
+void fire_timer(Battle& battle, const WitchPantyFlashStart& start);
 
 // The upkeep, in order: redline freeze, cooling, chainsaw bleed build-up, heat bursts, pulls, the maid form's rockets,
 // hats, kisses, panty orbits and the super's waves.
