@@ -59,6 +59,11 @@ constexpr double to_radians(double degrees) { return degrees * (kPi / 180.0); }
 
 // NaN gives 0.
 inline double clamp01(double value) { return game::utils::bounded(value, 0.0, 1.0); }
+// Eases in and out between 0 and 1, and holds beyond them.
+inline double smoothstep(double share) {
+  const double held = clamp01(share);
+  return held * held * (3.0 - 2.0 * held);
+}
 
 // One value serves both to draw a button and to test a click on it.
 struct Rect {

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,8 +47,6 @@ class OwnedTexture {
 // The folder given, if it holds the one required atlas; with none given, the nearest "assets" around the working folder
 // or the executable.
 std::optional<std::filesystem::path> resolve_asset_root(const std::optional<std::string>& chosen);
-// Looks in each start folder and three of its ancestors, in that order.
-std::optional<std::filesystem::path> search_asset_root(std::span<const std::filesystem::path> starts);
 
 struct Atlas {
   OwnedTexture texture;

@@ -44,6 +44,8 @@ void fill_ring(Vec2 centre, double inner, double outer, int segments, Color colo
 void fill_arc(Vec2 centre, double inner, double outer, Degrees sweep, int segments, Color color);
 void fill_sector(Vec2 centre, double radius, Degrees sweep, int segments, Color color);
 
+// How full a gauge is; a maximum below 1 counts as 1.
+inline double share_of(double value, double maximum) { return clamp01(value / std::fmax(maximum, 1.0)); }
 // A background with its left `share` filled.
 void draw_bar(Rect rect, double share, Color background, Color fill);
 
@@ -75,6 +77,9 @@ struct Picture {
   double wideness() const { return source.height == 0.0 ? 0.0 : std::fabs(source.width / source.height); }
   Vec2 size_at_width(double width) const { return {width, width * aspect()}; }
   Vec2 size_at_height(double height) const { return {height * wideness(), height}; }
+  Picture top_left(Vec2 share) const {
+    return {texture, {source.x, source.y, source.width * share.x, source.height * share.y}};
+  }
   Picture mirrored() const { return {texture, {source.x, source.y, -source.width, source.height}}; }
   Picture upside_down() const { return {texture, {source.x, source.y, source.width, -source.height}}; }
 };
@@ -87,5 +92,25 @@ bool draw_picture_centered(const std::optional<Picture>& picture, Vec2 centre, V
 // The same, as high as its own proportions ask.
 bool draw_picture_centered(const std::optional<Picture>& picture, Vec2 centre, double width, double radians,
                            Color tint);
+
+struct Tile {
+  Rect rect;   // cut at the right and the bottom of the area
+  Vec2 share;  // of a whole tile
+  std::uint32_t column = 0;
+  std::uint32_t row = 0;
+};
+
+// Row by row from the top left. An area from a server may be any size, so both counts are bounded.
+void for_each_tile(Rect area, Vec2 size, auto visit) {
+  constexpr std::uint32_t kMostTiles = 256;
+  if (!(size.x > 0.0 && size.y > 0.0)) return;
+  for (std::uint32_t row = 0; row < kMostTiles && row * size.y < area.height; ++row) {
+    for (std::uint32_t column = 0; column < kMostTiles && column * size.x < area.width; ++column) {
+      const Vec2 offset{column * size.x, row * size.y};
+      const Vec2 cut{std::fmin(size.x, area.width - offset.x), std::fmin(size.y, area.height - offset.y)};
+      visit(Tile{{area.x + offset.x, area.y + offset.y, cut.x, cut.y}, {cut.x / size.x, cut.y / size.y}, column, row});
+    }
+  }
+}
 
 }  // namespace client::gfx

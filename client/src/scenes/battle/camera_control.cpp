@@ -38,11 +38,6 @@ constexpr double kSwoopTurn = to_radians(72.0);
 
 double ease_share(double left_per_frame, double dt) { return 1.0 - std::pow(left_per_frame, dt / 16.667); }
 
-double smoothstep(double share) {
-  const double held = clamp01(share);
-  return held * held * (3.0 - 2.0 * held);
-}
-
 void cycle_view(CameraRig& rig, Shared& shared) {
   constexpr std::array kNames{"Off", "Iso", "Tps"};
   shared.set_render3d(next_of(shared.view.render3d));

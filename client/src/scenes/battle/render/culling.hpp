@@ -3,7 +3,7 @@
 
 #include <array>
 #include <cstdint>
-#include <set>
+#include <optional>
 #include <span>
 #include <vector>
 

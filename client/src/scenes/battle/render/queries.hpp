@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,12 +13,19 @@
 
 namespace client::scenes::battle {
 
+inline constexpr double kBodyRadius = 11.0;  // world units
+
 // Heights of the 3D views, in world units.
 inline constexpr double kCardHeight = 42.9;                // a character's sprite card
 inline constexpr double kShotHeight = 0.55 * kCardHeight;  // blades, rounds and lasers
 inline constexpr double kEyeHeight = 0.82 * kCardHeight;
-inline constexpr double kGroundHeight = 0.6;  // shadows and marks, just clear of the floor
+inline constexpr double kGroundHeight = 0.6;      // shadows and marks, just clear of the floor
+inline constexpr double kCardSinking = 0.078125;  // the share of a card that is blank below the feet
 
+// How far a ground point lies in front of the eye.
+constexpr double depth_of(const ViewBasis& view, Vec2 ground) {
+  return dot(Vec3{ground.x, 0.0, ground.y} - view.eye, view.forward);
+}
 // Cards lean part of the way from upright toward facing the camera.
 Vec3 card_up(const ViewBasis& view);
 // Screen y, negative upwards, from a unit's ground point to the place above its head, and to its body centre.
@@ -36,6 +44,8 @@ constexpr Rect rect_of(const protocol::ArenaRoom& room) {
 }
 // The floor of a single arena; the usual one while no layout has come.
 Rect arena_floor(const protocol::ArenaState* arena);
+std::span<const protocol::ArenaRoom> rooms_of(const protocol::ArenaState* arena);
+std::span<const protocol::ArenaObstacle> obstacles_of(const protocol::ArenaState* arena);
 
 // Thin obstacles are walls, the others low blocks.
 Box obstacle_box(const protocol::ArenaObstacle& obstacle);
@@ -61,6 +71,8 @@ struct PunchPath {
   Vec2 to;
   double heading = 0.0;
 };
+// A hook comes in from the side that is higher on the map.
+PunchPath hook_path(Vec2 origin, double angle, double reach, double progress);
 // The charged punch rises off its line, then falls back onto it.
 PunchPath iron_charge_path(Vec2 origin, double angle, double reach, double progress);
 

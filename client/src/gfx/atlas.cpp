@@ -1,0 +1,186 @@
+#include "client/src/gfx/atlas.hpp"
+
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <span>
+
+#include "client/src/asset_search.hpp"
+#include "client/src/files.hpp"
+#include "client/src/gfx/catalog.hpp"
+#include "client/src/log.hpp"
+#include "game/src/json/codec.hpp"
+
+namespace client::gfx {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMostFlatColors = 8;
+constexpr int kFaintestOpaque = 16;
+constexpr double kFewestCutOut = 0.02;  // of a frame's pixels, for it to have a silhouette
+
+struct FrameRect {
+  double x = 0.0;
+  double y = 0.0;
+  double w = 0.0;
+  double h = 0.0;
+
+  static void describe(auto& table) {
+    table.record("FrameRect");
+    table.required("x", &FrameRect::x);
+    table.required("y", &FrameRect::y);
+    table.required("w", &FrameRect::w);
+    table.required("h", &FrameRect::h);
+  }
+};
+
+struct FrameEntry {
+  FrameRect frame;
+
+  static void describe(auto& table) {
+    table.record("FrameEntry");
+    table.required("frame", &FrameEntry::frame);
+  }
+};
+
+struct AtlasMeta {
+  std::optional<std::string> image;
+
+  static void describe(auto& table) {
+    table.record("AtlasMeta");
+    table.optional("image", &AtlasMeta::image);
+  }
+};
+
+struct AtlasJson {
+  std::map<std::string, FrameEntry> frames;
+  std::optional<AtlasMeta> meta;
+
+  static void describe(auto& table) {
+    table.record("AtlasJson");
+    table.required("frames", &AtlasJson::frames);
+    table.optional("meta", &AtlasJson::meta);
+  }
+};
+
+template <class... Args>
+auto failure(fmt::format_string<Args...> format, Args&&... args) {
+  return std::unexpected(fmt::format(format, std::forward<Args>(args)...));
+}
+
+bool is_asset_root(const fs::path& folder) {
+  std::error_code unreadable;
+  return fs::is_regular_file(folder / "sprites" / "fighters.json", unreadable);
+}
+
+bool lies_within(const fs::path& file, const fs::path& folder) {
+  std::error_code unknown;
+  const fs::path way = fs::absolute(file, unknown)
+                           .lexically_normal()
+                           .lexically_relative(fs::absolute(folder, unknown).lexically_normal());
+  return !way.empty() && *way.begin() != "..";
+}
+
+bool is_flat(std::span<const Color> pixels, int width, int height, Rect frame) {
+  const auto clipped = [](double value, int limit) { return std::clamp(pixel(value), 0, limit); };
+  const int left = clipped(frame.x, width);
+  const int right = clipped(frame.right(), width);
+  const int top = clipped(frame.y, height);
+  const int bottom = clipped(frame.bottom(), height);
+  if (right <= left || bottom <= top) return false;
+
+  std::vector<Color> colors;
+  std::size_t cut_out = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (const Color color : pixels.subspan(static_cast<std::size_t>(y) * width + left, right - left)) {
+      if (color.a < kFaintestOpaque) ++cut_out;
+      if (std::find(colors.begin(), colors.end(), color) != colors.end()) continue;
+      if (colors.size() == kMostFlatColors) return false;
+      colors.push_back(color);
+    }
+  }
+  return static_cast<double>(cut_out) < kFewestCutOut * (right - left) * (bottom - top);
+}
+
+std::expected<AtlasJson, std::string> read_table(const fs::path& path) {
+  const auto text = read_file(path);
+  if (!text) return failure("read {}: {}", path.string(), text.error());
+  auto table = game::json::read<AtlasJson>(*text);
+  if (!table) return failure("parse {}: {}", path.string(), table.error().message);
+  return std::move(*table);
+}
+
+}  // namespace
+
+std::optional<fs::path> resolve_asset_root(const std::optional<std::string>& chosen) {
+  if (!chosen) {
+    const auto nearby = nearby_asset_folders();
+    const auto found = std::ranges::find_if(nearby, is_asset_root);
+    return found == nearby.end() ? std::nullopt : std::optional(*found);
+  }
+  if (is_asset_root(*chosen)) return *chosen;
+  log_line("gfx", "--assets {}: no sprites/fighters.json there", *chosen);
+  return std::nullopt;
+}
+
+std::vector<std::string> drop_placeholders(NameMap<Rect>& frames, const Image& image) {
+  const std::unique_ptr<Color, decltype(&UnloadImageColors)> colors(LoadImageColors(image), UnloadImageColors);
+  if (!colors) return {};
+  const std::span pixels(colors.get(), static_cast<std::size_t>(image.width) * image.height);
+
+  std::map<std::string, bool, std::less<>> all_flat;
+  for (const auto& [name, rect] : frames) {
+    const auto parts = split_frame_name(name);
+    if (!parts) continue;
+    bool& flat = all_flat.emplace(parts->animation, true).first->second;
+    flat = flat && is_flat(pixels, image.width, image.height, rect);
+  }
+  std::erase_if(frames, [&](const auto& frame) {
+    const auto parts = split_frame_name(frame.first);
+    return parts && all_flat.find(parts->animation)->second;
+  });
+
+  std::vector<std::string> dropped;
+  for (const auto& [animation, flat] : all_flat) {
+    if (flat) dropped.push_back(animation);
+  }
+  return dropped;
+}
+
+std::expected<Atlas, std::string> Atlas::load(const fs::path& sprites, std::string_view name) {
+  const auto table = read_table(sprites / fmt::format("{}.json", name));
+  if (!table) return std::unexpected(table.error());
+
+  const fs::path path = sprites / table->meta.value_or(AtlasMeta{}).image.value_or(fmt::format("{}.png", name));
+  if (!lies_within(path, sprites / "..")) return failure("image {} lies outside the asset folder", path.string());
+  Image image = LoadImage(path.c_str());
+  if (!image.data) {
+    return failure("load image {}: Image data is null. Either the file doesnt exist or the image type is unsupported.",
+                   path.string());
+  }
+
+  NameMap<Rect> frames;
+  for (const auto& [frame_name, entry] : table->frames) {
+    frames.emplace(frame_name, Rect{entry.frame.x, entry.frame.y, entry.frame.w, entry.frame.h});
+  }
+  if (const auto dropped = drop_placeholders(frames, image); !dropped.empty()) {
+    log_line("gfx", "atlas '{}': dropped {} placeholder animation(s) (flat tiles, shape fallback takes over): {}", name,
+             dropped.size(), fmt::join(dropped, ", "));
+  }
+
+  OwnedTexture texture(LoadTextureFromImage(image));
+  UnloadImage(image);
+  if (texture.get().id == 0) return failure("load texture {}: failed to load image as a texture.", path.string());
+  return Atlas{std::move(texture), std::move(frames)};
+}
+
+std::optional<Picture> Atlas::frame(std::string_view name) const {
+  const auto found = frames.find(name);
+  if (found == frames.end()) return std::nullopt;
+  return Picture{texture.get(), found->second};
+}
+
+}  // namespace client::gfx
