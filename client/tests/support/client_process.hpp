@@ -1,0 +1,48 @@
+// The real program, run in a folder that is also its HOME.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "client/tests/support/temp_folder.hpp"
+#include "game/src/json/value.hpp"
+
+namespace client::test {
+
+// Where the program keeps a user's files, below HOME.
+inline const std::filesystem::path kUserFolder = "Library/Application Support/veskar";
+
+struct ClientRun {
+  int exit_code = -1;  // -1 when a signal ended it
+  std::string out;
+  std::string err;
+};
+
+class ClientProcess {
+ public:
+  // `environment` holds further "NAME=value" entries.
+  ClientProcess(const TempFolder& home, const std::vector<std::string>& arguments,
+                const std::vector<std::string>& environment = {});
+  ClientProcess(const ClientProcess&) = delete;
+  ClientProcess& operator=(const ClientProcess&) = delete;
+  // Ends a program that nobody waited for.
+  ~ClientProcess();
+
+  ClientRun wait();
+
+ private:
+  TempFolder streams_;
+  pid_t pid_ = 0;
+};
+
+inline ClientRun run_client(const TempFolder& home, const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& environment = {}) {
+  return ClientProcess(home, arguments, environment).wait();
+}
+
+// The complete lines of a state dump.
+std::vector<game::json::Value> dump_lines(std::string_view dump);
+
+}  // namespace client::test
