@@ -4,6 +4,7 @@
 
 #include "game/src/simulation/classes/maid/maid.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
+#include "game/src/simulation/specials/class_moves.hpp"
 
 namespace game::simulation {
 namespace {
@@ -33,8 +34,8 @@ std::vector<Target> units_in(const Battle& battle, std::string_view owner_id, co
 }
 
 void hurt_unit(Battle& battle, const Target& unit, std::string_view owner_id, double damage) {
-  hurt_target(battle, unit, owner_id, damage);
-  battle.result.damage_numbers.back().source_id = owner_id;
+  hurt(battle, unit, damage);
+  show_damage(battle, unit, damage, owner_id);
 }
 
 std::optional<Point> use_up_rolling_grenade(Battle& battle, std::string_view owner_id) {

@@ -14,15 +14,15 @@
 #include "game/src/simulation/classes/witch/witch.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
 #include "game/src/simulation/specials/casting.hpp"
+#include "game/src/simulation/specials/charging.hpp"
+#include "game/src/simulation/specials/class_moves.hpp"
 #include "game/src/simulation/specials/kinds.hpp"
 
 namespace game::simulation {
 namespace {
 
 constexpr std::uint32_t kTetsuzankosPerJuggle = 2;
-constexpr double kRoundhouseFullChargeMs = 700.0;
 constexpr double kRoundhouseFullLunge = 130.0;
-constexpr double kDominationWindupMs = 950.0;
 constexpr double kShortestCastMs = 220.0;
 constexpr double kHomingRange = 240.0;
 constexpr double kHomingHalfCone = 0.7;
@@ -71,7 +71,7 @@ bool begins_hold(Battle& battle, const Press& press) {
   if (press.phase == SpecialPress::Resolved) return false;
   if (press.is(UnitClass::Operator, SpecialSlot::B) &&
       unit_has_build_modifier(battle, press.unit_id, Modifier::LaunchDynamics)) {
-    begin_tetsuzanko_hold(battle, press.unit_id);
+    begin_hold(battle, press.unit_id, Hold::Tetsuzanko);
     return true;
   }
   if (press.is(UnitClass::Dictator, SpecialSlot::A)) {
@@ -116,7 +116,7 @@ SpecialMoveDef edited_move(const Battle& battle, const Press& press) {
   SpecialMoveDef def = with_special_skills(battle, press.unit_id, table_move(battle, press));
   skill_tree::apply_build_def_mods(def, get_unit_skill_build(battle, press.unit_id), skill_tree::socket_of(press.slot));
   if (press.is(UnitClass::Dictator, SpecialSlot::A) && def.melee_stats) {
-    def.melee_stats->lunge_distance = bounded(press.held_ms / kRoundhouseFullChargeMs, 0.0, 1.0) * kRoundhouseFullLunge;
+    def.melee_stats->lunge_distance = bounded(press.held_ms / kRoundhouseChargeMs, 0.0, 1.0) * kRoundhouseFullLunge;
   }
   return def;
 }
@@ -148,15 +148,8 @@ double cast_duration_ms(const SpecialMoveDef& def) {
 }
 
 void announce(Battle& battle, const Press& press, const SpecialCast& cast) {
-  battle.result.emit_flash({.move_name = cast.def.name,
-                            .unit_id = cast.unit_id,
-                            .anim = std::string(json::name_of(press.slot)),
-                            .x = cast.origin.x,
-                            .y = cast.origin.y,
-                            .attack_angle = cast.angle(),
-                            .duration_ms = cast_duration_ms(cast.def),
-                            .special_type = cast.def.special_type,
-                            .unit_class = press.unit_class});
+  emit_move_flash(battle, cast.unit_id, {press.unit_class, cast.def.special_type},
+                  {cast.def.name, json::name_of(press.slot), cast.origin, cast.angle(), cast_duration_ms(cast.def)});
 }
 
 void execute_kind(Battle& battle, const SpecialCast& cast) {

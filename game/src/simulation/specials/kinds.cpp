@@ -6,6 +6,7 @@
 #include "game/src/simulation/classes/fighter/fighter.hpp"
 #include "game/src/simulation/classes/maid/maid.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
+#include "game/src/simulation/specials/class_moves.hpp"
 #include "game/src/simulation/specials/detonation.hpp"
 
 namespace game::simulation {
@@ -132,12 +133,7 @@ void swing(Battle& battle, const SpecialCast& cast) {
     battle.state.pending_special_stun.insert(cast.unit_id, *def.stun_duration_ms);
     battle.schedule(ClearSpecialStun{cast.unit_id}, def.melee_stats->swing_duration + kPendingStunGraceMs);
   }
-  battle.state.melee.start_swing({.source_id = cast.unit_id,
-                                  .stats = *def.melee_stats,
-                                  .x = cast.origin.x,
-                                  .y = cast.origin.y,
-                                  .angle = cast.angle(),
-                                  .weapon_type = kSpecialWeaponType});
+  start_move_swing(battle, cast.unit_id, {.stats = *def.melee_stats, .angle = cast.angle(), .direction = 1});
 }
 
 }  // namespace
@@ -151,7 +147,7 @@ void execute_special_melee(Battle& battle, const SpecialCast& cast) {
     return battle.state.projections.apply_recovery(cast.unit_id, def.recovery_ms);
   }
 
-  const double whole_move_ms = def.melee_stats->swing_duration + def.recovery_ms;
+  const double whole_move_ms = move_length_ms(def);
   if (def.ray_width) {
     battle.state.active_ray_specials.push_back(ActiveRaySpecial::cast(cast.unit_id, def, cast.angle()));
     if (def.id == "operator_B") shield_tetsuzanko(battle, cast.unit_id, whole_move_ms);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/src/simulation/combat/verbs.hpp"
+#include "game/src/simulation/specials/class_moves.hpp"
 
 namespace game::simulation {
 namespace {
@@ -18,7 +19,7 @@ constexpr double kStrikeReach = 50.0;
 constexpr double kStrikeStunMs = 400.0;
 
 bool is_knife_of(const FriendlyProjectile& round, std::string_view unit_id) {
-  return round.source_id == unit_id && (round.kind == kFlyingKind || round.kind == kGroundedKind);
+  return is_round_of(round, unit_id, kFlyingKind) || is_round_of(round, unit_id, kGroundedKind);
 }
 
 KnifeInFlight following(const FriendlyProjectile& round, double elapsed_ms) {
@@ -64,15 +65,9 @@ Point teleport_to_knife(Battle& battle, Knives& knives, std::string_view unit_id
 bool strike_at_knife(Battle& battle, std::string_view unit_id, Point at, double damage) {
   const std::optional<Target> victim =
       nearest_target(collect_targets(battle, unit_id, Teammates::Hit), at, kStrikeReach);
-  if (!victim) return false;
-  if (victim->is_unit()) {
-    if (battle.state.projections.is_invuln(victim->id)) return false;
-    hurt_target(battle, *victim, unit_id, damage);
-  } else {
-    hurt_fighter(battle, victim->id, damage);
-    battle.result.emit_damage_dealt(std::nullopt, victim->at, damage);
-  }
-  stagger(battle, victim->id, kStrikeStunMs);
+  if (!can_be_grabbed(battle, victim)) return false;
+  strike(battle, *victim, damage, kStrikeStunMs);
+  show_damage(battle, *victim, damage);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "game/src/simulation/combat/verbs.hpp"
 #include "game/src/simulation/modes.hpp"
 #include "game/src/simulation/specials/casting.hpp"
+#include "game/src/simulation/specials/class_moves.hpp"
 
 namespace game::simulation {
 namespace {
@@ -218,14 +219,13 @@ class RaySweep {
     if (build.b_special_damage_bonus > 0.0)
       battle_.state.skill_after_b_ms.insert(ray_.unit_id, build.b_special_bonus_ms);
 
-    const Point at = proj_pos(battle_, ray_.unit_id);
-    battle_.result.emit_flash({.unit_id = ray_.unit_id,
-                               .anim = "B",
-                               .x = at.x,
-                               .y = at.y,
-                               .attack_angle = ray_.angle,
-                               .duration_ms = std::fmax(stats_.swing_duration - ray_.elapsed, 0.0) + kTetsuzankoPoseMs,
-                               .refresh = true});
+    const double pose_ms = std::fmax(stats_.swing_duration - ray_.elapsed, 0.0) + kTetsuzankoPoseMs;
+    emit_move_flash(battle_, ray_.unit_id, {UnitClass::Operator},
+                    {.anim = "B",
+                     .at = proj_pos(battle_, ray_.unit_id),
+                     .angle = ray_.angle,
+                     .duration_ms = pose_ms,
+                     .refresh = true});
   }
 
   Battle& battle_;

@@ -5,6 +5,7 @@
 #include "game/src/simulation/combat/verbs.hpp"
 #include "game/src/simulation/specials/casting.hpp"
 #include "game/src/simulation/specials/charging.hpp"
+#include "game/src/simulation/specials/class_moves.hpp"
 #include "game/src/simulation/specials/knife.hpp"
 #include "game/src/simulation/specials/supers.hpp"
 
@@ -12,6 +13,8 @@ namespace game::simulation {
 namespace {
 
 using namespace card_table;
+
+constexpr FlashStyle kThrowStyle{UnitClass::Assassin, SpecialType::Projectile};
 
 constexpr double kRecallDamage = 60.0;
 constexpr double kRecallMissMs = 700.0;
@@ -36,19 +39,6 @@ constexpr double kCardLifeMs = 900.0;
 
 const SpecialMoveDef& kunai_cast() { return get_special_def(UnitClass::Assassin, SpecialSlot::A); }
 
-void announce(Battle& battle, std::string_view unit_id, std::string_view name, std::string_view anim, Point at,
-              double angle, double duration_ms) {
-  battle.result.emit_flash({.move_name = std::string(name),
-                            .unit_id = std::string(unit_id),
-                            .anim = std::string(anim),
-                            .x = at.x,
-                            .y = at.y,
-                            .attack_angle = angle,
-                            .duration_ms = duration_ms,
-                            .special_type = SpecialType::Projectile,
-                            .unit_class = UnitClass::Assassin});
-}
-
 void cast_kunai(Battle& battle, std::string_view unit_id, Point origin, Point aim) {
   const SpecialMoveDef def = with_special_skills(battle, unit_id, kunai_cast());
   const bool cooling = battle.state.class_specials.get_cooldown(unit_id, SpecialSlot::A) > 0.0;
@@ -59,13 +49,13 @@ void cast_kunai(Battle& battle, std::string_view unit_id, Point origin, Point ai
   battle.state.class_specials.start_cooldown(unit_id, SpecialSlot::A, UnitClass::Assassin);
   const double angle = angle_to(origin, aim);
   throw_knife(battle, battle.state.assassin_knife, unit_id, def, origin, angle);
-  announce(battle, unit_id, def.name, "A", origin, angle, def.recovery_ms);
+  emit_move_flash(battle, unit_id, kThrowStyle, {def.name, "A", origin, angle, def.recovery_ms});
 }
 
 void recall_kunai(Battle& battle, std::string_view unit_id) {
   const Point at = teleport_to_knife(battle, battle.state.assassin_knife, unit_id);
   commit_to_special(battle, unit_id);
-  announce(battle, unit_id, kunai_cast().name, "A", at, 0.0, kunai_cast().recovery_ms);
+  emit_move_flash(battle, unit_id, kThrowStyle, {kunai_cast().name, "A", at, 0.0, kunai_cast().recovery_ms});
   if (strike_at_knife(battle, unit_id, at, kRecallDamage)) {
     assassin_credit_hit(battle, unit_id, kRecallDamage);
   } else if (!battle.state.super_buffs.contains(unit_id)) {
@@ -213,7 +203,7 @@ void activate_dead_mans_hand(Battle& battle, std::string_view unit_id, Point aim
   const double angle = angle_to(position_of(*body), aim);
   state.assassin_card_storm.insert(unit_id, {.base_angle = angle});
   state.projections.apply_recovery(unit_id, kSuperRecoveryMs);
-  announce(battle, unit_id, "DEAD MAN'S HAND", "SUPER", position_of(*body), angle, kSuperPoseMs);
+  emit_move_flash(battle, unit_id, kThrowStyle, {"DEAD MAN'S HAND", "SUPER", position_of(*body), angle, kSuperPoseMs});
 }
 
 void update_assassins(Battle& battle) {

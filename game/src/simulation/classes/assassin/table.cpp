@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "game/src/simulation/queries.hpp"
+#include "game/src/simulation/specials/class_moves.hpp"
 
 namespace game::simulation {
 namespace {
@@ -152,13 +153,8 @@ std::optional<AssassinPoker> get_assassin_poker(const Battle& battle, std::strin
 
 void emit_assassin_table_flash_slot(Battle& battle, std::string_view unit_id, std::string_view text,
                                     std::string_view slot, Point at) {
-  battle.result.emit_flash({.move_name = std::string(text),
-                            .unit_id = std::string(unit_id),
-                            .anim = std::string(slot),
-                            .x = at.x,
-                            .y = at.y,
-                            .duration_ms = kFlashMs,
-                            .unit_class = UnitClass::Assassin});
+  emit_move_flash(battle, unit_id, {UnitClass::Assassin},
+                  {.text = text, .anim = slot, .at = at, .duration_ms = kFlashMs});
 }
 
 void assassin_credit_hit(Battle& battle, std::string_view unit_id, double damage) {

@@ -12,8 +12,6 @@ namespace {
 
 using namespace dictator;
 
-constexpr double kRoundhouseChargeMs = 700.0;
-constexpr double kDominationWindupMs = 950.0;
 constexpr int kDominationTells = 7;
 constexpr double kTellIntervalMs = 140.0;
 constexpr double kScissorHitRecoveryMs = 300.0;

@@ -15,6 +15,9 @@ namespace game::simulation {
 
 struct Battle;
 
+inline constexpr double kRoundhouseChargeMs = 700.0;
+inline constexpr double kDominationWindupMs = 950.0;
+
 DictatorStance get_dictator_stance(const Battle& battle, std::string_view id);
 double get_dictator_bloodlust(const Battle& battle, std::string_view id);
 bool dictator_in_whip_form(const Battle& battle, std::string_view id);

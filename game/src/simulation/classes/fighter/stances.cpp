@@ -4,6 +4,7 @@
 
 #include "game/src/simulation/classes/fighter/fighter.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
+#include "game/src/simulation/specials/charging.hpp"
 #include "game/src/simulation/specials/class_moves.hpp"
 
 namespace game::simulation {
@@ -52,11 +53,7 @@ void pay_gou_toll(Battle& battle, std::string_view unit_id) {
 }  // namespace
 
 void emit_fighter_flash(Battle& battle, std::string_view unit_id, std::string_view text, Point at) {
-  battle.result.emit_flash({.move_name = std::string(text),
-                            .unit_id = std::string(unit_id),
-                            .x = at.x,
-                            .y = at.y,
-                            .unit_class = UnitClass::Fighter});
+  emit_move_flash(battle, unit_id, {UnitClass::Fighter}, {.text = text, .at = at});
 }
 
 FighterStance get_fighter_stance(const Battle& battle, std::string_view unit_id) {
@@ -72,7 +69,7 @@ void handle_fighter_stance_key(Battle& battle, std::string_view unit_id, const I
   const bool pressed = input.shift_held && !state.prev_shift_held.value_or(unit_id, false);
   state.prev_shift_held.insert(unit_id, input.shift_held);
   if (!pressed || state.stance_cooldowns.value_or(unit_id, 0.0) > 0.0) return;
-  if (state.witch_pending_button.contains(unit_id) || state.fighter_install.contains(unit_id)) return;
+  if (is_holding(battle, unit_id) || state.fighter_install.contains(unit_id)) return;
 
   const bool in_gou = get_fighter_stance(battle, unit_id) == FighterStance::Gou;
   state.fighter_stance.insert(unit_id, in_gou ? FighterStance::Kata : FighterStance::Gou);

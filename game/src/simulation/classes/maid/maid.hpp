@@ -56,7 +56,6 @@ void schedule_stomp(Battle& battle, std::string_view unit_id, const SpecialMoveD
                     std::optional<Point> echo_offset = std::nullopt);
 
 // The held Tetsuzanko of a build with Launch Dynamics. The caller has already ended the holds of staggered units.
-void begin_tetsuzanko_hold(Battle& battle, std::string_view unit_id);
 void hold_tetsuzanko(Battle& battle, std::string_view unit_id, const InputSnapshot& input);
 
 // Timer actions; each applies its own gate.

@@ -8,6 +8,7 @@
 #include "game/src/simulation/combat/loadout.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
 #include "game/src/simulation/specials/casting.hpp"
+#include "game/src/simulation/specials/class_moves.hpp"
 #include "game/src/simulation/specials/supers.hpp"
 
 namespace game::simulation {
@@ -105,11 +106,7 @@ void advance_echoes(Battle& battle, const std::string& unit_id, std::vector<Gene
 }  // namespace
 
 void emit_maid_flash(Battle& battle, std::string_view unit_id, std::string_view text, Point at) {
-  battle.result.emit_flash({.move_name = std::string(text),
-                            .unit_id = std::string(unit_id),
-                            .x = at.x,
-                            .y = at.y,
-                            .unit_class = UnitClass::Operator});
+  emit_move_flash(battle, unit_id, {UnitClass::Operator}, {.text = text, .at = at});
 }
 
 void note_maid_link(Battle& battle, std::string_view unit_id, std::optional<CancelledSwing> cancelled, Point at) {
