@@ -88,6 +88,16 @@ void shield_tetsuzanko(Battle& battle, std::string_view unit_id, double duration
   }
 }
 
+// A full charge waits for the release; anything less is dropped.
+void hold_tetsuzanko(Battle& battle, std::string_view unit_id, const InputSnapshot& input) {
+  if (input.charge_held) {
+    const ChargeStep step = grow_charge(battle, unit_id, kTetsuzankoChargeMs);
+    if (step.flash) emit_maid_flash(battle, unit_id, *step.flash, proj_pos(battle, unit_id));
+  } else if (end_hold(battle, unit_id) >= kTetsuzankoChargeMs) {
+    execute_class_special_inner(battle, unit_id, SpecialSlot::B, input.aim(), SpecialPress::Resolved);
+  }
+}
+
 void schedule_stomp(Battle& battle, std::string_view unit_id, const SpecialMoveDef& def,
                     std::optional<Point> echo_offset) {
   const MeleeStats& stats = def.melee_stats.value();
