@@ -145,16 +145,17 @@ TEST(ChargedSwing, HangsUntilItIsLetGo) {
   Play play = sparring(UnitClass::Witch);
   play.hold(kP1, MeleeA).run(10);
   EXPECT_EQ(play.hp_lost(kDummy), 0);
-  play.release(kP1, MeleeA).run(10);
-  EXPECT_GT(play.hp_lost(kDummy), 0);
+  play.release(kP1, MeleeA).run();
   EXPECT_FALSE(last_swing(play).unblockable);
   EXPECT_TRUE(play.state().witch_pending_button.empty());
+  EXPECT_EQ(play.run(14).events().melee_hits.size(), 1U);
 }
 
-TEST(ChargedSwing, AFullChargeEarnsItsClasssExtras) {
+TEST(ChargedSwing, AFullChargeEarnsEachClassItsExtras) {
   const auto charged = [](UnitClass unit_class, ChainLevel level) {
     Play play = sparring(unit_class);
     play.state().fighter_stance[kP1] = FighterStance::Gou;
+    play.state().vampire_form.clear();
     start_charge_swing(play.battle(), kP1, level, kSwordReach);
     release_charge_swing(play.battle(), kP1, Charge::Full);
     return play;
@@ -176,7 +177,7 @@ TEST(ChargedSwing, AFullChargeEarnsItsClasssExtras) {
 
   Play girl = charged(UnitClass::Vampire, C);
   EXPECT_FALSE(last_swing(girl).unblockable);
-  EXPECT_EQ(last_swing(girl).damage, 52);
+  EXPECT_EQ(last_swing(girl).damage, 52);  // the bat's 40 x 1.3
 }
 
 // Swings, lets the swing end, and pulls the trigger with space held.
