@@ -13,6 +13,11 @@ class Assassin : public testing::Test {
   Assassin() { play.body(kP1).hp = play.body(kP1).max_hp = 5000.0; }
 
   AssassinPoker& table() { return play.state().assassin_poker[kP2]; }
+  std::vector<std::string> table_flashes() const {
+    std::vector<std::string> texts = play.flashes();
+    std::erase(texts, "Bolt Ready");
+    return texts;
+  }
   void hold_for(Key key, int ticks) { play.hold(kP2, key).run(1 + ticks).release(kP2, key).run(); }
   // A shot through the middle of its target is a critical.
   void shoot(Point aim) { play.aim(kP2, aim).press(kP2, Trigger).run(130); }
@@ -159,7 +164,7 @@ TEST_F(Assassin, AMissBustsTheWagerUnlessSheHasASecondDeal) {
   miss();
   EXPECT_EQ(table().stake_rounds_total, 4U);
   miss();
-  EXPECT_EQ(play.flashes(), (std::vector<std::string>{"STAKE $7500", "SECOND DEAL", "BUST $7500", "CONSOLATION"}));
+  EXPECT_EQ(table_flashes(), (std::vector<std::string>{"STAKE $7500", "SECOND DEAL", "BUST $7500", "CONSOLATION"}));
   EXPECT_FALSE(table().wager_open());
   EXPECT_EQ(table().drawn, 1);
   EXPECT_EQ(table().chips, 2500.0);
@@ -201,7 +206,7 @@ TEST_F(Assassin, ThreeStripsArmTheRoyalModeAndEachMagazineCostsOne) {
 
   play.forget_events().aim(kP2, {200.0, 262.0}).hold(kP2, Trigger);
   play.run_until([&] { return !table().is_royal(); });
-  EXPECT_EQ(play.flashes(), (std::vector<std::string>{"ROYAL -1 (2)", "ROYAL -1 (1)", "ROYAL SPENT"}));
+  EXPECT_EQ(table_flashes(), (std::vector<std::string>{"ROYAL -1 (2)", "ROYAL -1 (1)", "ROYAL SPENT"}));
   std::vector<double> rounds(14, 53.0);  // 46 x 1.15 from the second stage on
   rounds.resize(21, 46.0);
   EXPECT_EQ(play.run(10).damage_numbers(), rounds);

@@ -67,7 +67,7 @@ TEST(FighterClass, FukiageStunsAndCancelsHerRecoveryWhileSheJuggles) {
   play.place(kDummy, {250.0, 250.0}).press(kP1, SpecialA);
   play.run_until([&] { return play.hp_lost(kDummy) > 0.0; });
   EXPECT_EQ(play.hp_lost(kDummy), 28.0);
-  EXPECT_EQ(play.fighter().stagger_timer, 500.0 - 16.0);
+  EXPECT_EQ(play.fighter().stagger_timer, 300.0 + 500.0 - 16.0);  // on top of a swing's hitstun
 
   EXPECT_FALSE(play.forget_events().press(kP1, SpecialA).run().flashed("Fukiage"));
   play.state().juggles.insert(kDummy, {.remaining_ms = 1000.0, .juggler_id = kP1});

@@ -85,9 +85,9 @@ TEST(Maid, ARayIsBlockedOrParriedByPlayerAndDummyAlike) {
 
 TEST(Maid, ArmourTakesARaysDamageButNotItsStun) {
   Play play = Play::duel(Operator, Dictator);
-  play.place(kP2, {270.0, 250.0}).press(kP2, SpecialB).press(kP1, SpecialA).run(6);
+  play.place(kP2, {310.0, 250.0}).press(kP2, SpecialB).press(kP1, SpecialA).run(6);
   EXPECT_EQ(play.hp_lost(kP2), 25.0);
-  EXPECT_EQ(play.position(kP2).x, 270.0);
+  EXPECT_EQ(play.position(kP2).x, 310.0);
   EXPECT_TRUE(play.state().projections.is_recovering(kP2));
 }
 
@@ -172,7 +172,10 @@ TEST(Maid, OnlyACancelInsideTheWindowIsAPerfectLink) {
 
 TEST(Maid, TwoLinksBankAShadowIfHerBuildHasTheBank) {
   const auto link_twice = [](Play& play) {
-    return play.press(kP2, MeleeA).run(6).press(kP2, MeleeB).run(6).press(kP2, MeleeC).run().flashes();
+    play.press(kP2, MeleeA).run(6).press(kP2, MeleeB).run(6).press(kP2, MeleeC).run();
+    std::vector<std::string> texts = play.flashes();
+    std::erase(texts, "Link Window");
+    return texts;
   };
   Play banking = Play::duel(Striker, Operator);
   EXPECT_EQ(link_twice(banking), (std::vector<std::string>{"Perfect Link", "Perfect Link", "Shadow Gained"}));
@@ -292,7 +295,7 @@ TEST_F(MaidInForm, TradesHerSpecialsForHeavyWeapons) {
   play.press(kP1, SpecialB).run().move(kP1, 0.0, 1.0).run(39);  // rooted for 630 ms
   EXPECT_EQ(play.position(kP1), stood);
   EXPECT_NE(play.run().position(kP1), stood);
-  EXPECT_EQ(play.hp_lost(kDummy), 14.0 + 46.0);
+  EXPECT_NEAR(play.hp_lost(kDummy), 14.0 + 37.0, 1.0);  // its 46 fall off over the 21 to 26 at which it bursts
 
   play.forget_events().press(kP1, SpecialA).run(70);
   EXPECT_EQ(play.events().explosions.at(0).radius, 70.0);
