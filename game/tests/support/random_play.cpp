@@ -75,7 +75,9 @@ std::vector<InputSnapshot> Masher::inputs(const Battle& battle) {
 void keep_fight_going(Battle& battle) {
   const bool refills = battle.state.frame_number % kRefillInterval == 0;
   for (auto& [id, body] : battle.state.projections.projections) {
-    if (!body.is_deployed) continue;
+    if (!body.is_deployed && battle.campaign_mode) continue;  // a campaign has respawns of its own
+    if (!body.is_deployed) battle.state.battle_ended = false;
+    body.is_deployed = true;
     if (body.hp < 0.45 * body.max_hp) body.hp = body.max_hp;
     if (!refills) continue;
     body.ether = body.max_ether;
