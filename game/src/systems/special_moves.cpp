@@ -219,15 +219,15 @@ const std::array<SpecialMoveDef, 3> kMaidFormMoves{{
 std::size_t index_of(SpecialSlot slot) { return static_cast<std::size_t>(slot); }
 
 // Cuts `text` up to its first underscore off it.
-std::string_view take_piece(std::string_view& text) {
-  const std::string_view piece = text.substr(0, text.find('_'));
-  text.remove_prefix(std::min(piece.size() + 1, text.size()));
-  return piece;
+std::string_view take_word(std::string_view& text) {
+  const std::string_view word = text.substr(0, text.find('_'));
+  text.remove_prefix(std::min(word.size() + 1, text.size()));
+  return word;
 }
 
-std::expected<SpecialSlot, std::string> slot_named(std::string_view piece) {
-  if (const auto slot = json::enum_from_name<SpecialSlot>(piece)) return *slot;
-  return std::unexpected("unknown special slot in ray special defId: " + std::string(piece));
+std::expected<SpecialSlot, std::string> slot_named(std::string_view word) {
+  if (const auto slot = json::enum_from_name<SpecialSlot>(word)) return *slot;
+  return std::unexpected("unknown special slot in ray special defId: " + std::string(word));
 }
 
 }  // namespace
@@ -256,10 +256,10 @@ std::expected<SpecialMoveDef, std::string> resolve_special_def_id(std::string_vi
     return fighter_gou_special(*slot);
   }
 
-  const std::string_view class_piece = take_piece(id);
-  const auto unit_class = json::enum_from_name<UnitClass>(class_piece);
-  if (!unit_class) return std::unexpected("unknown unit class in ray special defId: " + std::string(class_piece));
-  const auto slot = slot_named(take_piece(id));
+  const std::string_view class_word = take_word(id);
+  const auto unit_class = json::enum_from_name<UnitClass>(class_word);
+  if (!unit_class) return std::unexpected("unknown unit class in ray special defId: " + std::string(class_word));
+  const auto slot = slot_named(take_word(id));
   if (!slot) return std::unexpected(slot.error());
   return get_special_def(*unit_class, *slot);
 }

@@ -20,7 +20,7 @@ const SpecialMoveDef& vampire_girl_special(SpecialSlot slot);
 const SpecialMoveDef& dictator_whip_special(SpecialSlot slot);
 const SpecialMoveDef& operator_form_special(SpecialSlot slot);
 
-// Finds a base or gou move by id, as a received ray names it; otherwise says which piece of the id is unknown.
+// Finds a base or gou move by id, as a received ray names it; otherwise says which word of the id is unknown.
 std::expected<SpecialMoveDef, std::string> resolve_special_def_id(std::string_view id);
 
 }  // namespace game::systems
