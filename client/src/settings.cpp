@@ -4,15 +4,15 @@
 
 namespace client {
 namespace {
-constexpr std::string_view kFileName = "settings.json";
+constexpr std::string_view kSettingsFile = "settings.json";
 }
 
 Settings Settings::load(const UserFiles& files) {
-  return files.load<Settings>(kFileName, "settings").value_or(Settings{});
+  return files.load<Settings>(kSettingsFile, "settings").value_or(Settings{});
 }
 
 Outcome Settings::save(const UserFiles& files) const {
-  return files.save(kFileName, game::json::write_pretty(game::json::to_value(*this)));
+  return files.save(kSettingsFile, game::json::write_pretty(game::json::to_value(*this)));
 }
 
 }  // namespace client

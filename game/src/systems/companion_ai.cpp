@@ -15,9 +15,9 @@ constexpr double kTooHotToShoot = 40.0;
 constexpr double kTooHotToFight = 60.0;
 
 // One companion's decision for one tick.
-class Turn {
+class CompanionTurn {
  public:
-  Turn(const CompanionUnit& unit, std::span<const CompanionTarget> targets, CompanionAiResult& result)
+  CompanionTurn(const CompanionUnit& unit, std::span<const CompanionTarget> targets, CompanionAiResult& result)
       : unit_(unit), result_(result), position_{unit.x, unit.y}, heat_(unit.heat.value_or(0.0)) {
     for (const CompanionTarget& target : targets) {
       const double gap = distance(position_, {target.x, target.y});
@@ -81,7 +81,7 @@ CompanionAiResult CompanionAiSystem::update(std::span<const CompanionUnit> compa
   for (std::size_t i = 0; i < companions.size(); ++i) {
     const Point formation{player.x + (i % 2 == 0 ? -kFormationSide : kFormationSide),
                           player.y + (behavior == CompanionBehavior::Support ? kSupportBehind : kFormationBehind)};
-    Turn turn(companions[i], targets, result);
+    CompanionTurn turn(companions[i], targets, result);
     switch (behavior) {
       case CompanionBehavior::Aggressive: turn.attack(player, formation); break;
       case CompanionBehavior::Defensive: turn.defend(formation); break;
