@@ -3,6 +3,7 @@
 
 #include "game/src/simulation/combat/verbs.hpp"
 #include "game/tests/support/random_play.hpp"
+#include "game/tests/support/small_campaign.hpp"
 
 namespace game::test {
 namespace {
@@ -20,13 +21,9 @@ struct Recording {
   std::vector<Stretch> stretches;
 };
 
-// Four players mashing at close quarters, with this many further rounds kept in flight. Frozen ticks cost next to
-// nothing, so no stretch has one.
-Recording busy_battle(std::int64_t extra_rounds) {
-  Play play = Play::duel(UnitClass::Operator, UnitClass::Witch);
-  play.join("p3", UnitClass::Dictator, {300, 150}).join("p4", UnitClass::Vampire, {300, 350}).make_pvp();
+// Everyone mashes. Frozen ticks cost next to nothing, so no stretch has one.
+Recording record(Play play, void (*sustain)(Battle&)) {
   for (const Tavrin& unit : play.battle().roster) play.give_nodes(unit.id, {});
-
   Recording recording{play.sim(), {}};
   Battle& battle = recording.sim.battle();
   Masher masher(7);
@@ -35,18 +32,35 @@ Recording busy_battle(std::int64_t extra_rounds) {
     bool froze = false;
     for (int tick = 0; tick < 4 * kHistoryTicks; ++tick) {
       stretch.inputs.push_back(masher.inputs(battle));
-      keep_fight_going(battle);
+      sustain(battle);
       recording.sim.tick(stretch.inputs.back());
       froze |= battle.state.super_freeze_frames > 0;
     }
     stretch.inputs.resize(kHistoryTicks);
+    if (!froze) recording.stretches.push_back(std::move(stretch));
+  }
+  return recording;
+}
+
+// Four players at close quarters, with this many further rounds kept in flight.
+Recording busy_battle(std::int64_t extra_rounds) {
+  Play play = Play::duel(UnitClass::Operator, UnitClass::Witch);
+  play.join("p3", UnitClass::Dictator, {300, 150}).join("p4", UnitClass::Vampire, {300, 350}).make_pvp();
+  Recording recording = record(play, keep_fight_going);
+  for (Stretch& stretch : recording.stretches) {
     for (std::int64_t i = 0; i < extra_rounds; ++i) {
       const Point at{600.0 * static_cast<double>(i) / static_cast<double>(extra_rounds), 5.0};
       stretch.start.friendly_projectiles.push_back(friendly_projectile(kP1, at, 20.0, 0.0, 3.0, 3.0));
     }
-    if (!froze) recording.stretches.push_back(std::move(stretch));
   }
   return recording;
+}
+
+// Keeps the dozen guards standing and the hearts beating, so that every stretch is of a full round.
+void keep_round_going(Battle& battle) {
+  keep_fight_going(battle);
+  for (Fighter& guard : battle.state.enemies.fighters) guard.hp = guard.max_hp = 1000.0;
+  for (auto& [id, body] : battle.state.projections.projections) body.bonus_hp = 100.0;
 }
 
 void Tick(benchmark::State& bench) {
@@ -70,8 +84,8 @@ void SaveState(benchmark::State& bench) {
 }
 BENCHMARK(SaveState)->Arg(20);
 
-void RollBackTwelveTicks(benchmark::State& bench) {
-  auto [sim, stretches] = busy_battle(bench.range());
+void roll_back(benchmark::State& bench, Recording recording) {
+  auto& [sim, stretches] = recording;
   std::vector<GameSimulationState> history(kHistoryTicks);
   for (std::size_t i = 0; bench.KeepRunning(); ++i) {
     const Stretch& stretch = stretches[i % kScenes];
@@ -82,7 +96,16 @@ void RollBackTwelveTicks(benchmark::State& bench) {
     }
   }
 }
+
+void RollBackTwelveTicks(benchmark::State& bench) { roll_back(bench, busy_battle(bench.range())); }
 BENCHMARK(RollBackTwelveTicks)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void RollBackLateCampaignRound(benchmark::State& bench) {
+  Recording recording = record(late_campaign_brawl(), keep_round_going);
+  bench.counters["guards"] = static_cast<double>(get_active_fighters(recording.sim.battle()).size());
+  roll_back(bench, std::move(recording));
+}
+BENCHMARK(RollBackLateCampaignRound)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace game::test

@@ -125,6 +125,7 @@ TEST(BattleEnd, AgainstFightersItIsWonAfterTheLastWaveOrLostWithTheLastUnit) {
   play.state().pending_waves = {{dummy_def("second")}};
   hurt_fighter(play.battle(), kDummy, 500);
   EXPECT_EQ(play.run_until([&] { return play.state().enemies.fighters.size() == 2; }), 2000 / 16);
+  EXPECT_EQ(play.position("second"), (Point{420, 150}));
   EXPECT_FALSE(play.run().state().battle_ended);
 
   Play lost = play;
