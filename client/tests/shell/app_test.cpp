@@ -1,0 +1,165 @@
+#include "client/src/app/app.hpp"
+
+#include <gmock/gmock.h>
+
+#include <fmt/format.h>
+
+#include "client/src/scenes/battle/battle_scene.hpp"
+#include "client/src/scenes/battle/layout.hpp"
+#include "client/src/scenes/battle/tree_layout.hpp"
+#include "client/tests/support/test_server.hpp"
+
+namespace client::test {
+namespace {
+
+using testing::ElementsAre;
+using namespace scenes::battle;
+
+InputFrame click(Vec2 at) {
+  InputFrame input;
+  input.mouse = at;
+  input.left_pressed = true;
+  return input;
+}
+
+class Practice : public testing::Test {
+ protected:
+  void step(const InputFrame& input = {}, std::vector<AppAction> actions = {}) {
+    app.update(input, std::move(actions), 16);
+  }
+  void press(bool InputFrame::* key) {
+    InputFrame input;
+    input.*key = true;
+    step(input);
+  }
+  LocalFrameSource& source() { return *app.shared().frame_source.local(); }
+  std::uint64_t tick() { return source().current_frame()->tick; }
+
+  App app{{.practice = PracticeLayout::OpenArena, .render3d = Render3d::Off}, "me", UserFiles()};
+};
+
+TEST_F(Practice, EscapeStopsTheBattleUntilResumeIsClicked) {
+  step();
+  press(&InputFrame::escape);
+  const std::uint64_t paused_at = tick();
+  step(click({780, 450}));
+  step();
+  EXPECT_EQ(tick(), paused_at);
+  step(click({500, 440}));
+  EXPECT_EQ(tick(), paused_at + 1);
+}
+
+TEST_F(Practice, TheSandboxTreeSwitchesNodesOfTheChosenCharacter) {
+  step({}, {action::SelectCharacter{CharacterKey::Heiress}, action::PracticeStart{}, action::OpenSkillTree{}});
+  const TreeLayoutNode& node = tree_layout_for(game::types::UnitClass::Heiress).nodes.at(2);
+  step(click(node.box.centre()));
+  EXPECT_EQ(app.shared().status, fmt::format("ON: {}", node.def->name));
+  ASSERT_TRUE(source().skill_build());
+  EXPECT_TRUE(source().skill_build()->has_node(node.def->id));
+
+  step(click(kTreeResetButton.centre()));
+  EXPECT_FALSE(source().skill_build());
+  step(click(kTreeCloseButton.centre()));
+  EXPECT_EQ(app.scene().observable()["skillTreeOpen"], false);
+  EXPECT_EQ(app.scene().observable()["pauseMenu"], true);
+}
+
+TEST_F(Practice, TheAidsReachTheSimulation) {
+  step({}, {action::SetDummyMode{game::types::DummyMode::Tech}});
+  press(&InputFrame::practice_cycle);
+  EXPECT_EQ(app.shared().status, "dummy mode: none");
+  press(&InputFrame::practice_fill_meters);
+  EXPECT_EQ(source().current_frame()->find_unit("me")->super_meter, 100);
+  press(&InputFrame::practice_reset);
+  EXPECT_EQ(tick(), 1U);
+}
+
+TEST_F(Practice, TheExitButtonIgnoresACapturedCursor) {
+  InputFrame attack = click(kPracticeExitButton.centre());
+  attack.cursor_hidden = true;
+  step(attack);
+  EXPECT_EQ(app.scene().name(), "Battle");
+
+  step(click(kPracticeExitButton.centre()));
+  EXPECT_EQ(app.scene().name(), "Lobby");
+  EXPECT_EQ(app.shared().frame_source.name(), "predicted");
+  EXPECT_EQ(app.shared().audio.music, audio::MusicTrack::Menu);
+}
+
+// Takes one message and gives way to another of its kind.
+class RelayScene final : public scenes::Scene {
+ public:
+  explicit RelayScene(std::vector<std::string>& heard) : heard_(heard) {}
+
+  scenes::NextScene update(Shared& shared, scenes::SceneFrame& frame) override {
+    const auto message = frame.server_messages.take();
+    if (!message) return nullptr;
+    heard_.push_back(message->as<protocol::server_msg::Error>()->message);
+    if (heard_.back() == "leave") shared.exit_to_lobby();
+    return std::make_unique<RelayScene>(heard_);
+  }
+  std::string_view name() const override { return "Relay"; }
+  void draw(const Shared&) const override {}
+  game::json::Value observable() const override { return {}; }
+  audio::MusicTrack music() const override { return audio::MusicTrack::Menu; }
+
+ private:
+  std::vector<std::string>& heard_;
+};
+
+TEST(App, MessagesBehindASceneSwitchReachTheNextSceneUnlessThePlayerLeft) {
+  Listener server([](ServerSocket& socket) {
+    socket.accept_upgrade();
+    std::string burst;
+    for (const char* text : {"one", "two", "leave", "stale"}) {
+      const std::string message = fmt::format(R"({{"type":"error","message":"{}"}})", text);
+      burst += frame_header(Opcode::Text, message.size()) + message;
+    }
+    socket.send_raw(burst);
+    while (const auto ping = socket.receive()) socket.send(R"({"type":"pong","t":0})");
+  });
+  std::vector<std::string> heard;
+  App app({.online = {.server = server.url()}}, "me", UserFiles());
+  app.switch_to(std::make_unique<RelayScene>(heard));
+  ASSERT_TRUE(app.shared().connect_game());
+  // The pong comes behind the burst, so all four messages are waiting for one update.
+  ASSERT_TRUE(eventually([&] { return app.shared().game->round_trip_us() > 0; }));
+
+  for (int update = 0; update < 6; ++update) app.update({}, {}, 16);
+  EXPECT_THAT(heard, ElementsAre("one", "two", "leave"));
+}
+
+TEST(App, ACampaignRoundIsAskedForOnceItsRoomExistsAndALostServerIsReported) {
+  TestServer server;
+  App app({.online = {.server = server.url()}}, "Me", UserFiles());
+  app.switch_to(scenes::make_battle());
+  Shared& shared = app.shared();
+  const auto update_until = [&](auto done) {
+    return eventually([&] {
+      app.update({}, {}, 16);
+      return done();
+    });
+  };
+  shared.character = 7;
+  shared.campaign_run = CampaignRun{.difficulty = Difficulty::Hard};
+  ASSERT_TRUE(shared.begin_campaign_online());
+  shared.room.round_on_create = true;
+  ASSERT_TRUE(update_until([&] { return shared.status == "Round start"; }));
+
+  const auto requests = server.with_games([](GameServer& games) { return games.requests_of("Me"); });
+  ASSERT_EQ(requests.size(), 2U);
+  EXPECT_EQ(protocol::to_json(requests[0]), R"({"type":"create_game","code":"campaign-me","maxPlayers":2})");
+  EXPECT_EQ(protocol::to_json(requests[1]),
+            R"({"type":"start_campaign_battle","difficulty":"hard","playerClass":"star","winsNeeded":1})");
+
+  server.stop();
+  ASSERT_TRUE(update_until([&] { return !shared.game; }));
+  EXPECT_EQ(shared.status, "game connection lost");
+  EXPECT_FALSE(shared.room.game_room_ready);
+  EXPECT_FALSE(shared.begin_practice_online());
+  EXPECT_THAT(shared.status, testing::StartsWith("game connect failed: "));
+  EXPECT_FALSE(shared.practice_online);
+}
+
+}  // namespace
+}  // namespace client::test
