@@ -168,7 +168,9 @@ class SocketLoop {
   void read_next() {
     socket_.async_read(buffer_, [this](beast::error_code error, std::size_t) {
       if (error) {
-        if (!link_.outbound_closed) log_line("net", "connection ended: {}", describe(error));
+        // Once we have cut the socket ourselves, the error only says so.
+        const std::string reason = ended_ ? "the peer closed it or broke the protocol" : describe(error);
+        if (!link_.outbound_closed) log_line("net", "connection ended: {}", reason);
         end();
         return;
       }

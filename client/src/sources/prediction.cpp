@@ -62,7 +62,8 @@ void Prediction::receive(const protocol::server_msg::Tick& tick) {
 
 void Prediction::receive(const protocol::ServerFrame& frame) {
   battle_.events.add_from_server(frame.events);
-  if (frame.match_over) match_over_ = changed_ = true;
+  match_over_ = match_over_ || frame.match_over;
+  changed_ = true;
 
   // A frame follows the tick that leads to it, so one from further ahead could never be checked.
   if (frame.tick > static_cast<std::uint64_t>(engine_.confirmed_frame()) + 1) return;

@@ -19,7 +19,7 @@ std::string full_frame_text() {
     "stakeRoundsLeft":3,"stakeHoldProgress":0.75,"stakeHoldAmount":2000.0,"stakeHoldAllIn":false,
     "stakeHoldFloor":1000.0,"deflectMs":27.0,"deflectFree":true,"stripTransformMs":28.0,"bustMs":29.0,
     "lastPayout":30.0,"bannerMs":31.0}}],
-"fighters":[{"id":"guard","x":412.7310585786301,"y":233.09861228866811,"hp":60.0,"maxHp":80.0,"role":"boss",
+"fighters":[{"id":"guard","x":412.7310585786301,"y":233.0986122886681,"hp":60.0,"maxHp":80.0,"role":"boss",
   "staggerTimer":32.0,"facingAngle":1.5707963267948966,"name":"Warden","juggled":true}],
 "swings":[{"sourceId":"ann","x":1.0,"y":2.0,"angle":0.5,"arcWidth":0.7853981633974483,"range":45.0,"progress":1.03,
   "weaponType":"knife","chainLevel":"B","swingDirection":-1.0,"recovering":true,"frozen":true,"unblockable":true}],
