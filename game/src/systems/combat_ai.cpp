@@ -361,7 +361,7 @@ class Turn {
   }
 
   void perform(const SequenceStep& step) {
-    // The two tests round differently, and the server demands both.
+    // The two tests can round differently, so neither stands in for the other.
     const double timer = fighter_.sequence_step_timer;
     const bool first_tick = timer >= step.duration_ms - dt_ms_ && timer + dt_ms_ >= step.duration_ms;
     switch (step.type) {

@@ -45,7 +45,7 @@ const ProjectionState* nearest_to(const Bodies& bodies, const ProjectionState& t
   return nearest == bodies.end() ? nullptr : *nearest;
 }
 
-// The round as one unit sees it. The factors in the formulas are tuning, shared with the server's own players.
+// The round as one unit sees it. The bare factors in the formulas are tuning.
 class Planner {
  public:
   Planner(const Battle& battle, const ProjectionState& self, TeamId team, const PlayProfile& profile,
