@@ -31,6 +31,8 @@ class ClientProcess {
   ~ClientProcess();
 
   ClientRun wait();
+  // Its standard error so far.
+  std::string err() const { return streams_.read("err"); }
 
  private:
   TempFolder streams_;

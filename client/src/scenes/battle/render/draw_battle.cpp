@@ -13,30 +13,28 @@ namespace {
 
 using namespace gfx;
 
-constexpr Vec2 kReadoutAt{16, 62};
-constexpr int kReadoutSize = 14;
-
 void draw_waiting() { draw_text_centered("Waiting for server...", 460, 24, kTextDim); }
 
-void draw_iso_readout(const ViewOptions& options) {
-  draw_text(
-      fmt::format("pitch {:.0f}  yaw {:.0f}   F3/F4 pitch  F5/F6 yaw", options.iso_pitch_deg, options.iso_yaw_deg),
-      kReadoutAt, kReadoutSize, kTextDim);
+std::string iso_readout(const ViewOptions& options) {
+  return fmt::format("pitch {:.0f}  yaw {:.0f}   F3/F4 pitch  F5/F6 yaw", options.iso_pitch_deg, options.iso_yaw_deg);
 }
 
-void draw_tps_readout(const Persp& rig, const ViewOptions& options) {
-  const std::string text =
-      fmt::format("TPS  pitch {:.0f} ({})  yaw {:.0f}  boom {:.0f}  eye-h {:.0f}", to_degrees(rig.pitch),
-                  options.free_camera ? "FREE CAM - mouse Y, F8 to pin" : "fixed, F3/F4, F8 free",
-                  game::utils::euclidean_remainder(to_degrees(rig.yaw), 360.0), rig.distance, rig.basis().eye.y);
-  draw_text(text, kReadoutAt, kReadoutSize, options.free_camera ? kAccent : kTextDim);
+std::string tps_readout(const Persp& rig, const ViewOptions& options) {
+  return fmt::format("TPS  pitch {:.0f} ({})  yaw {:.0f}  boom {:.0f}  eye-h {:.0f}", to_degrees(rig.pitch),
+                     options.free_camera ? "FREE CAM - mouse Y, F8 to pin" : "fixed, F3/F4, F8 free",
+                     game::utils::euclidean_remainder(to_degrees(rig.yaw), 360.0), rig.distance, rig.basis().eye.y);
 }
 
-void draw_camera_aids(const WorldView& view, const CameraRig& rig, const ViewOptions& options) {
-  if (options.render3d == Render3d::Iso) draw_iso_readout(options);
+void draw_camera_aids(const WorldView& view, const CameraRig& rig, const Shared& shared) {
+  constexpr int kSize = 14;
+  const ViewOptions& options = shared.view;
+  // In practice the timeline has the usual line.
+  const Vec2 at{16, shared.in_practice() ? 84 : 62};
+  if (options.render3d == Render3d::Iso) draw_text(iso_readout(options), at, kSize, kTextDim);
   if (options.render3d != Render3d::Tps) return;
   draw_tps_reticle(view);
-  if (rig.tps_camera) draw_tps_readout(*rig.tps_camera, options);
+  if (!rig.tps_camera) return;
+  draw_text(tps_readout(*rig.tps_camera, options), at, kSize, options.free_camera ? kAccent : kTextDim);
 }
 
 // Each melee press slides left as it ages: green if a swing came of it, red if it was lost.
@@ -97,7 +95,7 @@ void draw_battle(const BattleScene& scene, const Shared& shared) {
     hud::draw_shop(overlay);
     hud::draw_respawn_picker(overlay);
   }
-  draw_camera_aids(view, scene.rig, shared.view);
+  draw_camera_aids(view, scene.rig, shared);
   hud::draw_banners(overlay);
   if (shared.in_practice()) draw_practice_bar(scene, shared);
   if (scene.tree.open) {

@@ -58,7 +58,6 @@ void draw_fighters(const WorldView& view, const AnimBook& anim) {
 }
 
 void draw_warden_bar(const WorldView& view) {
-  constexpr Rect kBar{430, 60, 420, 10};
   constexpr Color kPink = rgb(255, 136, 170);
   const ServerFrameFighter* warden = nullptr;
   for (const ServerFrameFighter& fighter : view.frame.fighters) {
@@ -66,9 +65,11 @@ void draw_warden_bar(const WorldView& view) {
       warden = &fighter;
   }
   if (!warden) return;
-  draw_bar(kBar, share_of(warden->hp, warden->max_hp), rgba(30, 20, 30, 220), kBossColor);
-  outline_rect(kBar, with_alpha(kPink, 160));
-  draw_text(warden->name.value_or("WARDEN"), {kBar.x, 44}, 14, kPink);
+  // The domination score has the usual place.
+  const Rect bar{430, view.campaign() && view.campaign()->domination ? 124 : 60, 420, 10};
+  draw_bar(bar, share_of(warden->hp, warden->max_hp), rgba(30, 20, 30, 220), kBossColor);
+  outline_rect(bar, with_alpha(kPink, 160));
+  draw_text(warden->name.value_or("WARDEN"), bar.corner() - Vec2{0, 16}, 14, kPink);
 }
 
 }  // namespace client::scenes::battle
