@@ -20,7 +20,7 @@ void fire_volley(BulletSystem& system, const BulletPatternDef& pattern, double x
   const std::uint32_t count = std::min(pattern.bullet_count, BulletSystem::kMostBulletsPerVolley);
   const double spread = pattern.spread_angle;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const double direction = count == 1 ? angle : angle - spread / 2.0 + i * spread / (count - 1);
+    const double direction = count == 1 ? angle : angle - spread / 2.0 + i * (spread / (count - 1));
     system.spawn_single_bullet(pattern.id, x, y, direction, pattern.bullet_speed, pattern.bullet_radius);
   }
 }

@@ -227,14 +227,6 @@ void MeleeSystem::cancel_active_swings(std::string_view id) {
   }
 }
 
-void MeleeSystem::mark_last_attack_tip(std::string_view id, double radius) {
-  if (MeleeAttack* swing = last_active(id)) swing->tip_radius = radius;
-}
-
-void MeleeSystem::mark_last_attack_instant(std::string_view id) {
-  if (MeleeAttack* swing = last_active(id)) swing->instant = true;
-}
-
 void MeleeSystem::mark_last_attack_unblockable(std::string_view id) {
   if (MeleeAttack* swing = last_active(id)) swing->unblockable = true;
 }

@@ -107,8 +107,6 @@ struct MeleeSystem {
   // Ends the active swings with neither recovery nor whiff extension; the next update drops them.
   void cancel_active_swings(std::string_view id);
 
-  void mark_last_attack_tip(std::string_view id, double radius);
-  void mark_last_attack_instant(std::string_view id);
   void mark_last_attack_unblockable(std::string_view id);
   void mark_last_attack_super_strike(std::string_view id);
 

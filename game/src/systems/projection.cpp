@@ -132,10 +132,6 @@ void ProjectionSystem::grant_bonus_hp(std::string_view id, double amount) {
   }
 }
 
-double ProjectionSystem::get_bonus_hp(std::string_view id) const {
-  return member_or_zero(projections, id, &ProjectionState::bonus_hp);
-}
-
 void ProjectionSystem::heal_hp(std::string_view id, double amount) {
   ProjectionState* body = projections.find(id);
   if (body && body->hp > 0.0) body->hp = std::fmin(body->hp + amount, body->max_hp);

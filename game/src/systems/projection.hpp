@@ -56,8 +56,6 @@ struct ProjectionSystem {
   void set_active(std::string_view id);
   void move_projection(std::string_view id, double x, double y);
 
-  const ProjectionState* get_projection(std::string_view id) const { return projections.find(id); }
-  ProjectionState* get_projection(std::string_view id) { return projections.find(id); }
   const ProjectionState* get_active_projection() const { return active_id ? projections.find(*active_id) : nullptr; }
   std::optional<UnitClass> get_unit_class(std::string_view id) const;
 
@@ -69,7 +67,6 @@ struct ProjectionSystem {
   // Never takes the last hit point.
   std::vector<BleedDrain> drain_bleed(double dt);
   void grant_bonus_hp(std::string_view id, double amount);
-  double get_bonus_hp(std::string_view id) const;
   void heal_hp(std::string_view id, double amount);
   // Refuses to take the last hit point.
   bool spend_hp(std::string_view id, double cost);

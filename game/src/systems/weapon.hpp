@@ -24,7 +24,7 @@ struct ChainState {
   bool operator==(const ChainState&) const = default;
   static void describe(auto& table) {
     table.record("ChainState");
-    table.optional("currentLevel", &ChainState::current_level);
+    table.optional_slot("currentLevel", &ChainState::current_level);
     table.required("lastSwingTime", &ChainState::last_swing_time);
     table.required("history", &ChainState::history);
     table.required("reverseBeatTargets", &ChainState::reverse_beat_targets);

@@ -112,5 +112,18 @@ TEST(SniperScope, OneShotSpendsEveryDecree) {
   EXPECT_TRUE(play.state().heiress_decree_buffs.empty());
 }
 
+TEST(SniperScope, TheMegaDecreeFindsTheShotAmongTheTwinsOfOtherRounds) {
+  Play play = Play::practice(UnitClass::Heiress);
+  hero_config(play).upgrades = {UpgradeId::EtherSacrifice};
+  play.state().heiress_decree_buffs[kP1] = kDecreeMega;
+  play.aim(kP1, {0, 250}).hold(kP1, Trigger).run(16);
+  spawn_round(play.battle(), kP1, {.at = {50, 50}, .kind = "volley_mark"});
+  play.release(kP1, Trigger).run();
+
+  std::vector<std::string> kinds;
+  for (const FriendlyProjectile& round : rounds(play)) kinds.push_back(round.kind.value_or(""));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"volley_mark", "sniper", "sniper_mega", "volley_mark"}));
+}
+
 }  // namespace
 }  // namespace game::test

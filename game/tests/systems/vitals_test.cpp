@@ -17,14 +17,14 @@ TEST(Vitals, AStrikerIsDeployedWithHalfAsManyHitPointsAgain) {
   ProjectionSystem bodies;
   bodies.deploy({.id = "base", .unit_class = UnitClass::Striker}, 0, 0);
   bodies.deploy({.id = "own", .unit_class = UnitClass::Striker, .hp = 101}, 0, 0);
-  EXPECT_EQ(bodies.get_projection("base")->max_hp, 225);
-  EXPECT_EQ(bodies.get_projection("base")->ether, 180);
-  EXPECT_EQ(bodies.get_projection("own")->hp, 151);
+  EXPECT_EQ(bodies.projections.find("base")->max_hp, 225);
+  EXPECT_EQ(bodies.projections.find("base")->ether, 180);
+  EXPECT_EQ(bodies.projections.find("own")->hp, 151);
 }
 
 TEST(Vitals, ABulletStingsThenBleedsThroughBonusHitPointsFirst) {
   ProjectionSystem bodies = supports({"unit"});
-  const ProjectionState& body = *bodies.get_projection("unit");
+  const ProjectionState& body = *bodies.projections.find("unit");
   bodies.grant_bonus_hp("unit", 3.1);
   bodies.apply_bullet_damage("unit", 30);
   EXPECT_EQ(body.hp, 100);
@@ -41,8 +41,8 @@ TEST(Vitals, NeitherBleedNorAPriceTakesTheLastHitPoint) {
   EXPECT_TRUE(bodies.spend_ether("unit", 170));
   bodies.apply_bullet_damage("unit", 400);
   for (int tick = 0; tick < 400; ++tick) bodies.drain_bleed(16);
-  EXPECT_DOUBLE_EQ(bodies.get_projection("unit")->hp, 1);
-  EXPECT_EQ(bodies.get_projection("unit")->bleed_hp, 0);
+  EXPECT_DOUBLE_EQ(bodies.projections.find("unit")->hp, 1);
+  EXPECT_EQ(bodies.projections.find("unit")->bleed_hp, 0);
 }
 
 TEST(Vitals, EachDeathIsReportedOnceAndPassesTheFocusOn) {
@@ -51,7 +51,7 @@ TEST(Vitals, EachDeathIsReportedOnceAndPassesTheFocusOn) {
   bodies.apply_melee_damage("second", 100);
   bodies.heal_hp("second", 50);
   EXPECT_EQ(bodies.update(), (std::vector<std::string>{"first", "second"}));
-  EXPECT_EQ(bodies.get_projection("first")->hp, 0);
+  EXPECT_EQ(bodies.projections.find("first")->hp, 0);
   EXPECT_EQ(bodies.active_id, "third");
 
   bodies.apply_melee_damage("third", 100);

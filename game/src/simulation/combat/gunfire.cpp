@@ -1,6 +1,8 @@
 #include "game/src/simulation/combat/gunfire.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <ranges>
 #include <string>
 #include <utility>
 
@@ -160,13 +162,22 @@ void make_mega(FriendlyProjectile& round) {
   round.kind = "sniper_mega";
 }
 
+// The shot or its twin. The twins of other rounds that the unit has just made may lie behind them in the list.
+void make_newest_shot_mega(std::vector<FriendlyProjectile>& rounds, std::string_view unit_id) {
+  auto newest_first = rounds | std::views::reverse;
+  const auto shot = std::ranges::find_if(newest_first, [&](const FriendlyProjectile& round) {
+    return round.kind == "sniper" && is_fresh_round_of(round, unit_id);
+  });
+  if (shot != newest_first.end()) make_mega(*shot);
+}
+
 // One shot spends every decree that the heiress has earned.
 void spend_decrees(Battle& battle, std::string_view unit_id, Point origin, double angle, double damage) {
   const std::uint8_t decrees = battle.state.heiress_decree_buffs.value_or(unit_id, 0);
   if (decrees == 0) return;
   battle.state.heiress_decree_buffs.erase(unit_id);
   const bool mega = (decrees & kDecreeMega) != 0;
-  if (mega) make_mega(battle.state.friendly_projectiles.back());  // the shot, or its twin
+  if (mega) make_newest_shot_mega(battle.state.friendly_projectiles, unit_id);
   if ((decrees & kDecreeEcho) == 0) return;
   for (const double delay_ms : {kEchoIntervalMs, 2.0 * kEchoIntervalMs}) {
     battle.schedule(HeiressSniperEcho{.unit_id = std::string(unit_id),
