@@ -331,6 +331,7 @@ TEST(CampaignRollback, IsExactThroughPurchasesDeathsAndGuards) {
     Play play = late_campaign_brawl(seed);
     ASSERT_EQ(get_active_fighters(play.battle()).size(), 12U);
     play.battle().campaign().economy = {50000, 50000};
+    for (const TeamId team : {TeamId::A, TeamId::B}) play.battle().campaign().hearts->floor(team) = 50000;
     for (const std::string& id : get_pvp_player_ids(play.battle())) play.battle().campaign().lives[id] = 50;
     const auto wear_down = [](Battle& battle) {
       if (battle.state.frame_number % 200 != 0) return;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
+#include "game/src/systems/special_skills.hpp"
 #include "game/src/types/sim_state_json.hpp"
 #include "game/tests/support/random_play.hpp"
 
@@ -36,11 +37,17 @@ Play& add_hazards(Play& play) {
   return play;
 }
 
-void give_whole_tree(Play& play, const std::string& id) {
+// Every node of its tree and every special skill of its class.
+void give_every_skill(Play& play, const std::string& id) {
   std::vector<std::string> nodes;
   for (const SkillNodeDef& node : skill_tree::tree_for_class(*class_of(play.battle(), id)).nodes)
     nodes.emplace_back(node.id);
   play.give_nodes(id, nodes);
+  for (const SpecialSlot slot : json::enum_values<SpecialSlot>()) {
+    for (const SpecialSkill* skill : special_skills::skills_for_slot(*class_of(play.battle(), id), slot)) {
+      play.state().unit_special_skills[id].emplace_back(skill->id);
+    }
+  }
 }
 
 void mash(GameSimulation& sim, Masher& masher, int ticks) {
@@ -52,7 +59,7 @@ void mash(GameSimulation& sim, Masher& masher, int ticks) {
 
 TEST_P(EveryClass, RollsBackExactlyInADuel) {
   Play play = Play::duel(rival(), GetParam(), seed());
-  give_whole_tree(play, kP2);
+  give_every_skill(play, kP2);
   EXPECT_TRUE(rolls_back_exactly(play, {.seed = seed(), .ticks = 1500}));
   EXPECT_GT(play.state().melee.next_id, 5U) << "the check means little unless they fought";
 }
@@ -87,7 +94,7 @@ TEST_P(EveryClass, KeepsEveryNumberFiniteAgainstEveryClass) {
   for (const UnitClass opponent : kClasses) {
     const std::int32_t pairing = seed() * 100 + std::to_underlying(opponent);
     Play play = Play::duel(GetParam(), opponent, pairing);
-    if (pairing % 2 == 0) give_whole_tree(play, kP1);
+    if (pairing % 2 == 0) give_every_skill(play, kP1);
     Masher masher(pairing);
     for (int leg = 0; leg < 20; ++leg) {
       mash(play.sim(), masher, 50);

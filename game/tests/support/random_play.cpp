@@ -8,7 +8,7 @@ namespace game::test {
 namespace {
 
 constexpr std::uint32_t kDeepestRollback = 12;
-constexpr std::uint64_t kRefillInterval = 250;
+constexpr std::uint64_t kRefillInterval = 500;
 
 // Shows the two texts around their first difference.
 std::string difference(const GameSimulationState& expected, const GameSimulationState& actual) {
@@ -43,8 +43,8 @@ void Masher::mash(InputSnapshot& input) {
     input.space_released = !input.space_held;
   }
   if (one_in(input.shift_held ? 30 : 70)) input.shift_held = !input.shift_held;
-  if (one_in(25)) input.charge_held = false;
-  if (one_in(8)) {
+  if (one_in(35)) input.charge_held = false;
+  if (one_in(input.charge_held ? 40 : 5)) {  // a new press would cut most holds short
     input.attack_button = static_cast<std::uint8_t>(rng_.next_u32() % 3);
     input.charge_held = !one_in(3);
   }
