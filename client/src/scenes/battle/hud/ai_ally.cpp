@@ -7,7 +7,7 @@ namespace {
 
 namespace order = game::types::order;
 
-constexpr double kLeft = 270.0;
+constexpr double kLeft = 480.0;  // clear of the gauges and the portrait
 
 std::string_view zone_tag(std::string_view zone) {
   constexpr NamedRow<std::string_view> kTags[]{{"plaza", "PLAZA"},   {"a_gate", "GATE"},   {"b_gate", "GATE"},

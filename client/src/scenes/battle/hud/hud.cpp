@@ -3,6 +3,15 @@
 namespace client::scenes::battle::hud {
 namespace {
 
+// The city's floors are as light as the HUD's lettering.
+void draw_backing(const View& view) {
+  if (view.scene.camera.is_flat() || view.scene.theme == MapTheme::Dungeon) return;
+  constexpr Color kDark = with_alpha(kBackground, 200);
+  fill_rect({0, 0, kScreenWidth, 60}, kDark);
+  fill_gradient_down({0, 60, kScreenWidth, 100}, kDark, with_alpha(kDark, 0));
+  fill_rect({0, 764, 356, kScreenHeight - 764}, kDark);
+}
+
 void draw_run_header(const View& view) {
   const std::optional<CampaignRun>& run = view.shared.campaign_run;
   if (run && run->rounds >= 2) draw_text_centered("CAMPAIGN RUN  -  " + run->phase_header(view.now()), 120, 14, kInfo);
@@ -18,6 +27,7 @@ void draw_debug_line(const View& view) {
 }  // namespace
 
 void draw_hud(const View& view) {
+  draw_backing(view);
   draw_portraits(view);
   if (const ServerFrameUnit* unit = view.frame.find_unit(view.player_id())) draw_own_unit(view, *unit);
   draw_combos(view);

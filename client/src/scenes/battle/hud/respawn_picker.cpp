@@ -33,7 +33,7 @@ void draw_respawn_picker(const View& view) {
   const protocol::RespawnInfo* respawn = respawn_of(view.frame, view.player_id());
   if (!respawn) return;
   fill_rect(kScreen, shade(140));
-  draw_text_centered(fmt::format("YOU ARE DOWN - respawning in {:.0f}s", whole_seconds(respawn->seconds_left)), 220, 26,
+  draw_text_centered(fmt::format("YOU ARE DOWN - respawning in {:.0f}s", whole_seconds(respawn->seconds_left)), 228, 26,
                      kTextBright);
   draw_text_centered("pick a zone - laid out as on the map (cost = forward spawn)", 258, 16, kTextDim);
 

@@ -103,7 +103,7 @@ void draw_scoreboard(const View& view) {
   if (const auto& hearts = campaign->hearts) {
     for (const TeamId side : kTeams) draw_heart(*hearts, side);
     draw_round_line(*hearts, view.frame.tick);
-    draw_text_centered(hearts_hint(*hearts, team), 28, 12, with_alpha(kGold, 191));
+    draw_text_centered(hearts_hint(*hearts, team), 24, 12, with_alpha(kGold, 191));
   }
   for (const TeamId side : kTeams) draw_lives(*campaign, side);
 

@@ -5,7 +5,7 @@
 namespace client::scenes::battle::hud {
 namespace {
 
-constexpr Color kPanel = shade(170);
+constexpr Color kPanel = shade(235);  // the combo counter and the kill feed lie under it
 
 enum class Stock : std::uint8_t { Unavailable, Buyable };
 
