@@ -59,7 +59,7 @@ std::optional<RoomEffectEvent> trigger(RoomEffect& effect, const std::string& un
 }
 
 void burn_fuse(RoomEffect& effect, double dt_ms, std::vector<RoomEffectEvent>& events) {
-  if (!effect.elapsed_ms || !effect.timer_ms || !has_mark(effect, kFuseLit)) return;
+  if (!effect.elapsed_ms || !effect.timer_ms || !is_fuse_lit(effect)) return;
   *effect.elapsed_ms += dt_ms;
   if (*effect.elapsed_ms >= *effect.timer_ms) {
     effect.active = false;
@@ -77,6 +77,8 @@ void radiate(const RoomEffect& effect, const UnitInRoom& unit, double seconds, s
 }
 
 }  // namespace
+
+bool is_fuse_lit(const RoomEffect& effect) { return has_mark(effect, kFuseLit); }
 
 void mark_entry(RoomEffect& effect, std::string_view mark) {
   if (!has_mark(effect, mark)) effect.entry_processed.emplace_back(mark);

@@ -67,6 +67,8 @@ struct UnitInRoom {
 // A card's strength comes from outside, so the guards that it asks for are bounded.
 inline constexpr std::uint32_t kMaxGuardsPerSpawn = 256;
 
+// Whether someone has set a self-destruct's countdown going.
+bool is_fuse_lit(const RoomEffect& effect);
 // Records a unit as having set the effect off, at most once.
 void mark_entry(RoomEffect& effect, std::string_view mark);
 // Only the room's first active effect is consulted.

@@ -252,6 +252,17 @@ TEST(RoundEnd, AHeartThatBleedsOutEndsTheMatch) {
   EXPECT_TRUE(round.events().match_over);
 }
 
+TEST(RoundEnd, AHeartCanBeBeatenOutInAnyRound) {
+  Round round([](PvpCampaignConfig& config) {
+    config.carried_hearts = {.hearts = {.floor_b = 600, .players_per_team = 2}, .bonus = {{kA1, {1, 100}}}, .round = 3};
+  });
+  round.enter(kA1, "lane_n").place(kB1, {room_center("lane_n").x - 40, room_center("lane_n").y}).run(30);
+  EXPECT_FALSE(round.state().battle_ended);
+  round.press(kB1, MeleeA).run(30);
+  EXPECT_EQ(round.events().battle_result, won_by("B"));
+  EXPECT_TRUE(round.events().match_over);
+}
+
 TEST(RoundEnd, TwoDeadHeartsAreJudgedByDepthThenRoomsThenMaterials) {
   const auto outcome = [](double floor_a, std::optional<TeamId> plaza_owner, double materials_a) {
     Round round(
@@ -279,6 +290,15 @@ TEST(RoundEnd, ATeamOutOfLivesLosesAndTheWinnerIsPaid) {
   EXPECT_FALSE(round.events().match_over);
 }
 
+TEST(RoundEnd, WhenBothTeamsAreOutTeamBWinsAndIsPaidOnce) {
+  Round round;
+  round.campaign().lives = {{kA1, 0}, {kA2, 0}, {kB1, 0}, {kB2, 0}};
+  EXPECT_EQ(round.run().events().battle_result, won_by("B"));
+  round.state().battle_ended = false;
+  EXPECT_TRUE(round.run().state().battle_ended);
+  EXPECT_EQ(std::pair(round.materials(TeamId::A), round.materials(TeamId::B)), std::pair(2000.0, 2600.0));
+}
+
 TEST(RoundEnd, ReachingTheScoreWinsBeforeTheClockMoves) {
   Round round([](PvpCampaignConfig& config) { config.domination.score_to_win = 160; });
   round.room("hall_b").points_per_sec = 1000;
@@ -301,6 +321,36 @@ TEST(RoundEnd, TheClockWaitsForASealThatIsMoreThanHalfTaken) {
     EXPECT_EQ(round.run_until([&] { return round.state().battle_ended; }), overtime);
     EXPECT_EQ(round.events().battle_result, won_by("B"));
   }
+}
+
+// Team A walks from its base into the enemy's hall and stands there until it is theirs.
+void raid_the_enemy_hall(Play& play) {
+  play.move(kA1, 1, 0).move(kA2, 1, 0).run(255).move(kA1, 0, 0).move(kA2, 0, 0);
+  play.run_until([&] { return find_room_control(play.battle().campaign().domination, "hall_b")->owner == TeamId::A; });
+}
+
+TEST(Match, ARaidPlayedByInputsAloneWinsARoundAndItsBrokenSealStaysBroken) {
+  BattleConfig config = small_campaign();
+  config.pvp_campaign_config->domination.score_to_win = 300;
+  Play first = play_campaign(config);
+  const PvpCampaignSimState& state = first.battle().campaign();
+  raid_the_enemy_hall(first);
+  EXPECT_EQ(first.state().frame_number, 313U + 98U) << "the grace, then a capture by two";
+  first.next_input(kA1).buy_item = "stim";
+  first.run_until([&] { return first.state().battle_ended; });
+
+  // Three rooms earn 0.32 a tick and the hall 0.16, for nobody while it is being taken.
+  const double points = 410 * 0.32 + 352 * 0.48;
+  EXPECT_EQ(std::pair(first.state().frame_number, first.events().battle_result),
+            std::pair(std::uint64_t{410 + 352}, std::optional(won_by("A"))));
+  EXPECT_NEAR(state.domination->team_b_score, 313 * 0.32 + (762 - 313) * 0.16, 1e-9);
+  EXPECT_NEAR(state.economy->team_a_materials, 2000 + points / 2 - 275, 1e-9);
+
+  HeartsCarry& carry = config.pvp_campaign_config->carried_hearts.emplace(HeartsCarry{*state.hearts, {}, 2});
+  for (const std::string& id : {kB1, kB2}) carry.bonus[id] = {first.body(id).bonus_hp, first.body(id).bonus_hp_max};
+  Play second = play_campaign(config);
+  raid_the_enemy_hall(second);
+  EXPECT_EQ(std::pair(second.battle().campaign().hearts->floor_b, second.body(kB1).bonus_hp), std::pair(400.0, 100.0));
 }
 
 TEST(CampaignStep, DoesNothingInAStateThatLacksAPart) {

@@ -41,6 +41,13 @@ TEST(Shop, AMedkitHealsFortyOverTwoSecondsAndACellFillsEther) {
   EXPECT_EQ(std::pair(round.body(kA1).ether, round.materials()), std::pair(180.0, 2000.0 - 550 - 275));
 }
 
+TEST(Shop, AMedkitDoesNotOutliveItsPatient) {
+  Round round;
+  buy(round, kA1, "medkit");
+  EXPECT_TRUE(round.campaign().medkit_hots.contains(kA1));
+  EXPECT_TRUE(round.fall(kA1).campaign().medkit_hots.empty());
+}
+
 TEST(Shop, ACrateIsChargedOnlyWhenMagazinesAreMissing) {
   Round round;
   buy(round, kA1, "mags");

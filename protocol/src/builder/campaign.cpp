@@ -2,6 +2,7 @@
 
 #include "game/src/simulation/campaign/ai_tactics.hpp"
 #include "game/src/systems/hearts.hpp"
+#include "game/src/systems/room_effect.hpp"
 #include "protocol/src/builder/parts.hpp"
 
 namespace protocol {
@@ -11,7 +12,6 @@ namespace sim = game::simulation;
 using sim::Battle;
 using sim::TeamId;
 
-constexpr std::uint32_t kFirstHeartbleedRound = 6;
 constexpr std::string_view kAiPrefix = "ai-";
 
 template <class T>
@@ -27,7 +27,7 @@ HeartsInfo extract_hearts(const Battle& battle, const sim::HeartsState& hearts) 
                   .seals_a = sim::seals_intact(hearts, TeamId::A),
                   .seals_b = sim::seals_intact(hearts, TeamId::B),
                   .round = campaign.match_round,
-                  .heartbleeding = campaign.match_round >= kFirstHeartbleedRound,
+                  .heartbleeding = campaign.match_round >= sim::kSuddenDeathRound,
                   .clock_ms = campaign.round_clock_ms};
   for (const sim::Seal& seal : hearts.seals) {
     if (seal.intact) (seal.owner_team == TeamId::A ? info.sealed_rooms_a : info.sealed_rooms_b).push_back(seal.room_id);
@@ -48,8 +48,7 @@ HuntInfo extract_hunt(const sim::HuntState& hunt) {
 RoomEffectInfo extract_room_effect(const sim::RoomEffect& effect) {
   RoomEffectInfo info{
       .room_id = effect.room_id, .type = effect.card_type, .active = effect.active, .locked = effect.locked};
-  const bool started = std::ranges::find(effect.entry_processed, "__started") != effect.entry_processed.end();
-  if (effect.active && started && effect.elapsed_ms && effect.timer_ms > 0.0) {
+  if (effect.active && sim::is_fuse_lit(effect) && effect.elapsed_ms && effect.timer_ms > 0.0) {
     info.timer_progress = sim::bounded(*effect.elapsed_ms / *effect.timer_ms, 0.0, 1.0);
     info.seconds_left = std::fmax(*effect.timer_ms - *effect.elapsed_ms, 0.0) / 1000.0;
   }

@@ -15,6 +15,8 @@
 namespace game::simulation {
 
 inline constexpr std::uint32_t kLivesPerRound = 3;
+// From this round on there is no clock: the hearts bleed until one dies.
+inline constexpr std::uint32_t kSuddenDeathRound = 6;
 
 void set_pvp_players(Battle& battle, std::vector<std::string> player_ids);
 // Starts a round. Call it after `set_dungeon_mode`, whose rooms are the campaign's map.

@@ -12,8 +12,6 @@
 
 namespace game::simulation::campaign {
 
-// From this round on there is no clock: the hearts bleed until one dies.
-inline constexpr std::uint32_t kSuddenDeathRound = 6;
 // The room in the middle of the map.
 inline constexpr std::string_view kPlaza = "plaza";
 
