@@ -105,6 +105,22 @@ TEST(Dictator, AQuickSecondPressBuysAnEcho) {
   }
 }
 
+TEST(Dictator, ARepeatedChainSwingEchoesWithoutRecoveryButNeverAtLevelA) {
+  Play jabs = dictator(390.0, 100.0);
+  jabs.press(kP2, MeleeA).run(8).press(kP2, MeleeA).run(20);
+  EXPECT_EQ(bloodlust(jabs), 100.0);
+
+  Play play = dictator(390.0, 100.0);
+  play.press(kP2, MeleeB).run(8).press(kP2, MeleeB).run();
+  EXPECT_EQ(bloodlust(play), 0.0);
+  EXPECT_EQ(ticks_until_flash(play, "Bloodlust Echo"), 10);
+  const MeleeAttack& echo = play.state().melee.attacks.back();
+  EXPECT_EQ(echo.damage, 38.0) << "Draw Thrust";
+  EXPECT_EQ(echo.recovery_timer, 0.0);
+  EXPECT_EQ(echo.chain_level, std::nullopt);
+  EXPECT_EQ(echo.swing_direction, 1) << "mirrored once for facing west and once for level B";
+}
+
 TEST(Dictator, IronHeelQueuesOneSecondKickAndRefundsOnce) {
   Play play = whip_dictator(70.0);
   play.press(kP2, SpecialA).run(3).press(kP2, SpecialA).run().press(kP2, SpecialA).run(6);

@@ -45,6 +45,16 @@ TEST(Heiress, PiercingShotSpendsItsBoltAndEveryDecree) {
   }
 }
 
+TEST(Heiress, LongBoltsEchoSurvivesOnlyAShotThatSpentNoDecree) {
+  for (const auto& [held, left] : {std::pair<std::uint8_t, std::uint8_t>{0, kDecreeEcho}, {kDecreeRefill, 0}}) {
+    Play play = heiress(200.0).give_nodes(kP2, {"heiress_long_bolt"});
+    grant_decree_buff(play.battle(), kP2, held);
+    play.press(kP2, SpecialC).run(15);
+    EXPECT_EQ(play.damage_numbers(), Amounts{60});
+    EXPECT_EQ(decrees(play), left);
+  }
+}
+
 TEST(Heiress, HerBeamsSpareHerTeamAndItsGarrison) {
   Play play = heiress(200.0).join("ally", UnitClass::Striker, {300.0, 250.0}).make_pvp();
   play.add_fighter(dummy_def("ours"), {100.0, 250.0}).add_fighter(brawler_def("theirs"), {50.0, 250.0});
@@ -155,6 +165,28 @@ TEST(Heiress, SabersThatHitLateRefillHerRifleAndTheThirdIsAFullDecree) {
     EXPECT_EQ(play.damage_numbers().size(), 3U);
     EXPECT_EQ(play.state().unit_ammo.get(kP2), critical ? 1U : 0U);
   }
+}
+
+TEST(Heiress, LongMeasureWidensTheEdgeAndEmberTitheRefillsWithoutOne) {
+  struct Case {
+    Texts nodes;
+    bool critical, refilled;
+  };
+  // The saber meets its victim about two thirds into its flight.
+  for (const Case& c : {Case{{}, false, false}, Case{{"heiress_long_measure"}, true, true},
+                        Case{{"heiress_ember_tithe"}, false, true}}) {
+    Play play = uncrowned(160.0).give_nodes(kP2, c.nodes);
+    play.press(kP2, MeleeA).run(40);
+    EXPECT_EQ(play.damage_numbers().size(), 1U);
+    EXPECT_EQ(play.flashed("Critical Edge!"), c.critical);
+    EXPECT_EQ(decrees(play), c.refilled ? kDecreeRefill : 0);
+  }
+}
+
+TEST(Heiress, AnAbsurdBacklogOfVolleysIsWorkedOff64ATick) {
+  Play play = uncrowned(200.0);
+  play.state().heiress_uncrowning[kP2].next_volley_ms = -1e300;
+  EXPECT_EQ(live_rounds_of(play.run(), "volley_mark").size(), 64U);
 }
 
 TEST(Heiress, ALoadedEyeBeamFollowsHerAimAndHitsEvery256MsWhileHerMeterLasts) {

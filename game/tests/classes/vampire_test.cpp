@@ -215,5 +215,16 @@ TEST(Vampire, CrimsonChainsSendTwentyFourLinksThroughHerOpponentsInTurn) {
   EXPECT_TRUE(play.run().state().crimson_chains.empty());
 }
 
+TEST(Vampire, LoadedChainsCatchUp64LinksATickAndNeedSomeoneToAimAt) {
+  Play play;
+  play.join(kP1, UnitClass::Vampire, {200.0, 250.0});
+  for (const std::string& owner : {kP1, std::string("nobody")}) {
+    play.state().crimson_chains.insert(owner, {.remaining_ms = 1000.0, .spawn_timer_ms = -1e300});
+  }
+  play.run();
+  EXPECT_EQ(play.state().crimson_chains[kP1].links_spawned, 64U);
+  EXPECT_EQ(live_rounds_of(play, "vamp_chain").size(), 64U);
+}
+
 }  // namespace
 }  // namespace game::test

@@ -22,10 +22,12 @@ constexpr double kSlowReach = 15.0;  // beyond the link's own radius
 constexpr double kSlowMs = 500.0;
 
 // Players first, then fighters; with nobody to aim at, herself.
-Point link_target(const Battle& battle, std::string_view id, std::uint32_t link) {
+std::optional<Point> link_target(const Battle& battle, std::string_view id, std::uint32_t link) {
   std::vector<Target> targets = opponents(battle, id);
   std::ranges::stable_partition(targets, &Target::is_unit);
-  return targets.empty() ? proj_pos(battle, id) : targets[link % targets.size()].at;
+  if (!targets.empty()) return targets[link % targets.size()].at;
+  const ProjectionState* body = find_body(battle, id);
+  return body ? std::optional(position_of(*body)) : std::nullopt;
 }
 
 // How far a point has come, moving with this heading along one axis, since it crossed that axis's border.
@@ -37,14 +39,15 @@ double travelled_from_edge(double position, double heading, double size) {
 }
 
 void spawn_link(Battle& battle, std::string_view id, CrimsonChains& chains) {
-  const Point target = link_target(battle, id, chains.links_spawned);
+  const std::optional<Point> target = link_target(battle, id, chains.links_spawned);
+  if (!target) return;
   const double angle = chains.links_spawned * kGoldenAngle;
   const ArenaState& arena = battle.state.arena.state;
-  const double travelled = std::fmin(travelled_from_edge(target.x, std::cos(angle), arena.width),
-                                     travelled_from_edge(target.y, std::sin(angle), arena.height));
+  const double travelled = std::fmin(travelled_from_edge(target->x, std::cos(angle), arena.width),
+                                     travelled_from_edge(target->y, std::sin(angle), arena.height));
   const double back = std::isfinite(travelled) ? std::fmax(travelled, 0.0) : 0.0;
   spawn_round(battle, id,
-              {.at = point_along(target, angle, -back),
+              {.at = point_along(*target, angle, -back),
                .angle = angle,
                .speed = kLinkSpeed,
                .radius = kLinkRadius,
