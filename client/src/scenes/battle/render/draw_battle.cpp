@@ -25,16 +25,14 @@ std::string tps_readout(const Persp& rig, const ViewOptions& options) {
                      game::utils::euclidean_remainder(to_degrees(rig.yaw), 360.0), rig.distance, rig.basis().eye.y);
 }
 
-void draw_camera_aids(const WorldView& view, const CameraRig& rig, const Shared& shared) {
+void draw_camera_aids(const WorldView& view, const CameraRig& rig, const ViewOptions& options) {
   constexpr int kSize = 14;
-  const ViewOptions& options = shared.view;
-  // In practice the timeline has the usual line.
-  const Vec2 at{16, shared.in_practice() ? 84 : 62};
-  if (options.render3d == Render3d::Iso) draw_text(iso_readout(options), at, kSize, kTextDim);
+  constexpr Vec2 kPlace{16, 84};  // below the practice timeline and the campaign's lives
+  if (options.render3d == Render3d::Iso) draw_text(iso_readout(options), kPlace, kSize, kTextDim);
   if (options.render3d != Render3d::Tps) return;
   draw_tps_reticle(view);
   if (!rig.tps_camera) return;
-  draw_text(tps_readout(*rig.tps_camera, options), at, kSize, options.free_camera ? kAccent : kTextDim);
+  draw_text(tps_readout(*rig.tps_camera, options), kPlace, kSize, options.free_camera ? kAccent : kTextDim);
 }
 
 // Each melee press slides left as it ages: green if a swing came of it, red if it was lost.
@@ -95,7 +93,7 @@ void draw_battle(const BattleScene& scene, const Shared& shared) {
     hud::draw_shop(overlay);
     hud::draw_respawn_picker(overlay);
   }
-  draw_camera_aids(view, scene.rig, shared);
+  draw_camera_aids(view, scene.rig, shared.view);
   hud::draw_banners(overlay);
   if (shared.in_practice()) draw_practice_bar(scene, shared);
   if (scene.tree.open) {

@@ -66,7 +66,7 @@ void draw_warden_bar(const WorldView& view) {
   }
   if (!warden) return;
   // The domination score has the usual place.
-  const Rect bar{430, view.campaign() && view.campaign()->domination ? 124 : 60, 420, 10};
+  const Rect bar{430, view.campaign() && view.campaign()->domination ? 180 : 60, 420, 10};
   draw_bar(bar, share_of(warden->hp, warden->max_hp), rgba(30, 20, 30, 220), kBossColor);
   outline_rect(bar, with_alpha(kPink, 160));
   draw_text(warden->name.value_or("WARDEN"), bar.corner() - Vec2{0, 16}, 14, kPink);
