@@ -115,7 +115,6 @@ struct CompiledStats {
   double parry_meter_mult = 1.0;
   double magazine_mult = 1.0;
   double perfect_window_bonus_ms = 0.0;
-  double special_invuln_factor = 1.0;
   double aoe_hit_ether = 0.0;
   double a_ready_speed_bonus = 0.0;     // while special A is off cooldown
   double b_special_damage_bonus = 0.0;  // for `b_special_bonus_ms` after a special B lands

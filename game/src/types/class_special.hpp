@@ -1,8 +1,6 @@
 // Special moves: their definition and the movements, placements and poisons they leave running.
 #pragma once
 
-#include <utility>
-
 #include "game/src/json/schema.hpp"
 #include "game/src/types/melee.hpp"
 
@@ -61,17 +59,6 @@ struct SpecialMoveDef {
   std::optional<double> grab_range{};
   std::optional<double> grab_damage{};
   std::optional<double> grab_duration_ms{};
-
-  static SpecialMoveDef base(std::string move_id, std::string move_name, SpecialType type, double cost, double recovery,
-                             double cooldown, double block_advantage) {
-    return {.id = std::move(move_id),
-            .name = std::move(move_name),
-            .special_type = type,
-            .ether_cost = cost,
-            .recovery_ms = recovery,
-            .cooldown_ms = cooldown,
-            .block_advantage_ms = block_advantage};
-  }
 
   bool operator==(const SpecialMoveDef&) const = default;
   static void describe(auto& table) {

@@ -191,6 +191,13 @@ TEST_F(Assassin, ADeflectPaysWhenItCatchesAndIsBilledWhenItDoesNot) {
   EXPECT_EQ(table().drawn, 1);
 }
 
+TEST(TwoAssassins, EveryWhiffOfATickIsBilledBeforeAnyWagerBusts) {
+  Play play = Play::duel(UnitClass::Assassin, UnitClass::Assassin);
+  play.state().assassin_poker[kP1] = {.stake_amount = 2000.0, .stake_rounds_total = 1, .stake_airborne = 1};
+  play.state().assassin_poker[kP2] = {.deflect_ms = kTickMs};
+  EXPECT_EQ(play.run().flashes(), (std::vector<std::string>{"WHIFF -$1500", "BUST $2000"}));
+}
+
 TEST_F(Assassin, AHitKnocksAHeldPressOutOfHerHand) {
   play.hold(kP2, SpecialB).run(30);
   play.state().projections.apply_stagger(kP2, 100.0);

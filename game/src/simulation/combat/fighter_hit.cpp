@@ -15,10 +15,8 @@ namespace {
 constexpr double kFrontArc = 1.047;       // radians to either side
 constexpr double kLastStandBelow = 0.25;  // share of maximum hit points
 constexpr double kLastStandDamage = 1.3;
-constexpr double kVampiricHeal = 5.0;
 constexpr double kLastStandVampiricHeal = 2.0;
 constexpr double kVampiricHitEther = 4.0;
-constexpr double kEtherBladeDamage = 8.0;
 constexpr double kUnarmedKnockback = 15.0;
 constexpr double kPunishDelayMs = 50.0;  // after the blockstun
 

@@ -25,7 +25,6 @@ constexpr std::array kHitstunMs{300.0, 350.0, 400.0};
 constexpr std::array kBlockPush{8.0, 12.0, 18.0};
 
 constexpr double kHeavyFighterHp = 400.0;
-constexpr double kBlockstunMs = 200.0;
 constexpr double kChipShare = 0.15;
 constexpr double kBlockEffectOffset = 15.0;
 

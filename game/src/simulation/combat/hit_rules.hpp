@@ -13,6 +13,11 @@ inline constexpr double kJuggledKnockback = 0.25;
 inline constexpr double kMeleeHitEther = 8.0;
 inline constexpr double kParriedStaggerMs = 1200.0;
 inline constexpr double kParriedPush = 20.0;
+inline constexpr double kParryEther = 15.0;
+inline constexpr double kParryMeter = 8.0;
+inline constexpr double kBlockstunMs = 200.0;  // before the move's block advantage
+inline constexpr double kVampiricHeal = 5.0;
+inline constexpr double kEtherBladeDamage = 8.0;
 
 // A hit with a copy of its swing. A hit in a swing's last tick has none: it deals its bare damage and little else.
 struct Hit : MeleeHitResult {

@@ -17,8 +17,6 @@ namespace game::simulation {
 namespace {
 
 constexpr double kCounterWindowMs = 400.0;
-constexpr double kParryEther = 15.0;
-constexpr double kParryMeter = 8.0;
 constexpr double kBlockEtherShare = 0.4;  // of the blocked damage
 constexpr double kHeiressGuardBreakMs = 900.0;
 constexpr double kVampireGuardBreakMs = 800.0;

@@ -9,14 +9,6 @@
 #include "game/src/systems/special_skills.hpp"
 
 namespace game::simulation {
-namespace {
-
-constexpr double kGlassCannonFactor = 1.5;
-constexpr double kBlockstunMs = 200.0;
-constexpr double kParryEther = 15.0;
-constexpr double kParryMeter = 8.0;
-
-}  // namespace
 
 SpecialMoveDef with_special_skills(const Battle& battle, std::string_view unit_id, SpecialMoveDef def) {
   if (const auto* skills = battle.state.unit_special_skills.find(unit_id)) special_skills::apply_def_mods(def, *skills);
@@ -38,7 +30,7 @@ void commit_to_special(Battle& battle, std::string_view unit_id) {
 }
 
 double with_glass_cannon(const Battle& battle, std::string_view unit_id, double damage) {
-  return unit_has_upgrade(battle, unit_id, UpgradeId::GlassCannon) ? std::round(damage * kGlassCannonFactor) : damage;
+  return unit_has_upgrade(battle, unit_id, UpgradeId::GlassCannon) ? std::round(damage * kGlassCannonDamage) : damage;
 }
 
 double with_melee_bonuses(const Battle& battle, std::string_view unit_id, double damage) {

@@ -23,13 +23,9 @@ void blast_fighters(Battle& battle, std::string_view owner_id, const Blast& blas
 
 // Once players fight each other a blast reaches every deployed unit but its owner, player or not.
 std::vector<Target> units_in(const Battle& battle, std::string_view owner_id, const Blast& blast) {
-  std::vector<Target> units;
-  if (!is_pvp(battle)) return units;
-  for (const auto& [id, body] : battle.state.projections.projections) {
-    if (body.is_deployed && id != owner_id && reaches(blast, position_of(body))) {
-      units.push_back({id, position_of(body), TargetKind::Unit});
-    }
-  }
+  if (!is_pvp(battle)) return {};
+  std::vector<Target> units = deployed_targets(battle);
+  std::erase_if(units, [&](const Target& unit) { return unit.id == owner_id || !reaches(blast, unit.at); });
   return units;
 }
 

@@ -62,12 +62,12 @@ Point teleport_to_knife(Battle& battle, Knives& knives, std::string_view unit_id
   return at;
 }
 
-bool strike_at_knife(Battle& battle, std::string_view unit_id, Point at, double damage) {
+bool strike_at_knife(Battle& battle, std::string_view unit_id, Point at) {
   const std::optional<Target> victim =
       nearest_target(collect_targets(battle, unit_id, Teammates::Hit), at, kStrikeReach);
   if (!can_be_grabbed(battle, victim)) return false;
-  strike(battle, *victim, damage, kStrikeStunMs);
-  show_damage(battle, *victim, damage);
+  strike(battle, *victim, kKnifeStrikeDamage, kStrikeStunMs);
+  show_damage(battle, *victim, kKnifeStrikeDamage);
   return true;
 }
 

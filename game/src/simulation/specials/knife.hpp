@@ -5,6 +5,9 @@
 
 namespace game::simulation {
 
+inline constexpr double kKnifeStrikeDamage = 60.0;
+inline constexpr double kKnifeMissRecoveryMs = 700.0;
+
 // `knives` is the thrower's class's map in the battle's state.
 using Knives = OrderedMap<KnifeInFlight>;
 
@@ -15,8 +18,8 @@ void throw_knife(Battle& battle, Knives& knives, std::string_view unit_id, const
 // Takes the unit's knife off the field, moves the unit there and gives that point. The unit must have a knife.
 Point teleport_to_knife(Battle& battle, Knives& knives, std::string_view unit_id);
 
-// Strikes the nearest fighter or PvP player within 50 of `at`, for `damage` and 400 ms of stagger. False on a miss.
-bool strike_at_knife(Battle& battle, std::string_view unit_id, Point at, double damage);
+// Strikes the nearest fighter or PvP player in reach of `at`, teammate or not. False on a miss.
+bool strike_at_knife(Battle& battle, std::string_view unit_id, Point at);
 
 // Upkeep: follows each knife's round, lands it, and lets it vanish from the ground.
 void update_knives(Battle& battle, Knives& knives);

@@ -18,8 +18,6 @@ namespace {
 constexpr double kGrowthRate = 1.5;  // full length at two thirds of the swing
 constexpr double kBlockedPush = 12.0;
 constexpr double kTetsuzankoAdvantageMs = 50.0;  // her victim comes free this long after she does
-constexpr double kVampiricHeal = 5.0;
-constexpr double kEtherBladeDamage = 8.0;
 
 // Meter for a hit, by the melee chain that led into it.
 constexpr double kMeterWithoutChain = 5.0;

@@ -12,8 +12,6 @@ namespace game::simulation {
 namespace {
 
 constexpr double kBuffMs = 5000.0;
-constexpr double kRecallDamage = 60.0;
-constexpr double kRecallMissRecoveryMs = 700.0;
 
 constexpr double kBackstepDistance = 120.0;
 constexpr double kBackstepInvulnMs = 150.0;
@@ -68,7 +66,7 @@ void recall(Battle& battle, std::string_view id) {
   const Point at = teleport_to_knife(battle, battle.state.agent_knife, id);
   commit_to_special(battle, id);
   announce(battle, id, SpecialSlot::A, move_of(SpecialSlot::A), at, 0.0);
-  if (!strike_at_knife(battle, id, at, kRecallDamage)) recover_unless_buffed(battle, id, kRecallMissRecoveryMs);
+  if (!strike_at_knife(battle, id, at)) recover_unless_buffed(battle, id, kKnifeMissRecoveryMs);
 }
 
 void backstep(Battle& battle, std::string_view id, Point origin, double away) {

@@ -16,9 +16,6 @@ using namespace card_table;
 
 constexpr FlashStyle kThrowStyle{UnitClass::Assassin, SpecialType::Projectile};
 
-constexpr double kRecallDamage = 60.0;
-constexpr double kRecallMissMs = 700.0;
-
 constexpr double kTauntBegunMs = std::numeric_limits<double>::epsilon();  // above 0, yet no time at all
 constexpr double kTauntMs = 2600.0;
 constexpr std::uint8_t kSuperTauntMagazines = 3;
@@ -32,7 +29,6 @@ constexpr double kWaveIntervalMs = 55.0;
 constexpr double kFanHalfWidth = 0.6;
 constexpr double kOddWaveOffset = 0.12;
 constexpr double kCardDamage = 12.0;
-constexpr double kStrippedCardDamage = 14.0;
 constexpr double kCardSpeed = 760.0;
 constexpr double kCardRadius = 6.0;
 constexpr double kCardLifeMs = 900.0;
@@ -56,10 +52,10 @@ void recall_kunai(Battle& battle, std::string_view unit_id) {
   const Point at = teleport_to_knife(battle, battle.state.assassin_knife, unit_id);
   commit_to_special(battle, unit_id);
   emit_move_flash(battle, unit_id, kThrowStyle, {kunai_cast().name, "A", at, 0.0, kunai_cast().recovery_ms});
-  if (strike_at_knife(battle, unit_id, at, kRecallDamage)) {
-    assassin_credit_hit(battle, unit_id, kRecallDamage);
+  if (strike_at_knife(battle, unit_id, at)) {
+    assassin_credit_hit(battle, unit_id, kKnifeStrikeDamage);
   } else if (!battle.state.super_buffs.contains(unit_id)) {
-    battle.state.projections.apply_recovery(unit_id, kRecallMissMs);
+    battle.state.projections.apply_recovery(unit_id, kKnifeMissRecoveryMs);
   }
 }
 
@@ -100,8 +96,7 @@ void begin_taunt(Battle& battle, std::string_view unit_id) {
 
 // Odd waves are narrower and shifted, to fill the gaps of the even ones.
 void throw_card_wave(Battle& battle, std::string_view unit_id, const AssassinCardStorm& storm, Point from) {
-  const AssassinPoker* table = battle.state.assassin_poker.find(unit_id);
-  const double damage = table && table->strip_stage >= 2 ? kStrippedCardDamage : kCardDamage;
+  const double damage = battle.state.assassin_poker.value_or(unit_id, {}).stripped_damage(kCardDamage);
   const double offset = storm.waves_spawned % 2 == 1 ? kOddWaveOffset : 0.0;
   for (int card = 0; card < kCardsPerWave; ++card) {
     const double across = 2.0 * card / (kCardsPerWave - 1) - 1.0;

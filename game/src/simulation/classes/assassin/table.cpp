@@ -38,6 +38,17 @@ void close_empty_deflect(Battle& battle, std::string_view unit_id, AssassinPoker
   if (bill > 0.0) card_table::flash(battle, unit_id, fmt::format("WHIFF -${:.0f}", bill), "C");
 }
 
+void run_timers(Battle& battle, std::string_view unit_id, AssassinPoker& table) {
+  if (table.taunt_ms > 0.0 && battle.state.projections.is_staggered(unit_id)) table.taunt_ms = 0.0;
+  for (double* timer : {&table.rooted_ms, &table.strip_transform_ms, &table.banner_ms, &table.bust_ms}) {
+    if (*timer > 0.0) *timer = std::fmax(*timer - kTickMs, 0.0);
+  }
+  if (table.deflect_ms > 0.0) {
+    table.deflect_ms -= kTickMs;
+    if (table.deflect_ms <= 0.0) close_empty_deflect(battle, unit_id, table);
+  }
+}
+
 void continue_burst(Battle& battle, std::string_view unit_id, AssassinPoker& table) {
   if (table.burst_left == 0) return;
   const ProjectionState* body = find_body(battle, unit_id);
@@ -128,19 +139,10 @@ void open_deflect(Battle& battle, std::string_view unit_id) {
   flash(battle, unit_id, table->deflect_free ? "DEFLECT (FREE)" : "DEFLECT", "C");
 }
 
-// Lost rounds are counted before the burst adds new ones.
+// Each step visits every table before the next begins. Lost rounds are counted before a burst adds new ones.
 void update_tables(Battle& battle) {
-  for (auto& [unit_id, table] : battle.state.assassin_poker) {
-    if (table.taunt_ms > 0.0 && battle.state.projections.is_staggered(unit_id)) table.taunt_ms = 0.0;
-    for (double* timer : {&table.rooted_ms, &table.strip_transform_ms, &table.banner_ms, &table.bust_ms}) {
-      if (*timer > 0.0) *timer = std::fmax(*timer - kTickMs, 0.0);
-    }
-    if (table.deflect_ms > 0.0) {
-      table.deflect_ms -= kTickMs;
-      if (table.deflect_ms <= 0.0) close_empty_deflect(battle, unit_id, table);
-    }
-    settle_lost_rounds(battle, unit_id, table);
-    continue_burst(battle, unit_id, table);
+  for (const auto step : {run_timers, settle_lost_rounds, continue_burst}) {
+    for (auto& [unit_id, table] : battle.state.assassin_poker) step(battle, unit_id, table);
   }
 }
 
