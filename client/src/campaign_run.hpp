@@ -17,6 +17,8 @@ enum class RunPhase : std::uint8_t { RoomSelect, Battle, Upgrade };
 constexpr auto enum_names(RunPhase) { return game::json::names("ROOM SELECT", "BATTLE", "UPGRADE"); }
 
 struct CampaignRun {
+  static constexpr double kUpgradePhaseMs = 90000.0;
+
   Difficulty difficulty = Difficulty::Normal;
   std::optional<double> score_to_win;
   std::optional<std::string> ai_class;                 // none: the server picks

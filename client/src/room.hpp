@@ -26,6 +26,8 @@ struct Room {
   game::utils::OrderedMap<std::size_t> picks;  // roster index by player id
   bool game_room_ready = false;                // the game server has made the campaign room
   bool round_on_create = false;                // ask for the campaign round as soon as it has
+
+  bool is_full() const { return player_count >= capacity; }
 };
 
 }  // namespace client

@@ -2,6 +2,7 @@
 
 #include "client/src/battle_configs.hpp"
 #include "client/src/characters.hpp"
+#include "client/src/lists.hpp"
 #include "client/src/text.hpp"
 
 namespace client {
@@ -57,6 +58,16 @@ void Shared::send_phase(game::json::Value data) {
   msg::PhaseMsg message;
   message.data = std::move(data);
   send(message);
+}
+
+void Shared::add_peer(const std::string& id) {
+  if (id != player_id) add_once(room.peers, id);
+}
+
+void Shared::count_players(const protocol::server_msg::GameJoined& joined) {
+  if (joined.joined_player_id) add_peer(*joined.joined_player_id);
+  room.player_count = joined.player_count;
+  room.capacity = joined.max_players;
 }
 
 bool Shared::begin_campaign_online() {

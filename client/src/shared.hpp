@@ -89,6 +89,10 @@ struct Shared {
   // To the other players of the same game.
   void send_phase(game::json::Value data);
 
+  // Neither the player nor a known peer is added.
+  void add_peer(const std::string& id);
+  void count_players(const protocol::server_msg::GameJoined& joined);
+
   // Each asks the game server for a room of one's own; false, with nothing changed, when it cannot be reached.
   bool begin_campaign_online();
   bool begin_practice_online();

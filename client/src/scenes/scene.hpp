@@ -76,10 +76,19 @@ class Scene {
   virtual void ensure_loaded(const std::optional<std::string>&) {}
 };
 
+// For a member of the state dump.
+template <class Member>
+game::json::Value or_null(const std::optional<Member>& member) {
+  return member ? game::json::Value(*member) : game::json::Value();
+}
+
 // The ways into each scene, defined beside it, so that no scene has to include another.
 enum class LobbyEntry : std::uint8_t { MainMenu, SkillTree };
+// What a character is being chosen for.
+enum class Selection : std::uint8_t { Browse, OfflinePractice, OnlinePractice, CampaignBattle, CampaignRun, Room };
 NextScene make_intro();
 NextScene make_lobby(LobbyEntry entry = LobbyEntry::MainMenu);
+NextScene make_char_select(Selection purpose);
 NextScene make_placement(const protocol::server_msg::PlacementStart& start);
 NextScene make_battle();
 

@@ -3,31 +3,16 @@
 
 #include <gmock/gmock.h>
 
-#include <atomic>
-#include <mutex>
-
 #include "client/src/scenes/battle/battle_scene.hpp"
 #include "client/src/shared.hpp"
-#include "client/tests/support/test_server.hpp"
+#include "client/tests/support/inputs.hpp"
+#include "client/tests/support/recording_server.hpp"
 
 namespace client::test {
 
 using namespace scenes::battle;
 namespace client_msg = protocol::client_msg;
 namespace server_msg = protocol::server_msg;
-
-inline InputFrame pressing(bool InputFrame::* key) {
-  InputFrame input;
-  input.*key = true;
-  return input;
-}
-
-inline InputFrame clicking(Vec2 at) {
-  InputFrame input;
-  input.mouse = at;
-  input.left_pressed = input.left_down = true;
-  return input;
-}
 
 class Stage : public testing::Test {
  protected:
@@ -59,12 +44,9 @@ class Stage : public testing::Test {
   // The messages of one kind among all that were sent since the last call.
   template <class Kind>
   std::vector<Kind> sent() {
-    caught_up_ = false;
-    shared.send(client_msg::RequestState{});
-    EXPECT_TRUE(eventually([&] { return caught_up_.load(); }));
-    const std::scoped_lock lock(mutex_);
     std::vector<Kind> found;
-    for (const protocol::ClientMessage& message : std::exchange(received_, {})) {
+    for (const std::string& text : server_.take_texts(shared)) {
+      const auto message = protocol::from_json<protocol::ClientMessage>(text).value();
       if (const Kind* wanted = message.as<Kind>()) found.push_back(*wanted);
     }
     return found;
@@ -92,20 +74,8 @@ class Stage : public testing::Test {
   scenes::NextScene next;
 
  private:
-  void record(ServerSocket& socket) {
-    socket.accept_upgrade();
-    while (const auto text = socket.receive()) {
-      const std::scoped_lock lock(mutex_);
-      received_.push_back(protocol::from_json<protocol::ClientMessage>(*text).value());
-      if (received_.back().is<client_msg::RequestState>()) caught_up_ = true;
-    }
-  }
-
   scenes::SceneFrame pending_;
-  std::mutex mutex_;
-  std::vector<protocol::ClientMessage> received_;
-  std::atomic<bool> caught_up_ = false;
-  Listener server_{[this](ServerSocket& socket) { record(socket); }};
+  RecordingServer server_;
 
  protected:
   Shared shared{.player_id = "me", .view = {.render3d = Render3d::Off}};  // last, so that it hangs up first

@@ -83,16 +83,40 @@ void write_environment(const fs::path& root) {
   write_atlas(root, "environment_dom", frames, Look::Tile);
 }
 
+void write_campaign_interface(const fs::path& root) {
+  Names frames;
+  const auto add = [&](std::string_view prefix, Words words) {
+    std::ranges::copy(prefixed(prefix, words), std::back_inserter(frames));
+  };
+  add("ui_camp_", {"banner", "corner", "divider", "panel", "rule_v", "tip_bot", "tip_mid", "tip_top"});
+  add("map_", {"button_plate", "cost_coin", "ready_plate", "ready_plate_ready", "team_band_v", "team_marker",
+               "team_pennant", "timer_fill", "timer_frame", "tray_end", "tray_mid"});
+  add("map_cell_", {"empty", "filled", "fog", "hover", "locked", "start"});
+  add("skill_",
+      {"branch_plate", "header_plate", "hub", "link_straight", "link_straight_locked", "panel", "points_badge"});
+  add("skill_socket_", {"empty", "filled", "locked", "mech_tag", "selected"});
+  for (const char* node : {"skill_node_small_", "skill_node_mod_", "skill_node_key_"}) {
+    add(node, {"available", "locked", "owned", "selected"});
+  }
+  write_atlas(root, "ui_campaign", frames, Look::Panel);
+}
+
+void write_intro(const fs::path& root) {
+  for (const std::string_view cut : {"maid", "heiress", "duel"}) {
+    for (int i = 0; const Look look : {Look::Burst, Look::Figure, Look::Tile}) {
+      write_picture(root / "intro" / fmt::format("{}_f{}.png", cut, i++), 64, 48, look);
+    }
+  }
+}
+
 void write_interface(const fs::path& root) {
   write_atlas(root, "ui_dom",
               prefixed("ui_dom_", {"badge_team", "banner", "card_frame", "card_slot", "corner", "divider", "pip_empty",
                                    "pip_full", "score_frame", "suit_cherry", "suit_pine"}),
               Look::Panel);
-  write_atlas(root, "ui_campaign",
-              prefixed("ui_camp_", {"banner", "corner", "divider", "panel", "rule_v", "tip_bot", "tip_mid", "tip_top"}),
-              Look::Panel);
-  for (const std::string& name : prefixed(
-           "portrait_", {"maid", "assassin", "fighter", "dictator", "witch", "vampire", "heiress", "star", "agent"})) {
+  write_campaign_interface(root);
+  for (const std::string& name : prefixed("portrait_", {"maid", "assassin", "fighter", "dictator", "witch", "vampire",
+                                                        "heiress", "star", "agent", "medic", "mechanic"})) {
     for (const char* kind : {"_select.png", "_cutin.png"}) {
       write_picture(root / "sprites/portraits" / (name + kind), 48, 64, Look::Figure);
     }
@@ -155,6 +179,7 @@ void write_art(const fs::path& root) {
               Look::Burst);
   write_environment(root);
   write_interface(root);
+  write_intro(root);
   write_props(root);
 }
 

@@ -6,20 +6,22 @@
 #include <thread>
 
 namespace client::test {
-namespace {
 
 using namespace std::chrono_literals;
 
-ClientProcess start(const TempFolder& home, std::vector<std::string> arguments, const std::filesystem::path& assets) {
-  home.write(".asoundrc", "pcm.!default { type null }\n");
-  arguments.insert(arguments.end(), {"--dump-state", "dump", "--assets", assets});
-  return {home, arguments, {"VESKAR_ASSETS=" + (assets / "audio").string()}};
+RunningClient::RunningClient(std::vector<std::string> arguments, const std::filesystem::path& assets)
+    : arguments_(std::move(arguments)), assets_(assets.empty() ? home_.path() : assets) {
+  home_.write(".asoundrc", "pcm.!default { type null }\n");
+  arguments_.insert(arguments_.end(), {"--dump-state", "dump", "--assets", assets_});
+  restart();
 }
 
-}  // namespace
-
-RunningClient::RunningClient(std::vector<std::string> arguments, const std::filesystem::path& assets)
-    : process_(start(home_, std::move(arguments), assets.empty() ? home_.path() : assets)) {}
+void RunningClient::restart() {
+  process_.reset();
+  home_.write("dump", "");
+  bytes_read_ = 0;
+  process_.emplace(home_, arguments_, std::vector{"VESKAR_ASSETS=" + (assets_ / "audio").string()});
+}
 
 void RunningClient::wait_until(const std::function<bool()>& is_done) {
   const auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -51,6 +53,12 @@ Screenshot RunningClient::next_screenshot() {
   // That one may have been taken already; the next is whole once the one after it appears.
   wait_until([&] { return std::filesystem::exists(file(unwritten + 2)); });
   return Screenshot::from_file(file(unwritten + 1));
+}
+
+void RunningClient::let_frames_pass() {
+  const auto lines = [&] { return std::ranges::count(home_.read("dump"), '\n'); };
+  const auto wanted = lines() + 2;
+  wait_until([&] { return lines() >= wanted; });
 }
 
 void RunningClient::operate(const std::string& events) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,14 +26,20 @@ class RunningClient {
   Screenshot next_screenshot();
   // Arguments for xdotool, such as "keydown d".
   void operate(const std::string& events);
+  // Returns once a whole update has begun and ended after this call. No line of the dump is used up.
+  void let_frames_pass();
+  // Ends the program and starts it again in the same home.
+  void restart();
   // Its standard error so far.
-  std::string log() const { return process_.err(); }
+  std::string log() const { return process_->err(); }
 
  private:
   void wait_until(const std::function<bool()>& is_done);
 
   TempFolder home_;
-  ClientProcess process_;
+  std::vector<std::string> arguments_;
+  std::filesystem::path assets_;
+  std::optional<ClientProcess> process_;
   std::size_t bytes_read_ = 0;  // of the dump
 };
 

@@ -71,11 +71,6 @@ void send_input(BattleScene& scene, Shared& shared) {
   shared.send(protocol::client_msg::Input{snapshot.frame_number, ++outgoing.input_seq, shared.player_id, snapshot});
 }
 
-template <class Member>
-game::json::Value or_null(const std::optional<Member>& member) {
-  return member ? game::json::Value(*member) : game::json::Value();
-}
-
 }  // namespace
 
 NextScene BattleScene::update(Shared& shared, SceneFrame& frame) {

@@ -7,7 +7,6 @@ namespace client::scenes::battle {
 namespace {
 
 constexpr double kResultShownMs = 3000.0;  // before a campaign run moves on by itself
-constexpr double kUpgradePhaseMs = 90000.0;
 
 NextScene leave_battle(Shared& shared) {
   shared.exit_to_lobby();
@@ -64,7 +63,7 @@ NextScene handle_match_end(MatchProgress& match, Shared& shared, const SceneFram
   if (!match.campaign_next_at) match.campaign_next_at = shared.now + kResultShownMs;
   if (!continues && shared.now < *match.campaign_next_at) return nullptr;
   ++run->round;
-  run->enter_phase(RunPhase::Upgrade, shared.now + kUpgradePhaseMs);
+  run->enter_phase(RunPhase::Upgrade, shared.now + CampaignRun::kUpgradePhaseMs);
   shared.send(protocol::client_msg::GetSkillState{});
   shared.status = "CAMPAIGN RUN - UPGRADE - " + run->label();
   return make_lobby(LobbyEntry::SkillTree);

@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "client/src/gfx/draw.hpp"
+#include "client/src/gfx/panels.hpp"
 #include "client/src/lists.hpp"
 #include "client/src/scenes/battle/hud/hud.hpp"
 #include "client/src/scenes/battle/lookup.hpp"
@@ -13,10 +13,7 @@ namespace client::scenes::battle::hud {
 
 using namespace gfx;
 
-inline constexpr Color kBad = rgb(255, 68, 68);
-inline constexpr Color kInfo = rgb(68, 204, 255);
 inline constexpr Color kTrough = rgb(30, 30, 42);
-inline constexpr Color kBorder = rgb(70, 74, 100);
 
 constexpr Color shade(double alpha) { return rgba(0, 0, 0, alpha); }
 
@@ -31,19 +28,6 @@ inline Color blinking(Color color, double base, double phase) {
 
 // A countdown as it is shown: rounded up, and never negative.
 inline double whole_seconds(double seconds) { return seconds > 0 ? std::ceil(seconds) : 0.0; }
-
-inline void draw_box(Rect box, Color fill, Color outline) {
-  fill_rect(box, fill);
-  outline_rect(box, outline);
-}
-
-inline void draw_text_ending_at(std::string_view text, Vec2 end, int size, Color color) {
-  draw_text(text, {end.x - estimated_text_width(text, size), end.y}, size, color);
-}
-
-inline void draw_text_around(std::string_view text, Vec2 top_centre, int size, Color color) {
-  draw_text(text, {top_centre.x - pixel(estimated_text_width(text, size) / 2.0), top_centre.y}, size, color);
-}
 
 void draw_portraits(const View& view);
 void draw_own_unit(const View& view, const ServerFrameUnit& unit);

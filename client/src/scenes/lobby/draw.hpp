@@ -1,0 +1,14 @@
+// The lobby's larger pages.
+#pragma once
+
+#include "client/src/scenes/lobby/layout.hpp"
+#include "client/src/scenes/menu_art/text_fit.hpp"
+#include "client/src/scenes/menu_art/widgets.hpp"
+
+namespace client::scenes::lobby {
+
+void draw_main_menu(const LobbyScene& scene, const Shared& shared);
+void draw_settings_page(const LobbyScene& scene, const Shared& shared);
+void draw_controls_page(const ControlsPage& page, const Bindings& bindings);
+
+}  // namespace client::scenes::lobby
