@@ -73,11 +73,6 @@ bool unit_has_build_modifier(const Battle& battle, std::string_view unit_id, Mod
   return skill_tree::build_has_modifier(get_unit_skill_build(battle, unit_id), modifier);
 }
 
-bool unit_has_node(const Battle& battle, std::string_view unit_id, std::string_view node_id) {
-  const SkillBuild* build = get_unit_skill_build(battle, unit_id);
-  return build && build->has_node(node_id);
-}
-
 bool unit_has_skill(const Battle& battle, std::string_view unit_id, std::string_view skill_id) {
   const std::vector<std::string>* skills = battle.state.unit_special_skills.find(unit_id);
   return skills && lists(*skills, skill_id);

@@ -19,12 +19,7 @@ auto* living_body(auto& battle, std::string_view unit_id) {
   return body && body->hp > 0.0 ? body : nullptr;
 }
 // The first active enemy fighter with this id.
-auto* active_fighter(auto& battle, std::string_view fighter_id) {
-  auto& fighters = battle.state.enemies.fighters;
-  const auto found =
-      std::ranges::find_if(fighters, [&](const Fighter& it) { return it.active && it.id == fighter_id; });
-  return found == fighters.end() ? nullptr : &*found;
-}
+auto* active_fighter(auto& battle, std::string_view fighter_id) { return battle.state.enemies.find_active(fighter_id); }
 std::vector<const Fighter*> get_active_fighters(const Battle& battle);
 
 // Of anything with an `x` and a `y`.
@@ -49,8 +44,6 @@ CompiledStats unit_build_stats(const Battle& battle, std::string_view unit_id);
 const SkillBuild* get_unit_skill_build(const Battle& battle, std::string_view unit_id);
 bool unit_has_upgrade(const Battle& battle, std::string_view unit_id, UpgradeId upgrade);
 bool unit_has_build_modifier(const Battle& battle, std::string_view unit_id, Modifier modifier);
-// Whether the unit's build has bought this skill-tree node.
-bool unit_has_node(const Battle& battle, std::string_view unit_id, std::string_view node_id);
 // Whether the unit has chosen this special skill.
 bool unit_has_skill(const Battle& battle, std::string_view unit_id, std::string_view skill_id);
 

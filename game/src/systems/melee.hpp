@@ -69,6 +69,9 @@ bool sweep_touches(const MeleeAttack& swing, const Sweep& sweep, double x, doubl
 // How far along the aim a thrust's tip stands at this moment.
 double tip_reach(const MeleeAttack& swing);
 
+// How long after a swing's midpoint its window for a perfect link opens.
+inline double link_delay_ms(std::optional<ChainLevel> level) { return level == ChainLevel::A ? 30.0 : 0.0; }
+
 // Operations that find no matching swing change nothing. Pointers and references die with the next change of `attacks`.
 struct MeleeSystem {
   std::vector<MeleeAttack> attacks;              // in start order

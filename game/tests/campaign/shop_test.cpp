@@ -84,7 +84,7 @@ TEST(Shop, ASkillNodeCostsByItsPointsAndFollowsTheTree) {
   EXPECT_EQ(buy(round, kA1, "skill:maid_a_conn_1"), 47);
   EXPECT_EQ(buy(round, kA1, "skill:maid_a_conn_1"), 1);
   EXPECT_EQ(buy(round, kA1, "skill:maid_slipstream"), 79);
-  EXPECT_TRUE(unit_has_node(round.battle(), kA1, "maid_slipstream"));
+  EXPECT_TRUE(unit_has_build_modifier(round.battle(), kA1, Modifier::Slipstream));
   EXPECT_EQ(round.materials(), 2000 - 275 - 550);
   EXPECT_EQ(offer_channel_ms(SkillOffer{"maid_grand_cancel"}), 2000);
 }

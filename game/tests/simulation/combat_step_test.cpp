@@ -79,6 +79,17 @@ TEST(Melee, AFightersSwingPunishesAWhiffFromBeyondItsReach) {
   EXPECT_EQ(play.run(6).hp_lost(kP1), 10);
 }
 
+TEST(Melee, AWhiffOfFightersSharingAnIdHangsOnTheLastOfThem) {
+  Play play = Play::practice(UnitClass::Support);
+  play.place(kDummy, {550, 50});
+  const FighterDef twin = play.fighter().def;
+  play.state().enemies.add_fighter(twin, {300, 250});
+  play.state().melee.whiff_extensions.push_back(
+      {.source_id = kDummy, .angle = kPi, .arc_width = 0.2, .range = 100, .duration_ms = 500});
+  jab(play, kP1, {200, 250}, 0);
+  EXPECT_EQ(play.run(6).events().damage_numbers.size(), 1U);
+}
+
 TEST(Melee, AnOperatorIsShownHerLinkWindow) {
   Play play = Play::practice(UnitClass::Operator);
   // Her Quick Slash lasts 120 ms: the window opens after 60 + 30.

@@ -1,3 +1,5 @@
+#include <ranges>
+
 #include "game/src/simulation/combat/hits.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
 #include "game/src/simulation/queries.hpp"
@@ -6,7 +8,6 @@
 namespace game::simulation {
 namespace {
 
-constexpr double kLevelALinkDelayMs = 30.0;
 constexpr double kLinkFlashReach = 0.8;  // of the swing's range
 constexpr double kLinkFlashMs = 50.0;
 constexpr double kWhiffSampleReach = 0.6;   // of the extension's range
@@ -48,7 +49,7 @@ std::vector<MeleeTarget> melee_targets(const GameSimulationState& state) {
 void flash_link_windows(Battle& battle) {
   for (const MeleeAttack& swing : battle.state.melee.attacks) {
     if (!swing.active || !swing.chain_level || !is_class(battle, swing.source_id, UnitClass::Operator)) continue;
-    const double opens_at = 0.5 * swing.duration + (swing.chain_level == ChainLevel::A ? kLevelALinkDelayMs : 0.0);
+    const double opens_at = 0.5 * swing.duration + link_delay_ms(swing.chain_level);
     if (!(swing.elapsed > opens_at && swing.elapsed - kTickMs <= opens_at)) continue;
     const Point at = point_along(position_of(swing), swing.angle, kLinkFlashReach * swing.range);
     battle.result.emit_flash({.move_name = "Link Window",
@@ -94,6 +95,14 @@ bool catches_whiff(const MeleeAttack& swing, const WhiffExtension& whiff, Point 
   });
 }
 
+// As `entity_pos`, but of fighters that share an id the last one counts.
+std::optional<Point> whiffer_pos(const Battle& battle, std::string_view id) {
+  for (const Fighter& fighter : battle.state.enemies.fighters | std::views::reverse) {
+    if (fighter.active && fighter.id == id) return fighter.position();
+  }
+  return entity_pos(battle, id);
+}
+
 // A swing that reaches the arm left out by the other side's swing hits its owner, walls and teams notwithstanding.
 void add_whiff_punishes(Battle& battle, std::vector<MeleeHitResult>& hits) {
   MeleeSystem& melee = battle.state.melee;
@@ -101,7 +110,7 @@ void add_whiff_punishes(Battle& battle, std::vector<MeleeHitResult>& hits) {
     if (!swing.active) continue;
     for (const WhiffExtension& whiff : melee.whiff_extensions) {
       if (is_unit(battle, swing.source_id) == is_unit(battle, whiff.source_id)) continue;
-      const std::optional<Point> owner = entity_pos(battle, whiff.source_id);
+      const std::optional<Point> owner = whiffer_pos(battle, whiff.source_id);
       if (!owner || !catches_whiff(swing, whiff, *owner)) continue;
       if (std::ranges::find(swing.hit_ids, whiff.source_id) != swing.hit_ids.end()) continue;
       swing.hit_ids.push_back(whiff.source_id);

@@ -11,8 +11,7 @@ namespace {
 using namespace heiress;
 
 constexpr double kPerfectWindowMs = 50.0;
-constexpr double kLevelAPerfectDelayMs = 30.0;  // past the swing's midpoint
-constexpr double kCounterWindowMs = 700.0;      // after Passata-Sotto's swing
+constexpr double kCounterWindowMs = 700.0;  // after Passata-Sotto's swing
 constexpr double kCounterStepDistance = 15.0;
 constexpr double kCounterStepMs = 350.0;
 
@@ -26,7 +25,7 @@ bool in_perfect_window(const Battle& battle, std::string_view id) {
   if (!battle.state.melee.can_chain_cancel(id)) return false;
   const MeleeAttack& swing = *battle.state.melee.first_active(id);
   const double past_midpoint_ms = swing.elapsed - 0.5 * swing.duration;
-  const double opens_ms = swing.chain_level == ChainLevel::A ? kLevelAPerfectDelayMs : 0.0;
+  const double opens_ms = link_delay_ms(swing.chain_level);
   return past_midpoint_ms >= opens_ms &&
          past_midpoint_ms - opens_ms <= kPerfectWindowMs + unit_build_stats(battle, id).perfect_window_bonus_ms;
 }

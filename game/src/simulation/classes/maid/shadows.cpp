@@ -15,7 +15,6 @@ namespace game::simulation {
 namespace {
 
 constexpr double kLinkWindowMs = 50.0;
-constexpr double kLevelALinkDelayMs = 30.0;
 constexpr double kCashbackEther = 4.0;
 constexpr std::uint32_t kHalvesPerShadow = 2;
 
@@ -48,7 +47,7 @@ void flash_at_post(Battle& battle, std::string_view unit_id, std::string_view te
 }
 
 bool is_perfect(const Battle& battle, std::string_view unit_id, const CancelledSwing& swing) {
-  const double opens = swing.level == ChainLevel::A ? kLevelALinkDelayMs : 0.0;
+  const double opens = link_delay_ms(swing.level);
   const double closes = opens + kLinkWindowMs + unit_build_stats(battle, unit_id).perfect_window_bonus_ms;
   return swing.past_halfway_ms >= opens && swing.past_halfway_ms <= closes;
 }
