@@ -11,7 +11,7 @@ using game::types::InputSnapshot;
 constexpr std::size_t kMaid = 0;
 constexpr int kCountdownTicks = 325;
 
-class Practice : public testing::Test {
+class LocalSource : public testing::Test {
  protected:
   void run(int ticks) {
     for (int i = 0; i < ticks; ++i) source_.update(16.0);
@@ -25,7 +25,7 @@ class Practice : public testing::Test {
   LocalFrameSource source_{"ann", kMaid};
 };
 
-TEST_F(Practice, StartsWithThePlayerAndTheDummyInAnEmptyArena) {
+TEST_F(LocalSource, StartsWithThePlayerAndTheDummyInAnEmptyArena) {
   EXPECT_EQ(*source_.arena(), (protocol::ArenaState{600.0, 500.0}));
   EXPECT_EQ(frame().pre_round_countdown, kCountdownTicks);
   EXPECT_FALSE(frame().arena_state);
@@ -34,7 +34,7 @@ TEST_F(Practice, StartsWithThePlayerAndTheDummyInAnEmptyArena) {
   EXPECT_EQ(std::tuple(dummy.id, dummy.x, dummy.y, dummy.hp), std::tuple("training-dummy", 400.0, 250.0, 500.0));
 }
 
-TEST_F(Practice, TimeIsSpentInWholeTicksAndAPauseForgetsTheRest) {
+TEST_F(LocalSource, TimeIsSpentInWholeTicksAndAPauseForgetsTheRest) {
   source_.take_buffered_frames();
   source_.update(60.0);
   EXPECT_EQ(frame().tick, 3U);
@@ -47,7 +47,7 @@ TEST_F(Practice, TimeIsSpentInWholeTicksAndAPauseForgetsTheRest) {
   EXPECT_EQ(frame().tick, 3U);
 }
 
-TEST_F(Practice, APressIsUsedByExactlyOneTickWhileHeldControlsLast) {
+TEST_F(LocalSource, APressIsUsedByExactlyOneTickWhileHeldControlsLast) {
   run(kCountdownTicks);
   source_.on_local_input({.attack_button = game::types::kAttackButtonA});
   source_.update(5.0);
@@ -61,7 +61,7 @@ TEST_F(Practice, APressIsUsedByExactlyOneTickWhileHeldControlsLast) {
   EXPECT_GT(player().y, 400.0);
 }
 
-TEST_F(Practice, EtherIsRefilledEvery125Ticks) {
+TEST_F(LocalSource, EtherIsRefilledEvery125Ticks) {
   run(370);
   cast_special();
   run(4);
@@ -70,7 +70,7 @@ TEST_F(Practice, EtherIsRefilledEvery125Ticks) {
   EXPECT_EQ(player().ether, player().max_ether);
 }
 
-TEST_F(Practice, ASandboxBuildKeepsTheSpecialsAndSurvivesAResetWithTheDummyMode) {
+TEST_F(LocalSource, ASandboxBuildKeepsTheSpecialsAndSurvivesAResetWithTheDummyMode) {
   EXPECT_FALSE(source_.toggle_skill_node("no_such_node"));
   EXPECT_FALSE(source_.skill_build());
   EXPECT_TRUE(source_.toggle_skill_node("maid_socket_shadow_bank"));
@@ -92,7 +92,7 @@ TEST_F(Practice, ASandboxBuildKeepsTheSpecialsAndSurvivesAResetWithTheDummyMode)
   EXPECT_FALSE(source_.skill_build());
 }
 
-TEST_F(Practice, TheMockupIsOneWalledRoomInWhichThePlayerCanWalkUpToTheDummy) {
+TEST_F(LocalSource, TheMockupIsOneWalledRoomInWhichThePlayerCanWalkUpToTheDummy) {
   source_ = LocalFrameSource("ann", kMaid, PracticeLayout::AkibaMockup);
   ASSERT_EQ(source_.arena()->rooms.value().size(), 1U);
   EXPECT_GT(source_.arena()->obstacles.size(), 4U);

@@ -7,10 +7,6 @@
 namespace game::systems {
 namespace {
 
-// Marks that share `entry_processed` with unit ids.
-constexpr std::string_view kFuseLit = "__started";
-constexpr std::string_view kBossWoken = "__boss";
-
 constexpr double kHealPerSecond = 5.0;  // these three are for each point of strength
 constexpr double kEtherPerSecond = 8.0;
 constexpr double kBlastDamageStep = 15.0;

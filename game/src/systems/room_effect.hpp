@@ -12,6 +12,10 @@
 
 namespace game::systems {
 
+// Marks that share `entry_processed` with unit ids.
+inline constexpr std::string_view kFuseLit = "__started";
+inline constexpr std::string_view kBossWoken = "__boss";
+
 namespace room_event {
 
 struct SpawnGuards {

@@ -18,7 +18,6 @@ namespace sim = game::simulation;
 using sim::Battle;
 using sim::UnitClass;
 
-constexpr double kTauntMs = 2600.0;
 constexpr double kAllInTolerance = 1e-9;
 
 std::optional<double> if_positive(double value) { return value > 0.0 ? std::optional(value) : std::nullopt; }
@@ -33,7 +32,7 @@ ServerFrameAssassin extract_assassin(const Battle& battle, const std::string& id
                             .shot_buff_label = std::string(label_of(poker.shot_buff)),
                             .royal_armed = poker.royal_armed,
                             .strip_buy_progress = get_assassin_strip_buy_progress(battle, id),
-                            .taunt_progress = sim::bounded(poker.taunt_ms / kTauntMs, 0.0, 1.0),
+                            .taunt_progress = sim::bounded(poker.taunt_ms / sim::kAssassinTauntMs, 0.0, 1.0),
                             .strip_locked = poker.strip_locked,
                             .chips = poker.chips,
                             .stake_amount = poker.stake_amount,

@@ -12,6 +12,8 @@
 
 namespace game::simulation {
 
+inline constexpr double kAssassinTauntMs = 2600.0;
+
 inline constexpr double kChipsPerEther = 100.0;
 
 // Her table, or a fresh one when she has none yet; none for another class.

@@ -17,7 +17,6 @@ using namespace card_table;
 constexpr FlashStyle kThrowStyle{UnitClass::Assassin, SpecialType::Projectile};
 
 constexpr double kTauntBegunMs = std::numeric_limits<double>::epsilon();  // above 0, yet no time at all
-constexpr double kTauntMs = 2600.0;
 constexpr std::uint8_t kSuperTauntMagazines = 3;
 
 constexpr double kSuperChips = 15000.0;
@@ -63,7 +62,7 @@ void recall_kunai(Battle& battle, std::string_view unit_id) {
 void continue_taunt(Battle& battle, std::string_view unit_id, AssassinPoker& table, const InputSnapshot& input) {
   const bool idle = !input.is_moving() && !input.super_activate && !input.shift_held && !input.special_slot;
   table.taunt_ms = idle ? table.taunt_ms + kTickMs : 0.0;
-  if (table.taunt_ms < kTauntMs) return;
+  if (table.taunt_ms < kAssassinTauntMs) return;
   table.taunt_ms = 0.0;
   table.strip_locked = true;
   table.strip_stage = AssassinPoker::kTopStripStage;
