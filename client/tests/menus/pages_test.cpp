@@ -189,6 +189,7 @@ TEST_F(WindowIntro, PlaysItsCutsAndWaitsOnTheTitle) {
   EXPECT_EQ(look_at(1000).at({640, 480}), kSpriteCoat);
   const Screenshot split = look_at(2470);
   EXPECT_EQ(split.at({640, 480}), kFloorTile) << "a half of the last picture";
+  EXPECT_NE(split.at({1100, 700}), kFloorTile) << "the gap between the halves";
   look_at(7020);
   EXPECT_EQ(detail("introPhase"), "title");
   EXPECT_EQ(look_at(7112).at({5, 5}), gfx::kWhite);

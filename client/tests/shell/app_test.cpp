@@ -22,7 +22,7 @@ InputFrame click(Vec2 at) {
   return input;
 }
 
-class Practice : public testing::Test {
+class AppInPractice : public testing::Test {
  protected:
   void step(const InputFrame& input = {}, std::vector<AppAction> actions = {}) {
     app.update(input, std::move(actions), 16);
@@ -38,7 +38,7 @@ class Practice : public testing::Test {
   App app{{.practice = PracticeLayout::OpenArena, .render3d = Render3d::Off}, "me", UserFiles()};
 };
 
-TEST_F(Practice, EscapeStopsTheBattleUntilResumeIsClicked) {
+TEST_F(AppInPractice, EscapeStopsTheBattleUntilResumeIsClicked) {
   step();
   press(&InputFrame::escape);
   const std::uint64_t paused_at = tick();
@@ -49,7 +49,7 @@ TEST_F(Practice, EscapeStopsTheBattleUntilResumeIsClicked) {
   EXPECT_EQ(tick(), paused_at + 1);
 }
 
-TEST_F(Practice, TheSandboxTreeSwitchesNodesOfTheChosenCharacter) {
+TEST_F(AppInPractice, TheSandboxTreeSwitchesNodesOfTheChosenCharacter) {
   step({}, {action::SelectCharacter{CharacterKey::Heiress}, action::PracticeStart{}, action::OpenSkillTree{}});
   const TreeLayoutNode& node = tree_layout_for(game::types::UnitClass::Heiress).nodes.at(2);
   step(click(node.box.centre()));
@@ -64,7 +64,7 @@ TEST_F(Practice, TheSandboxTreeSwitchesNodesOfTheChosenCharacter) {
   EXPECT_EQ(app.scene().observable()["pauseMenu"], true);
 }
 
-TEST_F(Practice, TheAidsReachTheSimulation) {
+TEST_F(AppInPractice, TheAidsReachTheSimulation) {
   step({}, {action::SetDummyMode{game::types::DummyMode::Tech}});
   press(&InputFrame::practice_cycle);
   EXPECT_EQ(app.shared().status, "dummy mode: none");
@@ -74,7 +74,7 @@ TEST_F(Practice, TheAidsReachTheSimulation) {
   EXPECT_EQ(tick(), 1U);
 }
 
-TEST_F(Practice, TheExitButtonIgnoresACapturedCursor) {
+TEST_F(AppInPractice, TheExitButtonIgnoresACapturedCursor) {
   InputFrame attack = click(kPracticeExitButton.centre());
   attack.cursor_hidden = true;
   step(attack);

@@ -104,7 +104,9 @@ void write_campaign_interface(const fs::path& root) {
 void write_intro(const fs::path& root) {
   for (const std::string_view cut : {"maid", "heiress", "duel"}) {
     for (int i = 0; const Look look : {Look::Burst, Look::Figure, Look::Tile}) {
-      write_picture(root / "intro" / fmt::format("{}_f{}.png", cut, i++), 64, 48, look);
+      // A transition's focus is given in pixels, so the picture that it breaks up must be large enough to hold it.
+      const int scale = look == Look::Tile && cut != "heiress" ? 12 : 1;
+      write_picture(root / "intro" / fmt::format("{}_f{}.png", cut, i++), 64 * scale, 48 * scale, look);
     }
   }
 }

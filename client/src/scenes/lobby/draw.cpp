@@ -71,7 +71,7 @@ void draw_skill_page(const LobbyScene& scene, const Shared& shared) {
                            "arrows/WASD: pan"
                          : "every special is EQUIPPED by default - click node: buy stat/keystone nodes - "
                            "arrows/WASD: pan - hover: details",
-                     176, 12, kTextDim);
+                     18, 12, kTextDim);
   draw_keeper_panel();
   if (!page.build) return draw_text_centered("loading skill state...", 300, 20, kTextDim);
 

@@ -69,7 +69,7 @@ void draw_main_menu(const LobbyScene& scene, const Shared& shared) {
   draw_backdrop({500, 0, 780, 960}, shared.now);
   draw_next_foe(shared.choices.foe);
   draw_title({42, 46});
-  if (menu.multiplayer_open) draw_text("MULTIPLAYER", {42, 132}, 14, kTextDim);
+  if (menu.multiplayer_open) draw_text("MULTIPLAYER", {150, 132}, 14, kTextDim);
   draw_text_fit(shared.status, {42, 154}, 438, 14, kTextDim);
   draw_text("playing as " + shared.player_name, {42, 174}, 12, kTextDim);
 

@@ -68,7 +68,7 @@ void draw_binding(const ControlsPage& page, const Bindings& bindings, bindings::
 void draw_settings_page(const LobbyScene& scene, const Shared& shared) {
   fill_circle({640, 128}, 54, kSeal);
   draw_text_centered("SETTINGS", 108, 40, kIvory);
-  draw_text_centered("graphics + audio - saved to settings.json as you change them", 170, 14, kTextDim);
+  draw_text_centered("graphics + audio - saved to settings.json as you change them", 192, 14, kTextDim);
   for (std::size_t row = 0; row < kSettings.size(); ++row) {
     const auto [text, level] = shown_value(kSettings[row], shared);
     draw_settings_row(settings_row(row), game::json::name_of(kSettings[row]), text, level,

@@ -17,6 +17,7 @@ constexpr std::uint64_t kFarWindowsSeed = 0x14650fb0739d0721;
 constexpr std::uint64_t kNearWindowsSeed = 0x14650fb0739d058f;
 constexpr std::uint64_t kRoofSpecksSeed = 0x14650fb0739d438c;
 
+constexpr int kOverhang = 20;  // the blocks begin left of the area; that strip is wiped afterwards
 constexpr int kStars = 46;
 constexpr int kRoofSpecks = 170;
 constexpr double kSequenceFrameMs = 1000.0 / 12.0;
@@ -96,6 +97,7 @@ class Rooftop {
     paint_parapet(ledge, wall);
     draw_roof_maid({area_.x + 0.58 * area_.width, ledge.y});
     paint_floor(band(wall.bottom(), area_.bottom() - wall.bottom()));
+    fill_rect({area_.x - kOverhang, area_.y, kOverhang, area_.height}, kBackground);
   }
 
   void paint_sky(double horizon) const {
@@ -142,7 +144,7 @@ class Rooftop {
   // Gives the middle of the roof that the heiress stands on.
   std::optional<Vec2> paint_near_blocks(double street) const {
     std::optional<Vec2> perch;
-    double x = area_.x - 20;
+    double x = area_.x - kOverhang;
     for (int k = 0; x < area_.right(); ++k) {
       const Hash hash = scene_hash(k, kNearBlocksSeed);
       const bool is_perch = !perch && x > across(0.1);

@@ -13,6 +13,13 @@ constexpr std::string_view kBlanks = " \t\n\v\f\r";
 
 bool fits(std::string_view text, int max_width, int size) { return gfx::estimated_text_width(text, size) <= max_width; }
 
+// The font is never drawn smaller than its own size, so below that the estimate would put the text off centre.
+void draw_around(std::string_view text, Vec2 top_centre, int size, Color color) {
+  constexpr int kFontSize = 10;
+  if (size >= kFontSize) return gfx::draw_text_around(text, top_centre, size, color);
+  gfx::draw_text(text, top_centre - Vec2{gfx::measured_text_width(text, size) / 2, 0}, size, color);
+}
+
 }  // namespace
 
 int shrunk_size(std::string_view text, int max_width, int size) {
@@ -60,12 +67,12 @@ void draw_text_fit(std::string_view text, Vec2 at, int max_width, int size, Colo
 }
 
 void draw_text_shrunk_around(std::string_view text, Vec2 top_centre, int max_width, int size, Color color) {
-  gfx::draw_text_around(text, top_centre, shrunk_size(text, max_width, size), color);
+  draw_around(text, top_centre, shrunk_size(text, max_width, size), color);
 }
 
 void draw_text_fit_around(std::string_view text, Vec2 top_centre, int max_width, int size, Color color) {
   const FittedText fitted = fit_text(text, max_width, size);
-  gfx::draw_text_around(fitted.text, top_centre, fitted.size, color);
+  draw_around(fitted.text, top_centre, fitted.size, color);
 }
 
 }  // namespace client::scenes::menu_art

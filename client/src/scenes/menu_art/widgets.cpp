@@ -117,7 +117,8 @@ void draw_title(Vec2 at) {
   for (const int below : {-2, 74}) fill_rect({at.x, at.y + below, 278, 2}, parchment(140));
 }
 
-void draw_card(Rect rect, std::string_view text, Suit suit, Highlight selected, std::optional<double> flash) {
+void draw_card(Rect rect, std::string_view text, std::optional<Suit> suit, Highlight selected,
+               std::optional<double> flash) {
   const bool lit = selected == Highlight::On;
   const Rect card = lifted_if(lit, rect);
   kCard.fill(card.moved({3, lit ? 7 : 4}), with_alpha(kBlack, lit ? 160 : 110));
@@ -125,7 +126,7 @@ void draw_card(Rect rect, std::string_view text, Suit suit, Highlight selected, 
   kAccentBar.fill({card.x + 6, card.y + 6, 9, card.height - 12}, lit ? kBrightRed : with_alpha(kSeal, 255));
   kCard.outline(card.grown(-2.5), 1, parchment(lit ? 150 : 60));
   if (lit) kCard.outline(card, 2, with_alpha(kGilt, 220));
-  draw_emblem(card, suit, lit ? with_alpha(kWhite, 235) : parchment(150));
+  if (suit) draw_emblem(card, *suit, lit ? with_alpha(kWhite, 235) : parchment(150));
   draw_text(text, {card.x + 28, card.y + (card.height - 20) / 2}, 20, lit ? rgb(255, 250, 240) : kParchment);
 
   if (!flash) return;
@@ -139,9 +140,7 @@ void draw_settings_row(Rect rect, std::string_view label, std::string_view value
   constexpr int kValueSize = 17;
   const bool lit = selected == Highlight::On;
   const Rect card = lifted_if(lit, rect);
-  draw_card(rect, label, Suit::Disc, selected);
-  fill_rect({card.x + 0.44 * card.width, card.y + 6, 0.53 * card.width, card.height - 12},
-            lit ? kLiftedLacquer : kDarkLacquer);
+  draw_card(rect, label, std::nullopt, selected);
   const double value_x = card.right() - estimated_text_width(value, kValueSize) - 24;
   draw_text(value, {value_x, card.y + (card.height - kValueSize) / 2}, kValueSize, lit ? kGilt : parchment(220));
   if (level) draw_pips({value_x - 146, card.y + (card.height - 12) / 2}, *level);
@@ -152,7 +151,7 @@ void draw_chip(Rect rect, std::string_view text, Highlight hovered, Color color)
   kChip.fill(rect, lit ? kLiftedLacquer : with_alpha(kDarkLacquer, 235));
   kChip.outline(rect, 1, lit ? with_alpha(kGilt, 200) : parchment(55));
   const int size = shrunk_size(text, pixel(rect.width) - 10, 13);
-  draw_text(text, Rect::around(rect.centre(), {estimated_text_width(text, size), size}).corner(), size, color);
+  draw_text(text, Rect::around(rect.centre(), {measured_text_width(text, size), size}).corner(), size, color);
 }
 
 void draw_foe_plaque(Rect rect, const std::optional<Picture>& portrait, std::string_view name,

@@ -43,7 +43,7 @@ void draw_campaign_corners();
 
 void draw_title(Vec2 at);
 // `flash` is how far a confirmation has run, from 0 to 1.
-void draw_card(Rect rect, std::string_view text, Suit suit, gfx::Highlight selected,
+void draw_card(Rect rect, std::string_view text, std::optional<Suit> suit, gfx::Highlight selected,
                std::optional<double> flash = std::nullopt);
 // `level` fills that many of ten pips.
 void draw_settings_row(Rect rect, std::string_view label, std::string_view value, std::optional<int> level,

@@ -14,6 +14,7 @@ using namespace gfx;
 using namespace menu_art;
 namespace skill_tree = game::systems::skill_tree;
 
+constexpr int kCaptionWidth = 96;
 constexpr Color kLocked = rgb(122, 126, 142);
 
 struct NodeLook {
@@ -41,8 +42,8 @@ constexpr std::array<LinkLook, 3> kLinkLooks{{
 constexpr std::pair<SocketId, Vec2> kBranchPlates[] = {{SocketId::SpecialB, {748, 214}},
                                                        {SocketId::SpecialA, {300, 250}},
                                                        {SocketId::Super, {1020, 250}},
-                                                       {SocketId::SpecialC, {170, 700}},
-                                                       {SocketId::Ranged, {1030, 700}}};
+                                                       {SocketId::SpecialC, {220, 820}},
+                                                       {SocketId::Ranged, {900, 820}}};
 
 Rect square_at(Vec2 centre, double side) { return Rect::around(centre, {side, side}); }
 
@@ -108,6 +109,19 @@ class TreePainter {
     if (is_owned(node)) fill_circle(node.at, 5, with_alpha(kGood, 204));
   }
 
+  // Below the node, unless a socket or its caption is there: then beside it, away from the hub.
+  Vec2 caption_place(const PlacedNode& node, double side) const {
+    const double half_width = std::min(estimated_text_width(node.def->name, 10), kCaptionWidth) / 2.0;
+    const Vec2 below = node.at + Vec2{0, side / 2 + 2};
+    const bool is_covered = std::ranges::any_of(nodes_, [&](const PlacedNode& other) {
+      const Rect box = other.socket_box();
+      return shape_of(*other.def) == NodeShape::Socket &&
+             Rect{box.x - half_width, box.y - 28, box.width + 2 * half_width, box.height + 28}.contains(below);
+    });
+    const double outward = node.at.x < nodes_.front().at.x ? -1 : 1;
+    return is_covered ? node.at + Vec2{outward * (side / 2 + half_width), -5} : below;
+  }
+
   void draw_modifier(const PlacedNode& node) const {
     const auto [key, color] = look_of(node);
     const bool is_keystone = shape_of(*node.def) == NodeShape::Keystone;
@@ -119,7 +133,7 @@ class TreePainter {
       for (const double rim : {radius, radius - 1}) outline_polygon(node.at, 4, rim, 0, color);
       if (is_owned(node)) fill_polygon(node.at, 4, radius - 4, 0, with_alpha(kGood, 165));
     }
-    draw_text_fit_around(node.def->name, node.at + Vec2{0, side / 2 + 2}, 96, 10,
+    draw_text_fit_around(node.def->name, caption_place(node, side), kCaptionWidth, 10,
                          is_owned(node) ? kTextBright : kTextDim);
     if (!node.def->wired) outline_circle(node.at + Vec2{radius, -radius}, 3, kAccent);
   }
