@@ -56,6 +56,8 @@ function(veskar_tests component)
   if(component STREQUAL "client" AND XVFB_RUN)
     add_test(NAME Window COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x960x24 -noreset" $<TARGET_FILE:client_tests>
                                  --gtest_filter=Window*)
-    set_tests_properties(Window PROPERTIES LABELS client TIMEOUT 1500 RUN_SERIAL ON)
+    # Mesa's driver leaks, and is unloaded before a suppression could name it.
+    set_tests_properties(Window PROPERTIES LABELS client TIMEOUT 1500 RUN_SERIAL ON
+                                           ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
   endif()
 endfunction()
