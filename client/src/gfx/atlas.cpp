@@ -77,6 +77,8 @@ bool is_asset_root(const fs::path& folder) {
 }
 
 bool lies_within(const fs::path& file, const fs::path& folder) {
+  // The loader would stop reading the name at a NUL, and so open another file than the one judged here.
+  if (file.native().contains('\0')) return false;
   std::error_code unknown;
   const fs::path way = fs::absolute(file, unknown)
                            .lexically_normal()

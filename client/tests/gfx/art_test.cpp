@@ -120,6 +120,7 @@ TEST_F(WindowArt, AnAtlasMayNameAnyImageInsideTheAssetFolderAndNoneOutside) {
   EXPECT_TRUE(loads(root / "shared.png"));
   EXPECT_FALSE(loads("../../secret.png"));
   EXPECT_FALSE(loads("props/../../../secret.png"));
+  EXPECT_FALSE(loads("../../secret.png\\u0000/../assets/shared.png"));
   EXPECT_FALSE(loads(folder.path() / "secret.png"));
 }
 

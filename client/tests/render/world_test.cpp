@@ -100,11 +100,7 @@ TEST_P(WindowWorld, EverySwingShows) {
 }
 
 TEST_P(WindowWorld, EveryStateOfAUnitShows) {
-  std::vector<Exhibit> states = unit_state_exhibits();
-  // In third person the heiress's first flames exist only as pictures.
-  if (view == Render3d::Tps && !with_art)
-    std::erase_if(states, [](const Exhibit& state) { return state.name == "ignite"; });
-  tour("units", states, 6, [](Showcase& showcase, const std::string& name, Vec2 at) {
+  tour("units", unit_state_exhibits(), 6, [](Showcase& showcase, const std::string& name, Vec2 at) {
     showcase.frame.units.push_back(standing_unit(name, "heiress", at));
   });
 }
@@ -231,6 +227,16 @@ TEST_F(WindowDepth, TheNearerCardCoversTheFartherInWhicheverOrderTheyCome) {
   const Screenshot far_first = world_of(showcase);
   std::swap(showcase.frame.units[0], showcase.frame.units[1]);
   EXPECT_EQ(world_of(showcase).count_differences(far_first, around(showcase, {300, 250}, 10)), 0);
+}
+
+TEST_F(WindowDepth, APlainDiscIsWhereThePlayerMustAimToHitIt) {
+  for (const Render3d view : {Render3d::Iso, Render3d::Tps}) {
+    Showcase showcase(view);
+    const Camera& camera = showcase.scene.camera;
+    constexpr Vec2 kUpperHalf{0, -4};  // clear of the line that shows its facing
+    showcase.frame.units = {standing_unit("foe", "witch", camera.aim_to_world(kScreenCenter.x, kScreenCenter.y))};
+    EXPECT_EQ(world_of(showcase).at(Vec2(kScreenCenter) + kUpperHalf), kTeamBColor);
+  }
 }
 
 using WindowSprites = WindowTest;

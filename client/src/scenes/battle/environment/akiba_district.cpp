@@ -215,7 +215,8 @@ void draw_district(const Persp& persp, Rect bounds) {
   }
   for (const DistrictPiece* piece : visible) draw_concrete(*piece);
   draw_billboard(pieces, bounds);
-  draw_train(pieces.front().ground, GetTime());
+  static const double first_seen = GetTime();
+  draw_train(pieces.front().ground, GetTime() - first_seen);
   draw_cables(pieces, bounds);
 
   const Lights lights;

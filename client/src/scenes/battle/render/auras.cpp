@@ -27,11 +27,12 @@ Layer layer_at(double orbit_angle) { return std::sin(orbit_angle) > 0.0 ? Layer:
 // 1 as the heiress catches fire, 0 once she burns steadily.
 double flare_of(double elapsed_ms) { return std::fmax(1.0 - elapsed_ms / kUncrowningIgnitionMs, 0.0); }
 
-void queue_flames(Vec2 ground, double elapsed_ms) {
+// Says whether the art has them.
+bool queue_flames(Vec2 ground, double elapsed_ms) {
   const std::uint64_t frame = saturating_cast<std::uint64_t>(elapsed_ms * kFlameFps / 1000.0) % 8;
   const auto flame = prop(fmt::format("flame_hq_{}", frame));
   const auto bed = prop(fmt::format("flamebed_hq_{}", frame ^ 4U));
-  if (!flame || !bed) return;
+  if (!flame || !bed) return false;
   const auto stand = [&](const Picture& picture, double share_of_card, double alpha) {
     const double height = share_of_card * kCardHeight * (1.0 + 0.5 * flare_of(elapsed_ms));
     swing3d::push(swing3d::Bill{picture, above(ground, height / 2.0), 0.0, picture.size_at_height(height)},
@@ -39,6 +40,7 @@ void queue_flames(Vec2 ground, double elapsed_ms) {
   };
   stand(*bed, 0.3, 225);
   stand(*flame, 0.52, 240);
+  return true;
 }
 
 struct Fire {
@@ -187,7 +189,7 @@ void draw_mirror_shard(const UnitView& seen, double angle, double orbit_radius, 
 }  // namespace
 
 void draw_uncrowning_flames(const UnitView& seen, double elapsed_ms) {
-  if (seen.view.camera.is_tps()) return queue_flames(position_of(seen.unit), elapsed_ms);
+  if (seen.view.camera.is_tps() && queue_flames(position_of(seen.unit), elapsed_ms)) return;
   const double flare = flare_of(elapsed_ms);
   const Fire fire{1.0 + 0.7 * flare, smoothstep((elapsed_ms - kUncrowningIgnitionMs) / 350.0)};
   draw_smoke(seen, fire);

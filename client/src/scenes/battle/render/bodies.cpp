@@ -100,6 +100,11 @@ Rect sprite_rect(const Body& body, Vec2 centre) {
   return Rect::around(centre, body.sprite->size_at_height(kSpriteHeight * body.radius));
 }
 
+void draw_disc(const Camera& camera, const Body& body, Vec2 centre) {
+  if (camera.persp) fill_ellipse(body.foot(), Vec2{1.05, 0.46} * body.radius, with_alpha(kBlack, 110));
+  fill_circle(centre, body.radius, body.color);
+}
+
 void queue_card(const Persp& persp, const Body& body) {
   const Vec2 ground = persp.aim_point(body.at.x, body.at.y);
   sprites3d::push({.picture = *body.sprite,
@@ -125,9 +130,14 @@ std::optional<Picture> entity_sprite_src(const UnitAnim* anim, const ServerFrame
   return picture && anim->flip ? picture->mirrored() : picture;
 }
 
+void Body::stand_at(const Camera& camera, Vec2 ground) {
+  rise = sprite ? Vec2{} : rise_to_card_centre(camera, ground);
+  at = camera.world_to_screen(ground.x, ground.y) + rise;
+}
+
 void draw_body(const Camera& camera, const Body& body) {
   const Vec2 centre = body.at - Vec2{0, body.lift};
-  if (!body.sprite) return fill_circle(centre, body.radius, body.color);
+  if (!body.sprite) return draw_disc(camera, body, centre);
   if (camera.persp) return queue_card(*camera.persp, body);
   draw_flat_rings(body);
   const Rect rect = sprite_rect(body, centre);
@@ -138,7 +148,8 @@ void draw_body(const Camera& camera, const Body& body) {
   draw_picture(body.sprite, rect, sprite_tint(body));
 }
 
-void draw_afterimage(const Camera& camera, const Body& body, Vec2 at, const Afterimage& look) {
+void draw_afterimage(const Camera& camera, const Body& body, const Afterimage& look) {
+  const Vec2 at = body.at;
   const Color tint = faded(look.tint, look.opacity);
   const Color edge = faded(look.edge, look.opacity);
   if (!body.sprite) {

@@ -19,13 +19,18 @@ std::optional<gfx::Picture> entity_sprite_src(const gfx::UnitAnim* anim, const S
 
 struct Body {
   std::optional<gfx::Picture> sprite;
-  Vec2 at;  // on screen, like the lengths
+  Vec2 at;    // on screen, like the lengths
+  Vec2 rise;  // from the ground to `at`
   double radius = 0.0;
   double lift = 0.0;
   Relation relation = Relation::Other;
   Color color{};              // of the plain disc, and of a fighter's ring
   double ring_opacity = 1.0;  // the own unit's ring fades once the player has found it
   bool dead = false;
+
+  Vec2 foot() const { return at - rise; }
+  // In 3D a plain disc hangs where a sprite's middle would be, since swings, shots and the aim all go by that.
+  void stand_at(const Camera& camera, Vec2 ground);
 };
 
 void draw_body(const Camera& camera, const Body& body);
@@ -35,8 +40,8 @@ struct Afterimage {
   Color edge{};
   double opacity = 0.0;
 };
-// A ghostly copy of the body at another point of the screen.
-void draw_afterimage(const Camera& camera, const Body& body, Vec2 at, const Afterimage& look);
+// The body as a ghost.
+void draw_afterimage(const Camera& camera, const Body& body, const Afterimage& look);
 
 // A juggled body bobs above its place by this much.
 Vec2 juggle_bob(double now);

@@ -1,4 +1,5 @@
 #include "client/src/gfx/gfx.hpp"
+#include "client/src/scenes/battle/render/figures.hpp"
 #include "client/src/scenes/battle/render/palette.hpp"
 #include "client/src/scenes/battle/render/units.hpp"
 
@@ -31,11 +32,12 @@ FighterLook look_of(const ServerFrameFighter& fighter, std::string_view art_id) 
 void draw_fighter(const WorldView& view, const ServerFrameFighter& fighter, const UnitAnim* anim) {
   const std::string_view art_id = character_for_fighter(fighter.name, fighter.role);
   const FighterLook look = look_of(fighter, art_id);
-  const Body body{.sprite = entity_sprite_src(anim, view.frame, fighter.id, art_id),
-                  .at = view.ground_point(position_of(fighter)) + (fighter.juggled ? juggle_bob(view.now) : Vec2{}),
-                  .radius = look.radius * view.scale_at(position_of(fighter)),
-                  .relation = Relation::Fighter,
-                  .color = look.color};
+  Body body{.sprite = entity_sprite_src(anim, view.frame, fighter.id, art_id),
+            .radius = look.radius * view.scale_at(position_of(fighter)),
+            .relation = Relation::Fighter,
+            .color = look.color};
+  body.stand_at(view.camera, position_of(fighter));
+  if (fighter.juggled) body.at = body.at + juggle_bob(view.now);
   draw_body(view.camera, body);
   if (!body.sprite) {
     const Vec2 facing = direction(screen_angle(view.camera, fighter.facing_angle));
@@ -44,9 +46,10 @@ void draw_fighter(const WorldView& view, const ServerFrameFighter& fighter, cons
   if (fighter.stagger_timer > 0.0) draw_stagger_ring(body);
   if (fighter.juggled) draw_juggle_ring(body, view.now);
 
-  const Rect bar = Rect{-look.bar_width / 2.0, view.overhead() - body.radius - 12.0, look.bar_width, 5}.moved(body.at);
+  const Rect bar =
+      Rect{-look.bar_width / 2.0, view.overhead() - body.radius - 12.0, look.bar_width, 5}.moved(body.foot());
   draw_bar(bar, share_of(fighter.hp, fighter.max_hp), kBarTrack, rgb(255, 102, 68));
-  if (fighter.name) draw_text(*fighter.name, bar.corner() - Vec2{0, 14}, 12, kTextDim);
+  if (fighter.name) draw_label(*fighter.name, bar.corner() - Vec2{0, 14}, 12, kTextDim);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "client/src/scenes/battle/render/figures.hpp"
 
 #include "client/src/gfx/gfx.hpp"
+#include "client/src/scenes/battle/render/palette.hpp"
 
 namespace client::scenes::battle {
 
 using namespace gfx;
 using game::utils::bounded;
+
+void draw_label(std::string_view text, Vec2 at, int size, Color color) {
+  draw_text_outlined(text, at, size, color, with_alpha(kInk, 190));
+}
 
 void draw_panty(Vec2 centre, double size) {
   constexpr Color kCloth = rgb(247, 242, 246);

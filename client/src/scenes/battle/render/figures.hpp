@@ -5,6 +5,8 @@
 
 namespace client::scenes::battle {
 
+// A name in the world, outlined so that it can be read on pale paving too.
+void draw_label(std::string_view text, Vec2 at, int size, Color color);
 // The witch's striped item, about 2.4 sizes wide.
 void draw_panty(Vec2 centre, double size);
 // With its trail behind the unit vector `heading`; `scale` is pixels per world unit.

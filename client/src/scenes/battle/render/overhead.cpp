@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "client/src/scenes/battle/render/chips.hpp"
+#include "client/src/scenes/battle/render/figures.hpp"
 #include "client/src/scenes/battle/render/palette.hpp"
 #include "client/src/scenes/battle/render/unit_view.hpp"
 #include "client/src/text.hpp"
@@ -44,7 +45,7 @@ void draw_assassin_numbers(const UnitView& seen, const protocol::ServerFrameAssa
   const std::string digits = std::to_string(stage);
   const int size = std::max(pixel(std::round(10.0 * seen.mark_scale)), 8);
   const int width = estimated_text_width(digits, size);
-  const Vec2 at{std::trunc(seen.body.at.x - width / 2.0), std::trunc(corner.y - 20.0) - size};
+  const Vec2 at{std::trunc(seen.body.foot().x - width / 2.0), std::trunc(corner.y - 20.0) - size};
   const bool staked = table.stake_amount > 0.0;
   const Color red = shaded(rgb(224, 34, 34), 1.0 - std::min(stage, 3) / 3.0 * 0.78);
   draw_text_outlined(digits, at, size, staked || table.royal_armed ? kChipGold : red, kOutline);
@@ -78,13 +79,13 @@ void draw_overhead(const UnitView& seen) {
   const ServerFrameUnit& unit = seen.unit;
   const ServerFrame& frame = seen.view.frame;
   const Body& body = seen.body;
-  const Vec2 corner = seen.hovering() + Vec2{-kBarWidth / 2.0, seen.view.overhead() - body.radius - 20.0};
+  const Vec2 corner = body.foot() + Vec2{-kBarWidth / 2.0, seen.view.overhead() - seen.hover - body.radius - 20.0};
   if (const auto* special = frame.active_specials.find(unit.id)) {
     draw_text("SP-" + special->slot, body.at + Vec2{body.radius + 6.0, -body.radius}, 12, kMoveNameColor);
   }
   draw_gauges(unit, corner);
   if (!body.dead && unit.stun_meter) draw_stun_bar(clamp01(*unit.stun_meter / 100.0), corner, seen.view.now);
-  draw_text(short_id(unit.id), corner - Vec2{0, 14}, 12, kTextDim);
+  draw_label(short_id(unit.id), corner - Vec2{0, 14}, 12, kTextDim);
   if (!body.dead && unit.assassin) draw_assassin_numbers(seen, *unit.assassin, corner);
   if (const auto* purchase = buy_channel_of(frame, unit.id)) draw_purchase(*purchase, corner);
   if (body.dead) draw_knockout(seen);

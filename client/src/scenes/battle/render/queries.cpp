@@ -70,8 +70,15 @@ Vec3 card_up(const ViewBasis& view) {
 
 double overhead_dy(const Persp& persp) { return to_pixels(persp, kCardHeight * (0.5 - card_foreshortening(persp))); }
 
-double body_center_dy(const Persp& persp) {
-  return to_pixels(persp, -(0.5 - kCardSinking) * kCardHeight * card_foreshortening(persp));
+double body_center_dy(const Persp& persp) { return to_pixels(persp, -kCardCentre * card_foreshortening(persp)); }
+
+Vec2 rise_to_card_centre(const Camera& camera, Vec2 ground) {
+  if (!camera.persp) return {};
+  const ViewBasis view = camera.persp->basis();
+  const Vec3 foot{ground.x, 0.0, ground.y};
+  const auto from = camera.persp->project(view, foot);
+  const auto to = camera.persp->project(view, foot + card_up(view) * kCardCentre);
+  return from && to ? *to - *from : Vec2{};
 }
 
 double screen_angle(const Camera& camera, double world_angle) {

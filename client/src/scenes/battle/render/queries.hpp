@@ -21,6 +21,7 @@ inline constexpr double kShotHeight = 0.55 * kCardHeight;  // blades, rounds and
 inline constexpr double kEyeHeight = 0.82 * kCardHeight;
 inline constexpr double kGroundHeight = 0.6;      // shadows and marks, just clear of the floor
 inline constexpr double kCardSinking = 0.078125;  // the share of a card that is blank below the feet
+inline constexpr double kCardCentre = (0.5 - kCardSinking) * kCardHeight;  // above the feet
 
 // How far a ground point lies in front of the eye.
 constexpr double depth_of(const ViewBasis& view, Vec2 ground) {
@@ -31,6 +32,8 @@ Vec3 card_up(const ViewBasis& view);
 // Screen y, negative upwards, from a unit's ground point to the place above its head, and to its body centre.
 double overhead_dy(const Persp& persp);
 double body_center_dy(const Persp& persp);
+// On screen, from a ground point to the middle of a card that stands just there; nothing in the flat view.
+Vec2 rise_to_card_centre(const Camera& camera, Vec2 ground);
 
 // A direction on the ground as it is seen on screen.
 double screen_angle(const Camera& camera, double world_angle);

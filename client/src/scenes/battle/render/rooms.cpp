@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "client/src/scenes/battle/render/figures.hpp"
 #include "client/src/scenes/battle/render/palette.hpp"
 #include "client/src/scenes/battle/render/swing3d.hpp"
 #include "client/src/scenes/battle/render/tiles.hpp"
@@ -216,7 +217,7 @@ void draw_room_tags(const WorldView& view) {
   for (const ArenaRoom& room : rooms_of(view.arena)) {
     const Vec2 top = view.ground_point({rect_of(room).centre().x, room.world_y});
     if (const auto tag = tag_of(room, campaign)) {
-      draw_text(tag->text, top + Vec2{-estimated_text_width(tag->text, kSize) / 2, 20}, kSize, tag->color);
+      draw_label(tag->text, top + Vec2{-estimated_text_width(tag->text, kSize) / 2, 20}, kSize, tag->color);
     }
     const RoomEffectInfo* effect = effect_of(room, &campaign);
     if (!effect || !holds(campaign.visible_rooms, room.id)) continue;

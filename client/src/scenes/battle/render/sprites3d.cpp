@@ -53,8 +53,7 @@ void rank_farthest_first(const ViewBasis& view) {
 }
 
 void draw_card(const SpriteCard& card, const ViewBasis& view, Vec3 up) {
-  const Vec3 centre =
-      above(card.ground, card.lift) + up * ((0.5 - kCardSinking) * kCardHeight) - view.forward * kPullTowardEye;
+  const Vec3 centre = above(card.ground, card.lift) + up * kCardCentre - view.forward * kPullTowardEye;
   const Vec2 half = card.picture.size_at_height(kCardHeight) / 2.0;
   const UvRect uv = uv_of(card.picture);
   const auto draw_at = [&](Vec2 offset, Color color) {

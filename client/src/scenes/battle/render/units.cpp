@@ -30,26 +30,21 @@ double mark_scale_at(const Camera& camera, double scale) {
 UnitView place_unit(const WorldView& view, const BattleScene& scene, const ServerFrameUnit& unit, Relation relation) {
   const bool alive = unit.hp > 0.0;
   const double scale = view.scale_at(position_of(unit));
-  Vec2 at = view.ground_point(position_of(unit));
-  if (alive && unit.staggered) at.x += 2.0 * std::sin(0.03 * view.now);
-  if (alive && unit.juggled) at = at + juggle_bob(view.now);
   const bool floats = alive && unit.uncrowning_ms >= kUncrowningIgnitionMs;
   const double hover = floats ? (3.0 * std::sin(0.0025 * view.now) + 5.0) * scale : 0.0;
   const double highlight = clamp01(1.0 - (view.now - scene.combat.alive_since - kSpawnHighlightMs) / kSpawnFadeMs);
   const std::string_view art_id = character_for_unit_stage(unit.unit_class, unit.vampire_form, unit.strip_stage);
-  return {.view = view,
-          .unit = unit,
-          .body = {.sprite = entity_sprite_src(scene.anim.find(unit.id), view.frame, unit.id, art_id),
-                   .at = at,
-                   .radius = kBodyRadius * scale,
-                   .lift = vampire_uppercut_rise(view.frame, unit.id) * scale + hover,
-                   .relation = relation,
-                   .color = alive ? relation_color(relation) : rgb(102, 102, 110),
-                   .ring_opacity = relation == Relation::Own ? highlight : 1.0,
-                   .dead = !alive},
-          .scale = scale,
-          .mark_scale = mark_scale_at(view.camera, scale),
-          .hover = hover};
+  Body body{.sprite = entity_sprite_src(scene.anim.find(unit.id), view.frame, unit.id, art_id),
+            .radius = kBodyRadius * scale,
+            .lift = vampire_uppercut_rise(view.frame, unit.id) * scale + hover,
+            .relation = relation,
+            .color = alive ? relation_color(relation) : rgb(102, 102, 110),
+            .ring_opacity = relation == Relation::Own ? highlight : 1.0,
+            .dead = !alive};
+  body.stand_at(view.camera, position_of(unit));
+  if (alive && unit.staggered) body.at.x += 2.0 * std::sin(0.03 * view.now);
+  if (alive && unit.juggled) body.at = body.at + juggle_bob(view.now);
+  return {view, unit, body, scale, mark_scale_at(view.camera, scale), hover};
 }
 
 // Afterimages that follow in the unit's own steps.
@@ -67,9 +62,12 @@ constexpr Echo kDashTrail[] = {
     {180, {kDashTint, kDashEdge, 0.3}}, {120, {kDashTint, kDashEdge, 0.42}}, {60, {kDashTint, kDashEdge, 0.55}}};
 
 void draw_echoes(const UnitView& seen, const AnimBook& anim, std::span<const Echo> echoes) {
+  Body ghost = seen.body;
   for (const Echo& echo : echoes) {
     const auto ground = anim.ghost_pos(seen.unit.id, echo.delay_ms);
-    if (ground) draw_afterimage(seen.view.camera, seen.body, seen.view.ground_point(*ground), echo.look);
+    if (!ground) continue;
+    ghost.stand_at(seen.view.camera, *ground);
+    draw_afterimage(seen.view.camera, ghost, echo.look);
   }
 }
 
@@ -78,12 +76,12 @@ void draw_mirror_clone(const UnitView& seen, Vec2 ground, double elapsed_ms) {
   const double presence = attacking ? 0.92 : 0.52 + 0.1 * pulse(kTau * elapsed_ms / 900.0);
   const double flicker = (0.35 * pulse(elapsed_ms / 70.0) + 0.35) * mirror_waning(elapsed_ms);
   const double opacity = game::utils::bounded((1.0 - flicker) * presence, 0.18, 1.0);
-  const Vec2 at = seen.view.ground_point(ground);
   Body reflection = seen.body;
+  reflection.stand_at(seen.view.camera, ground);
   if (reflection.sprite) reflection.sprite = reflection.sprite->mirrored();
-  outline_ellipse(at + Vec2{0, 0.85 * reflection.radius}, Vec2{1.05, 0.46} * reflection.radius,
+  outline_ellipse(reflection.at + Vec2{0, 0.85 * reflection.radius}, Vec2{1.05, 0.46} * reflection.radius,
                   faded(kMirrorBlue, 0.9 * opacity));
-  draw_afterimage(seen.view.camera, reflection, at, {rgb(178, 228, 242), kMirrorBlue, opacity});
+  draw_afterimage(seen.view.camera, reflection, {rgb(178, 228, 242), kMirrorBlue, opacity});
 }
 
 void draw_afterimages(const UnitView& seen, const AnimBook& anim) {
@@ -157,7 +155,7 @@ void draw_carried_pot(const UnitView& seen) {
 
 void draw_pitched_ball(const UnitView& seen, Vec2 ground) {
   const Vec2 ball = seen.view.ground_point(ground);
-  const Vec2 to_batter = seen.body.at - ball;
+  const Vec2 to_batter = seen.body.foot() - ball;
   draw_baseball(ball, to_batter / std::fmax(to_batter.length(), 1e-6), seen.scale);
 }
 
@@ -205,7 +203,7 @@ void draw_units(const WorldView& view, const BattleScene& scene, std::vector<Mar
     draw_status_rings(seen);
     draw_overhead(seen);
     anchors.push_back(
-        {body.at + Vec2{0, view.overhead() - body.radius - 50.0}, body.ring_opacity, seen.mark_scale, relation});
+        {body.foot() + Vec2{0, view.overhead() - body.radius - 50.0}, body.ring_opacity, seen.mark_scale, relation});
   }
 }
 
