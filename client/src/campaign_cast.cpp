@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/src/lists.hpp"
 #include "client/src/text.hpp"
 
 namespace client::campaign_cast {
@@ -31,7 +32,8 @@ static_assert(std::ranges::count_if(kCast, &CastEntry::selectable) == kSelectabl
 
 }  // namespace
 
-std::span<const CastEntry> entries() { return kCast; }
+const CastEntry& medic() { return *find_by(kCast, &CastEntry::id, "medic"); }
+const CastEntry& mechanic() { return *find_by(kCast, &CastEntry::id, "mechanic"); }
 
 const CastEntry* opponent(std::size_t choice) {
   std::size_t counted = 0;

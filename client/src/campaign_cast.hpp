@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,7 +24,9 @@ struct CastEntry {
 
 inline constexpr std::size_t kSelectableCount = 14;
 
-std::span<const CastEntry> entries();
+// The two who speak from the corners of the menus.
+const CastEntry& medic();
+const CastEntry& mechanic();
 
 // A choice counts the selectable entries from 1; 0, like any choice beyond them, is a random foe and gives null.
 const CastEntry* opponent(std::size_t choice);

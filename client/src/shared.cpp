@@ -129,6 +129,7 @@ void Shared::exit_to_lobby() {
   signal.reset();
   practice_online = false;
   campaign_run.reset();
+  chosen_skills.clear();
   room = {};
   reset_frame_source();
   status = kIdleStatus;

@@ -67,7 +67,7 @@ struct Shared {
 
   std::size_t character = 0;  // a roster index
   bool alternate_portrait = false;
-  std::vector<std::string> chosen_skills;
+  std::vector<std::string> chosen_skills;  // ids of the special skills picked in the last placement
   MenuChoices choices;
 
   OnlineOptions online;
@@ -106,7 +106,7 @@ struct Shared {
   void send_classic_battle();
 
   void enter_practice_with(PracticeLayout layout = PracticeLayout::OpenArena);
-  // Closes both connections and forgets the room, the run and the battle.
+  // Closes both connections and forgets the room, the run, its skills and the battle.
   void exit_to_lobby();
   void reset_frame_source();
 

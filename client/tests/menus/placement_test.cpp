@@ -68,7 +68,7 @@ TEST_F(Placement, TheServersWordSetsTheBudgetAndIsNeverCountedTwice) {
   EXPECT_THAT(detail("readyPlayers"), IsEmpty());
 }
 
-TEST_F(Placement, SkillsToggleAndAreSentInSlotOrder) {
+TEST_F(Placement, SkillsToggleAreSentInSlotOrderAndEndWithTheirGame) {
   server_msg::PlacementStart start = placement_with(0);
   start.skills = {"maid_wide_stomp", "unknown"};
   begin(start);
@@ -78,6 +78,8 @@ TEST_F(Placement, SkillsToggleAndAreSentInSlotOrder) {
   EXPECT_THAT(sent(), ElementsAre(R"({"type":"pick_skills","skillIds":["maid_silk_elbow","maid_wide_stomp"]})",
                                   R"({"type":"pick_skills","skillIds":["maid_silk_elbow"]})"));
   EXPECT_THAT(shared.chosen_skills, ElementsAre("maid_silk_elbow"));
+  shared.exit_to_lobby();
+  EXPECT_TRUE(shared.chosen_skills.empty());
 }
 
 TEST_F(Placement, TheClockPlacesAndReadiesOnceShortlyBeforeItRunsOut) {

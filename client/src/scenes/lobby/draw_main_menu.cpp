@@ -55,10 +55,11 @@ void draw_medic(Difficulty difficulty) {
   // By difficulty.
   constexpr std::array kRemarks{"Take it slow, okay? I'll patch you up.", "Standard sortie. Come home whole.",
                                 "Hard?! ...I'll ready the big bandages."};
-  if (!draw_picture(select_portrait("medic"), kPortrait))
+  const campaign_cast::CastEntry& medic = campaign_cast::medic();
+  if (!draw_picture(select_portrait(medic.portrait_key), kPortrait))
     draw_silhouette(kPortrait, {64, 871}, 7.48, {50, 877, 26, 28});
   outline_rect(kPortrait, kBorder);
-  draw_text("MEDIC AKI", {96, 854}, 12, kGood);
+  draw_text(upper_case(medic.name), {96, 854}, 12, kGood);
   draw_text_fit(kRemarks[std::to_underlying(difficulty)], {96, 872}, 388, 12, kTextDim);
 }
 

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "client/src/campaign_cast.hpp"
 #include "client/src/lists.hpp"
 #include "client/src/scenes/menu_art/text_fit.hpp"
 #include "client/src/scenes/menu_art/widgets.hpp"
@@ -224,10 +225,11 @@ void draw_points_badge(std::uint32_t points, const std::optional<std::string>& n
 
 void draw_keeper_panel() {
   constexpr Rect kPortrait{1016, 38, 78, 98};
+  const campaign_cast::CastEntry& keeper = campaign_cast::mechanic();
   draw_box({1008, 30, 264, 114}, kPanel, kBorder);
-  if (!draw_picture(select_portrait("mechanic"), kPortrait)) fill_rect(kPortrait, kPortraitBox);
+  if (!draw_picture(select_portrait(keeper.portrait_key), kPortrait)) fill_rect(kPortrait, kPortraitBox);
   outline_rect(kPortrait, kBorder);
-  draw_text("MECHANIC NELL", {1104, 40}, 14, kAccent);
+  draw_text(upper_case(keeper.name), {1104, 40}, 14, kAccent);
   draw_text("the workshop keeper", {1104, 60}, 10, kTextDim);
   for (int y = 80; const std::string& line : wrap("\"Bring me parts, I'll bring you power.\"", 10, 160)) {
     draw_text(line, {1104, std::exchange(y, y + 14)}, 10, kTextBright);
