@@ -162,7 +162,7 @@ const CharacterInfo kAgentInfo{
      {"SPACE + LMB", "Kunai Cast: throw the knife. Again: teleport and strike"},
      {"SPACE + RMB", "Shadow Lunge: a safe backstep. Again: lunge back in"},
      {"SPACE + MMB", "Ether Siphon: turn health into ether"},
-     {"Q", "Executioner: for five seconds, swings launch and do triple damage"}}};
+     {"Q", "Executioner: five seconds of launching, triple-damage swings"}}};
 
 }  // namespace
 
