@@ -144,7 +144,7 @@ void Shared::reset_frame_source() {
 }
 
 void Shared::apply_volumes() {
-  audio.master_volume = audio::level_of(settings.volume);
+  audio.master_volume = audio::level_of(master_volume());
   audio.music_volume = audio::level_of(settings.music_volume);
   audio.sfx_volume = audio::level_of(settings.sfx_volume);
 }

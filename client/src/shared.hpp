@@ -61,6 +61,7 @@ struct Shared {
 
   UserFiles user_files;
   Settings settings;
+  std::optional<double> volume_override;  // from the command line, until the player sets the master volume
   Bindings bindings;
   ViewOptions view;
   audio::AudioCtl audio;
@@ -113,7 +114,8 @@ struct Shared {
   // These change the view in force and the stored setting together, without saving.
   void set_render3d(Render3d mode) { view.render3d = settings.render3d = mode; }
   void set_theme(MapTheme theme) { view.theme = settings.theme = theme; }
-  // Puts the three stored volumes into force.
+  double master_volume() const { return volume_override.value_or(settings.volume); }
+  // Puts the three volumes into force.
   void apply_volumes();
   // A failure goes to the status line; the change stays in force for this run.
   void save_settings();

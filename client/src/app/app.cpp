@@ -43,8 +43,8 @@ App::App(const Options& options, std::string player_id, UserFiles user_files) {
   shared_.bindings = Bindings::load(shared_.user_files);
   shared_.settings = Settings::load(shared_.user_files);
   shared_.view = starting_view(shared_.settings, options);
+  shared_.volume_override = options.volume;
   shared_.apply_volumes();
-  if (options.volume) shared_.audio.master_volume = audio::level_of(*options.volume);
   shared_.audio.muted = options.mute;
   shared_.audio.log_audio = options.log_audio && !options.headless;
 

@@ -5,51 +5,16 @@
 
 #include "client/src/app/run.hpp"
 #include "client/src/app/state_dump.hpp"
+#include "client/src/app/window.hpp"
 #include "client/src/audio/backend.hpp"
 #include "client/src/gfx/draw.hpp"
 #include "client/src/input/devices.hpp"
-#include "client/src/scenes/battle/environment/proctex.hpp"
 #include "client/src/text.hpp"
 
 namespace client {
 namespace {
 
 constexpr double kLongestFrameMs = 100.0;  // after a stall the game goes on, it does not jump
-constexpr double kNearPlane = 1.5;
-constexpr double kFarPlane = 12000.0;
-
-// The window and the art that lives in it.
-class Window {
- public:
-  explicit Window(const Options& options) {
-    SetTraceLogLevel(LOG_NONE);  // raylib writes to standard output, and we report failures ourselves
-    SetConfigFlags(FLAG_VSYNC_HINT);
-    InitWindow(kScreenWidth, kScreenHeight, "Veskar");
-    if (!IsWindowReady()) return;
-    SetExitKey(KEY_NULL);
-    rlSetClipPlanes(kNearPlane, kFarPlane);
-    log_line("client", "graphics={}", gfx::name_of(gfx::init(options.assets, options.graphics)));
-  }
-  Window(const Window&) = delete;
-  Window& operator=(const Window&) = delete;
-  ~Window() {
-    if (!IsWindowReady()) return;
-    gfx::unload();
-    scenes::battle::proctex::unload_all();
-    CloseWindow();
-  }
-
-  void follow(const App& app) {
-    const bool fullscreen = app.shared().settings.fullscreen;
-    if (std::exchange(fullscreen_, fullscreen) != fullscreen) ToggleFullscreen();
-    const bool captures = IsWindowFocused() && app.scene().captures_cursor(app.shared());
-    if (captures && !IsCursorHidden()) DisableCursor();
-    if (!captures && IsCursorHidden()) EnableCursor();
-  }
-
- private:
-  bool fullscreen_ = false;
-};
 
 class Screenshots {
  public:
@@ -119,7 +84,7 @@ void draw(const App& app) {
 
 Outcome run_windowed(const Options& options, std::optional<ScriptInput> script) {
   Window window(options);
-  if (!IsWindowReady()) return std::unexpected("cannot open a window; --headless runs without a display");
+  if (!window.is_open()) return std::unexpected("cannot open a window; --headless runs without a display");
 
   // Declared after the window, so that a scene's own textures are released while it is still open.
   App app(options, make_player_id(options.name), UserFiles::from_environment());
@@ -130,8 +95,10 @@ Outcome run_windowed(const Options& options, std::optional<ScriptInput> script) 
 
   while (!WindowShouldClose() && !app.wants_to_quit()) {
     const double dt = std::fmin(GetFrameTime() * 1000.0, kLongestFrameMs);
-    window.follow(app);
+    window.set_fullscreen(app.shared().settings.fullscreen);
+    window.capture_cursor(app.scene().captures_cursor(app.shared()));
     InputFrame input = live.sample(read_devices(), app.shared().bindings);
+    input.mouse = window.to_virtual_screen(input.mouse);
     auto actions = script ? blend_in_script(input, *script, app.shared().now + dt) : std::vector<AppAction>();
 
     app.scene().ensure_loaded(options.assets);
@@ -140,7 +107,7 @@ Outcome run_windowed(const Options& options, std::optional<ScriptInput> script) 
     dump.record(app);
 
     BeginDrawing();
-    draw(app);
+    window.show([&] { draw(app); });
     screenshots.take_if_due(app.shared().now);
     EndDrawing();
   }

@@ -3,8 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "client/src/scenes/battle/render/queries.hpp"
-
 namespace client::gfx {
 namespace {
 
@@ -57,7 +55,7 @@ bool is_attack_pose(AnimState state) {
 enum class Footing : std::uint8_t { Steady, Staggered };
 
 AnimRequest request_for_body(const ServerFrame& frame, std::string_view id, Footing footing) {
-  AnimRequest request{.swing = scenes::battle::leading_swing(frame, id), .special = frame.active_specials.find(id)};
+  AnimRequest request{.swing = leading_swing(frame, id), .special = frame.active_specials.find(id)};
   if (request.special) {
     request.state = state_for_special_slot(request.special->slot);
   } else if (footing == Footing::Staggered) {
@@ -135,6 +133,14 @@ AnimState state_for_special_slot(std::string_view slot) {
 }
 
 std::string_view animation_suffix(AnimState state) { return kStateNames[static_cast<std::size_t>(state)].suffix; }
+
+const protocol::ServerFrameSwing* leading_swing(const ServerFrame& frame, std::string_view id) {
+  const protocol::ServerFrameSwing* leading = nullptr;
+  for (const auto& swing : frame.swings) {
+    if (swing.source_id == id && (!leading || leading->recovering || !swing.recovering)) leading = &swing;
+  }
+  return leading;
+}
 
 void AnimBook::update(const ServerFrame& frame, double view_yaw, double dt) {
   view_yaw_ = view_yaw;

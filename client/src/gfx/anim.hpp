@@ -41,6 +41,9 @@ AnimState state_for_special_slot(std::string_view slot);
 // The state plays the animation named art id + "_" + suffix.
 std::string_view animation_suffix(AnimState state);
 
+// The swing that shows what a unit is doing: its last one that is not recovering, else its last.
+const protocol::ServerFrameSwing* leading_swing(const protocol::ServerFrame& frame, std::string_view id);
+
 struct UnitAnim {
   AnimState state = AnimState::Idle;
   double elapsed_ms = 0.0;           // in this state

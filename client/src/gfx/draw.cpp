@@ -157,8 +157,11 @@ void draw_button(Rect rect, std::string_view label, Highlight highlight, Color c
   const bool lit = highlight == Highlight::On;
   fill_rect(rect, lit ? rgb(44, 48, 70) : rgb(28, 30, 44));
   outline_rect(rect, lit ? color : rgb(70, 74, 100));
-  const Vec2 label_size{estimated_text_width(label, kLabelSize), kLabelSize};
-  draw_text(label, Rect::around(rect.centre(), label_size).corner(), kLabelSize, color);
+  const auto centred = [&](int width) { return Rect::around(rect.centre(), {width, kLabelSize}).corner(); };
+  const Vec2 usual = centred(estimated_text_width(label, kLabelSize));
+  // Capitals are wider than the estimate, and a long label would hang over the right edge.
+  const int width = measured_text_width(label, kLabelSize);
+  draw_text(label, usual.x + width < rect.right() ? usual : centred(width), kLabelSize, color);
 }
 
 bool draw_picture(const std::optional<Picture>& picture, Rect destination, Color tint) {

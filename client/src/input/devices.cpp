@@ -91,15 +91,15 @@ InputFrame LiveInput::sample(const DeviceState& devices, const Bindings& binding
   if (pressed(Action::MeleeB)) input.melee = MeleeButton::B;
   if (pressed(Action::MeleeA)) input.melee = MeleeButton::A;
   input.charge_held = held(Action::MeleeA) || held(Action::MeleeB) || held(Action::MeleeC);
-  input.shift_held = held(Action::Stance);
-  input.tab_pressed = pressed(Action::SwitchUnit);
+  input.stance_held = held(Action::Stance);
+  input.switch_unit_pressed = pressed(Action::SwitchUnit);
   input.super_pressed = pressed(Action::Super);
 
-  input.space_held = held(Action::Special);
-  input.space_pressed = pressed(Action::Special);
-  input.space_released = std::exchange(special_was_active_, input.space_held) && !input.space_held;
+  input.special_held = held(Action::Special);
+  input.special_pressed = pressed(Action::Special);
+  input.special_released = std::exchange(special_was_held_, input.special_held) && !input.special_held;
 
-  const bool chord = held(Action::MeleeA) && held(Action::MeleeB) && held(Action::MeleeC) && input.space_held;
+  const bool chord = held(Action::MeleeA) && held(Action::MeleeB) && held(Action::MeleeC) && input.special_held;
   input.taunt = !std::exchange(taunt_chord_was_down_, chord) && chord;
 
   input.shop = pressed(Action::Shop);

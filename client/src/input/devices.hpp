@@ -13,7 +13,7 @@ struct DeviceState {
   std::vector<bindings::Input> down;
   std::vector<bindings::Input> pressed;  // in this frame; a quick tap is here without being down
   std::u32string typed;
-  Vec2 mouse;  // on the virtual screen
+  Vec2 mouse;
   Vec2 mouse_delta;
   bool cursor_hidden = false;
 };
@@ -26,7 +26,7 @@ class LiveInput {
   InputFrame sample(const DeviceState& devices, const Bindings& bindings);
 
  private:
-  bool special_was_active_ = false;
+  bool special_was_held_ = false;
   bool taunt_chord_was_down_ = false;
 };
 

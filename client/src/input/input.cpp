@@ -9,9 +9,9 @@ void PlayInput::merge(const PlayInput& later) {
   const PlayInput earlier = std::exchange(*this, later);
   if (!melee) melee = earlier.melee;
   if (!special_slot) special_slot = earlier.special_slot;
-  space_pressed |= earlier.space_pressed;
-  space_released |= earlier.space_released;
-  tab_pressed |= earlier.tab_pressed;
+  special_pressed |= earlier.special_pressed;
+  special_released |= earlier.special_released;
+  switch_unit_pressed |= earlier.switch_unit_pressed;
   super_pressed |= earlier.super_pressed;
   taunt |= earlier.taunt;
 }
@@ -28,11 +28,11 @@ game::types::InputSnapshot to_snapshot(const PlayInput& input, std::uint64_t fra
                          .move_y = move.y,
                          .aim_x = aim.x,
                          .aim_y = aim.y,
-                         .shift_held = input.shift_held,
-                         .space_pressed = input.space_pressed,
-                         .space_released = input.space_released,
-                         .space_held = input.space_held,
-                         .tab_pressed = input.tab_pressed,
+                         .shift_held = input.stance_held,
+                         .space_pressed = input.special_pressed,
+                         .space_released = input.special_released,
+                         .space_held = input.special_held,
+                         .tab_pressed = input.switch_unit_pressed,
                          .special_slot = input.special_slot,
                          .super_activate = input.super_pressed,
                          .charge_held = input.charge_held,

@@ -14,22 +14,22 @@ namespace client {
 enum class MeleeButton : std::uint8_t { A, B, C };
 constexpr auto enum_names(MeleeButton) { return game::json::names("A", "B", "C"); }
 
-// What steers the player's unit.
+// What steers the player's unit, named as the bindings are. The server's snapshot names the default keys instead.
 struct PlayInput {
   Vec2 move;  // -1 to 1 on each axis, y downwards
   Vec2 mouse;
   // Scripts steer in world coordinates: with this set, neither the aim nor the move passes through the camera.
   std::optional<Vec2> world_aim;
-  bool shift_held = false;
-  bool space_held = false;
+  bool stance_held = false;
+  bool special_held = false;
   bool charge_held = false;  // any melee button
 
   // Only in the frame in which they happen.
   std::optional<MeleeButton> melee;
   std::optional<game::types::SpecialSlot> special_slot;
-  bool space_pressed = false;
-  bool space_released = false;
-  bool tab_pressed = false;
+  bool special_pressed = false;
+  bool special_released = false;
+  bool switch_unit_pressed = false;
   bool super_pressed = false;
   bool taunt = false;
 

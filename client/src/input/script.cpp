@@ -86,19 +86,19 @@ ScriptFrame ScriptInput::advance_to(double now_ms) {
 }
 
 PlayInput ScriptInput::change_controls(const ScriptedControls& controls) {
-  const bool space_was_held = held_.space_held;
+  const bool special_was_held = held_.special_held;
   held_ = {.move = {controls.move_x, controls.move_y},
            .world_aim = Vec2{controls.aim_x.value_or(held_.world_aim->x), controls.aim_y.value_or(held_.world_aim->y)},
-           .shift_held = controls.shift,
-           .space_held = controls.space,
+           .stance_held = controls.shift,
+           .special_held = controls.space,
            .charge_held = controls.charge};
 
   PlayInput input = held_;
   input.melee = controls.attack;
   input.special_slot = controls.special_slot;
-  input.space_pressed = controls.space && !space_was_held;
-  input.space_released = !controls.space && space_was_held;
-  input.tab_pressed = controls.tab;
+  input.special_pressed = controls.space && !special_was_held;
+  input.special_released = !controls.space && special_was_held;
+  input.switch_unit_pressed = controls.tab;
   input.super_pressed = controls.super;
   input.taunt = controls.taunt;
   return input;

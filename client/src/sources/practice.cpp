@@ -11,12 +11,9 @@ namespace sim = game::simulation;
 
 constexpr std::int32_t kPracticeSeed = 42;
 
-struct Positions {
-  sim::Point player;
-  sim::Point dummy;
-};
-constexpr Positions kOpenArena{{200.0, 250.0}, {400.0, 250.0}};
-constexpr Positions kAkibaStreet{{380.0, 350.0}, {580.0, 350.0}};
+// To either side of the point that the third-person camera first looks at, so that it shows the dummy.
+constexpr sim::Point kPlayerStart{200.0, 250.0};
+constexpr sim::Point kDummyStart{400.0, 250.0};
 
 sim::FighterDef training_dummy() {
   return {.id = "training-dummy",
@@ -43,7 +40,7 @@ sim::DungeonDef akiba_street() {
                                    .type = sim::DungeonRoomType::Combat,
                                    .width = 960.0,
                                    .height = 700.0,
-                                   .obstacles = {{"kiosk", 170.0, 130.0, 110.0, 70.0},
+                                   .obstacles = {{"kiosk", 330.0, 90.0, 110.0, 70.0},
                                                  {"stall", 640.0, 120.0, 140.0, 50.0},
                                                  {"booth", 790.0, 320.0, 50.0, 60.0},
                                                  {"planter", 220.0, 520.0, 130.0, 40.0},
@@ -68,11 +65,10 @@ sim::BattleConfig practice_battle_config(const std::string& player_id, std::size
 sim::GameSimulation build_practice_sim(sim::BattleConfig config, PracticeLayout layout) {
   const bool is_mockup = layout == PracticeLayout::AkibaMockup;
   if (is_mockup) config.dungeon_def = akiba_street();
-  const Positions& positions = is_mockup ? kAkibaStreet : kOpenArena;
 
-  sim::GameSimulation simulation = set_up_battle(config, {&positions.player, 1});
+  sim::GameSimulation simulation = set_up_battle(config, {&kPlayerStart, 1});
   if (!is_mockup) setup_arena(simulation.battle(), {}, {}, sim::kDefaultArenaWidth, sim::kDefaultArenaHeight);
-  add_enemies(simulation.battle(), config.enemy_party, {&positions.dummy, 1});
+  add_enemies(simulation.battle(), config.enemy_party, {&kDummyStart, 1});
   return simulation;
 }
 

@@ -1,7 +1,15 @@
+#include "client/src/audio/backend.hpp"
+
 #include <gmock/gmock.h>
 #include <raylib.h>
 
+#include <atomic>
+#include <chrono>
+#include <span>
+#include <thread>
+
 #include "client/tests/support/client_process.hpp"
+#include "client/tests/support/generated_assets.hpp"
 
 namespace client::test {
 namespace {
@@ -13,6 +21,91 @@ void write_silence(const TempFolder& folder, const std::string& name) {
   std::vector<short> samples(8000);
   const Wave wave{.frameCount = 8000, .sampleRate = 8000, .sampleSize = 16, .channels = 1, .data = samples.data()};
   ASSERT_TRUE(ExportWave(wave, folder.write(name, "").c_str()));
+}
+
+// The backend on a device that plays to nobody, with generated sounds, and an ear on what is mixed for that device.
+class Speakers : public testing::Test {
+ protected:
+  struct Heard {
+    double samples = 0.0;   // that were not silent
+    double loudness = 0.0;  // their mean size
+  };
+
+  void SetUp() override {
+    write_sounds(assets_.path());
+    assets_.write("audio/sfx/parry.wav", "not a sound");
+    setenv("VESKAR_ASSETS", (assets_.path() / "audio").c_str(), 1);
+    setenv("ALSA_CONFIG_PATH", assets_.write("alsa.conf", "pcm.default { type null }\n").c_str(), 1);
+    testing::internal::CaptureStderr();
+    backend_ = audio::AudioBackend::init(audio::Logging::Off);
+    log_ = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(backend_) << log_;
+    AttachAudioMixedProcessor(listen);
+  }
+
+  void TearDown() override {
+    if (backend_) DetachAudioMixedProcessor(listen);
+    unsetenv("VESKAR_ASSETS");
+    unsetenv("ALSA_CONFIG_PATH");
+  }
+
+  // Plays what has been requested to its end.
+  Heard hear() {
+    constexpr std::size_t kOutlastsAnySound = 200'000;
+    loud_samples_ = 0;
+    loud_sum_ = 0.0;
+    backend_->pump(requests_);
+    const std::size_t end = mixed_samples_ + kOutlastsAnySound;
+    while (mixed_samples_ < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    requests_.begin_frame(requests_.now + 1000);
+    const auto samples = static_cast<double>(loud_samples_);
+    return {samples, samples > 0 ? loud_sum_ / samples : 0.0};
+  }
+
+  Heard hear(audio::SfxKind kind, double gain = 1.0) {
+    requests_.play(kind, std::nullopt, gain);
+    return hear();
+  }
+
+  audio::AudioCtl requests_;
+  std::string log_;
+
+ private:
+  // On the device's thread.
+  static void listen(void* stereo, unsigned frames) {
+    for (const float sample : std::span(static_cast<const float*>(stereo), 2 * frames)) {
+      if (sample == 0.0F) continue;
+      ++loud_samples_;
+      loud_sum_ = loud_sum_ + std::fabs(sample);
+    }
+    mixed_samples_ += 2 * frames;
+  }
+
+  static inline std::atomic<std::size_t> mixed_samples_;
+  static inline std::atomic<std::size_t> loud_samples_;
+  static inline std::atomic<double> loud_sum_;
+
+  TempFolder assets_;
+  std::optional<audio::AudioBackend> backend_;
+};
+
+TEST_F(Speakers, SoundsAreHeardAtTheirVolumeAndPitchAndABrokenOneCostsAWarning) {
+  using enum audio::SfxKind;
+  EXPECT_EQ(hear().samples, 0);
+  const Heard block = hear(Block);
+  ASSERT_GT(block.samples, 0);
+  EXPECT_NEAR(hear(BoltCycle).samples / block.samples, 1 / 1.6, 0.03) << "the same file, pitched up";
+
+  requests_.sfx_volume = 0.5F;
+  const Heard quiet = hear(Block, 0.5);
+  EXPECT_NEAR(quiet.loudness / block.loudness, 0.25, 0.01);
+  EXPECT_NEAR(quiet.samples / block.samples, 1, 0.03) << "back at its own pitch";
+
+  requests_.play_super_voice("maid");
+  EXPECT_GT(hear().samples, 0);
+
+  EXPECT_EQ(hear(Parry).samples, 0);
+  EXPECT_THAT(log_, HasSubstr("sfx/parry.wav failed: failed to load sound"));
 }
 
 TEST(WindowAudio, LoadsWhatItCanAndPlaysTheBattleMusic) {

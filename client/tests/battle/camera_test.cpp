@@ -46,6 +46,24 @@ TEST_F(BattleCamera, TheSwoopEndsBehindThePlayerFacingTheCentre) {
   EXPECT_EQ(scene.camera.reticle_y, 806.4);
 }
 
+TEST_F(BattleCamera, UsingThePauseMenuNeitherTurnsTheViewNorAttacks) {
+  shared.view.render3d = Render3d::Tps;
+  step(mouse_moved({}), 2200);
+  const double yaw = view().yaw;
+  step(pressing(&InputFrame::escape));
+
+  InputFrame on_resume;
+  on_resume.mouse = {770, 450};
+  step(on_resume, 100);
+  on_resume.left_pressed = true;
+  on_resume.melee = MeleeButton::A;
+  step(on_resume, 1);
+  ASSERT_FALSE(scene.pause_menu);
+  step(mouse_moved({}));
+  EXPECT_DOUBLE_EQ(view().yaw, yaw);
+  EXPECT_FALSE(last_input().attack_button);
+}
+
 TEST_F(BattleCamera, TheBoomShortensAtOnceAndGrowsBackSlowly) {
   shared.view = {.render3d = Render3d::Tps, .tps_pitch_deg = 8};
   frame.units[0].x = 20;

@@ -183,7 +183,7 @@ TEST_F(Battle, ACampaignAnnouncesDeathsNewRoomsAndBrokenSeals) {
 
 TEST_F(Battle, TheOwnGunPointsAtTheMouse) {
   InputFrame aiming;
-  aiming.shift_held = true;
+  aiming.stance_held = true;
   aiming.mouse = Camera{}.world_to_screen(100, 400);
   step(aiming);
   EXPECT_NEAR(scene.guns.aim_angles["me"].angle, kPi / 2, 1e-9);

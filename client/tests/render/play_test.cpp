@@ -87,6 +87,21 @@ TEST(WindowPlay, KeysAndMouseMoveSwingAndPause) {
   client.operate("mouseup 1");
 }
 
+TEST(WindowPlay, ClicksFindTheirButtonInAWindowOfAnotherShape) {
+  RunningClient client({"--practice", "--render3d", "off", "--mute"});
+  const auto pause_is = [](bool open) {
+    return [open](const State& state) { return state.at("sceneDetail").at("pauseMenu") == open; };
+  };
+  client.wait_for(pause_is(false));
+  client.operate("search --name '^Veskar$' windowsize --sync 1040 480 key Escape");
+  client.wait_for(pause_is(true));
+
+  // Half the size, behind a bar of 200 pixels: the middle of RESUME.
+  client.operate("search --name '^Veskar$' mousemove --window %1 520 233 mousedown 1");
+  client.wait_for(pause_is(false));
+  client.operate("mouseup 1");
+}
+
 TEST(WindowPlay, BrokenArtAndSoundCostAWarningEachAndTheGameGoesOn) {
   const TempFolder assets;
   write_art(assets.path());

@@ -30,7 +30,7 @@ TEST(LiveInput, BoundKeysBecomeTheSnapshotThatTheServerExpects) {
                                             .space_held = true,
                                             .charge_held = true};
   EXPECT_EQ(to_snapshot(input, 7, "me", Camera{}), expected);
-  EXPECT_TRUE(live.sample({}, Bindings()).space_released);
+  EXPECT_TRUE(live.sample({}, Bindings()).special_released);
   EXPECT_TRUE(live.sample({}, Bindings()).is_idle());
 }
 
@@ -54,10 +54,10 @@ TEST(Script, StepsFireOnceInTimeOrderAndHeldControlsLast) {
                            .value();
   EXPECT_TRUE(script.advance_to(9).input.is_idle());
 
-  const PlayInput held{.move = {-1, 0}, .world_aim = Vec2{5, 6}, .space_held = true};
+  const PlayInput held{.move = {-1, 0}, .world_aim = Vec2{5, 6}, .special_held = true};
   PlayInput pressed = held;
   pressed.melee = MeleeButton::C;
-  pressed.space_pressed = true;
+  pressed.special_pressed = true;
   EXPECT_EQ(script.advance_to(10).input, pressed);
 
   const ScriptFrame second = script.advance_to(32);
@@ -66,7 +66,7 @@ TEST(Script, StepsFireOnceInTimeOrderAndHeldControlsLast) {
   EXPECT_TRUE(second.actions[0].is<action::PracticeStart>());
 
   const ScriptFrame third = script.advance_to(1000);
-  EXPECT_EQ(third.input, (PlayInput{.move = {0, 1}, .world_aim = Vec2{5, 6}, .space_released = true}));
+  EXPECT_EQ(third.input, (PlayInput{.move = {0, 1}, .world_aim = Vec2{5, 6}, .special_released = true}));
   EXPECT_TRUE(third.actions.empty());
 
   const auto snapshot = to_snapshot(third.input, 0, "me", Camera{.persp = Persp{.yaw = 1.0, .pitch = 0.5}});

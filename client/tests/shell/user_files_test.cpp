@@ -54,6 +54,8 @@ TEST(UserFiles, CommandLineOverridesAreInForceButNeverSaved) {
   App app(parse_options(arguments).value(), "me", files);
   EXPECT_EQ(app.shared().view.tps_pitch_deg, 80);
   EXPECT_EQ(app.shared().audio.master_volume, 0.25F);
+  app.shared().apply_volumes();
+  EXPECT_EQ(app.shared().audio.master_volume, 0.25F) << "it outlasts a change of the other volumes";
 
   InputFrame press_c;
   press_c.cycle_view = true;

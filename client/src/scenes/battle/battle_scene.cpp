@@ -86,6 +86,7 @@ NextScene BattleScene::update(Shared& shared, SceneFrame& frame) {
     source.update(frame.dt);
     return nullptr;
   }
+  const bool in_pause_menu = pause_menu;  // asked first, so that the click on RESUME is no attack
   if (NextScene next = handle_menu_controls(*this, shared, frame)) return next;
 
   const std::vector<ServerFrame> skipped_frames = source.take_buffered_frames();
@@ -96,7 +97,7 @@ NextScene BattleScene::update(Shared& shared, SceneFrame& frame) {
   }
   expire_notices(*this, shared);
 
-  if (!pause_menu) {
+  if (!in_pause_menu) {
     gather_input(*this, shared, frame.input);
     trim_timeline(timeline, shared.now);
   }

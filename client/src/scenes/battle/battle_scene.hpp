@@ -42,6 +42,7 @@ struct CameraRig {
   bool swoop_pending = true;
   bool faced_center = false;    // the view has been turned to the arena's centre for the unit's current life
   bool flat_cam_ready = false;  // the flat view has been placed once, and eases from now on
+  bool was_paused = false;
   std::optional<Vec2> last_own_pos;
   std::optional<std::string> spectate_id;  // followed while the player has no living unit
 };

@@ -68,7 +68,7 @@ void point_guns(const FrameUpdate& update) {
     if (!is_alive(unit)) continue;
     if (unit.id != shared.player_id) {
       if (unit.scope_angle) scene.guns.aim(unit.id, *unit.scope_angle, shared.now);
-    } else if (unit.scope_angle || (input.shift_held && floating_weapon_for(unit.unit_class, unit.vampire_form))) {
+    } else if (unit.scope_angle || (input.stance_held && floating_weapon_for(unit.unit_class, unit.vampire_form))) {
       scene.guns.aim(unit.id, (input.aim(scene.camera) - position_of(unit)).angle(), shared.now);
     }
   }

@@ -178,7 +178,9 @@ Persp third_person_view(CameraRig& rig, const FrameUpdate& update, Vec2 focus) {
     rig.cam_yaw = yaw_looking(focus, kDefaultArena.centre()).value_or(rig.cam_yaw);
     rig.reticle_y = Camera::kDefaultReticleY;
   }
-  steer(rig, update, focus);
+  // Up to the click that ends a pause, the mouse belongs to the menu.
+  const bool paused = update.scene.pause_menu;
+  if (!std::exchange(rig.was_paused, paused) && !paused) steer(rig, update, focus);
 
   Persp view = over_the_shoulder(focus, options.shoulder * kShoulderReach, rig.cam_yaw,
                                  options.free_camera ? rig.cam_pitch_deg : options.tps_pitch_deg, Persp::kMaxBoom);

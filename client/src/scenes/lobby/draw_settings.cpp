@@ -42,7 +42,7 @@ ShownValue shown_value(Setting setting, const Shared& shared) {
     case Setting::RenderMode: return {kRenderModes[std::to_underlying(shared.view.render3d)]};
     case Setting::Theme: return {kThemes[std::to_underlying(shared.view.theme)]};
     case Setting::Fullscreen: return {shared.settings.fullscreen ? "ON" : "OFF"};
-    case Setting::MasterVolume: return shown_volume(shared.settings.volume);
+    case Setting::MasterVolume: return shown_volume(shared.master_volume());
     case Setting::MusicVolume: return shown_volume(shared.settings.music_volume);
     case Setting::SfxVolume: break;
   }

@@ -22,7 +22,11 @@ void cycle_setting(Shared& shared, Setting setting, int step) {
     case Setting::RenderMode: shared.set_render3d(stepped_value(shared.view.render3d, -step)); break;
     case Setting::Theme: shared.set_theme(stepped_value(shared.view.theme, step)); break;
     case Setting::Fullscreen: settings.fullscreen = !settings.fullscreen; break;
-    case Setting::MasterVolume: step_volume(shared, settings.volume, step); break;
+    case Setting::MasterVolume:
+      settings.volume = shared.master_volume();
+      shared.volume_override.reset();
+      step_volume(shared, settings.volume, step);
+      break;
     case Setting::MusicVolume: step_volume(shared, settings.music_volume, step); break;
     case Setting::SfxVolume: step_volume(shared, settings.sfx_volume, step); break;
   }

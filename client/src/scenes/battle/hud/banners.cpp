@@ -31,8 +31,9 @@ void draw_spectator_bar(const View& view) {
   }
 }
 
-void draw_countdown(std::uint32_t ticks) {
+void draw_countdown(const View& view, std::uint32_t ticks) {
   constexpr double kTicksPerSecond = 1000.0 / game::utils::kTickMs;
+  draw_backing(view, {510, 372, 260, 124});
   draw_text_centered("Are you ready?", 380, 28, kAccent);
   draw_text_centered(fmt::format("{:.0f}", std::ceil(ticks / kTicksPerSecond)), 430, 64, kAccent);
 }
@@ -76,7 +77,7 @@ void draw_banners(const View& view) {
     draw_strip(262, 44, 140);
     draw_text_centered(alert->text, 272, 24, alert->color);
   }
-  if (view.frame.pre_round_countdown > 0) draw_countdown(view.frame.pre_round_countdown);
+  if (view.frame.pre_round_countdown > 0) draw_countdown(view, view.frame.pre_round_countdown);
   if (notices.subtitle) draw_text_centered(notices.subtitle->text, 140, 18, kGold);
   if (view.frame.battle_ended) draw_battle_end(view);
   if (notices.banner) draw_text_centered(*notices.banner, 540, 24, kAccent);

@@ -104,7 +104,7 @@ void draw_rifle_line(const ServerFrameUnit& unit, Vec2 at) {
 void draw_card_panel(const ServerFrameUnit& unit, double now) {
   constexpr Color kTrack = with_alpha(kBorder, 127);
   const ServerFrameAssassin& table = *unit.assassin;
-  fill_rect({12, 662, 438, 58}, shade(76));
+  fill_rect(kCardPanel, shade(76));
   for (std::size_t slot = 0; slot < table.hand.size(); ++slot) draw_card_slot(table, slot);
   if (table.stake_hold_progress > 0) draw_bar({16, 687, 209, 3}, table.stake_hold_progress, kTrack, kChipGold);
   if (table.strip_buy_progress > 0) draw_bar({237, 687, 209, 3}, table.strip_buy_progress, kTrack, kInfo);

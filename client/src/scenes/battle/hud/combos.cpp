@@ -33,9 +33,10 @@ void draw_hitstun(const protocol::ComboInfo& combo) {
   draw_text(fmt::format("{}   HITSTUN {:.0f}%", status, scaling * 100), {960, 464}, 12, is_dropping ? color : kTextDim);
 }
 
-void draw_combo_panel(const protocol::ComboInfo& combo, std::string_view header, Color color) {
+void draw_combo_panel(const View& view, const protocol::ComboInfo& combo, std::string_view header, Color color) {
   const std::string moves = std::to_string(combo.moves);
   const int beside = 968 + estimated_text_width(moves, 40);
+  draw_backing(view, {952, 384, 206, 124});
   draw_text(header, {960, 390}, 14, with_alpha(color, 216));
   draw_text(moves, {960, 406}, 40, color);
   draw_text("MOVES", {beside, 430}, 12, kTextDim);
@@ -56,9 +57,9 @@ void draw_combos(const View& view) {
   if (!combat.combo_letters.empty()) draw_letter_strip(combat.combo_letters, now);
 
   if (const auto* given = find_by(view.frame.combos, &protocol::ComboInfo::attacker_id, view.player_id())) {
-    draw_combo_panel(*given, "COMBO", kAccent);
+    draw_combo_panel(view, *given, "COMBO", kAccent);
   } else if (const auto* taken = find_by(view.frame.combos, &protocol::ComboInfo::victim_id, view.player_id())) {
-    draw_combo_panel(*taken, "COMBO'D", kBad);
+    draw_combo_panel(view, *taken, "COMBO'D", kBad);
   }
 
   if (combat.foe_tech_since) {

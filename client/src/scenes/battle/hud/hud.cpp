@@ -3,13 +3,15 @@
 namespace client::scenes::battle::hud {
 namespace {
 
-// The city's floors are as light as the HUD's lettering.
-void draw_backing(const View& view) {
-  if (view.scene.camera.is_flat() || view.scene.theme == MapTheme::Dungeon) return;
-  constexpr Color kDark = with_alpha(kBackground, 200);
-  fill_rect({0, 0, kScreenWidth, 60}, kDark);
-  fill_gradient_down({0, 60, kScreenWidth, 100}, kDark, with_alpha(kDark, 0));
-  fill_rect({0, 764, 356, kScreenHeight - 764}, kDark);
+void draw_edge_backings(const View& view) {
+  if (!needs_backing(view)) return;
+  fill_rect({0, 0, kScreenWidth, 60}, kBacking);
+  fill_gradient_down({0, 60, kScreenWidth, 100}, kBacking, with_alpha(kBacking, 0));
+  fill_rect({0, 764, 356, kScreenHeight - 764}, kBacking);
+
+  const ServerFrameUnit* unit = view.frame.find_unit(view.player_id());
+  if (unit && (unit->assassin || unit->mirror_ms)) fill_rect({356, 764, 134, 24}, kBacking);  // their long state lines
+  if (unit && unit->assassin) fill_rect(kCardPanel, kBacking);
 }
 
 void draw_run_header(const View& view) {
@@ -27,7 +29,7 @@ void draw_debug_line(const View& view) {
 }  // namespace
 
 void draw_hud(const View& view) {
-  draw_backing(view);
+  draw_edge_backings(view);
   draw_portraits(view);
   if (const ServerFrameUnit* unit = view.frame.find_unit(view.player_id())) draw_own_unit(view, *unit);
   draw_combos(view);

@@ -29,6 +29,17 @@ inline Color blinking(Color color, double base, double phase) {
 // A countdown as it is shown: rounded up, and never negative.
 inline double whole_seconds(double seconds) { return seconds > 0 ? std::ceil(seconds) : 0.0; }
 
+// The city's floors are as light as the HUD's lettering, which needs something dark behind it there.
+inline constexpr Color kBacking = with_alpha(kBackground, 200);
+inline bool needs_backing(const View& view) {
+  return !view.scene.camera.is_flat() && view.scene.theme != MapTheme::Dungeon;
+}
+inline void draw_backing(const View& view, Rect area) {
+  if (needs_backing(view)) fill_rect(area, kBacking);
+}
+
+inline constexpr Rect kCardPanel{12, 662, 438, 58};
+
 void draw_portraits(const View& view);
 void draw_own_unit(const View& view, const ServerFrameUnit& unit);
 void draw_rifle_line(const ServerFrameUnit& unit, Vec2 at);

@@ -5,6 +5,7 @@
 #include "client/src/scenes/battle/hud/hud.hpp"
 #include "client/src/scenes/battle/layout.hpp"
 #include "client/src/scenes/battle/render/markers.hpp"
+#include "client/src/scenes/battle/render/units.hpp"
 #include "client/src/scenes/battle/render/world.hpp"
 #include "client/src/shared.hpp"
 
@@ -89,6 +90,7 @@ void draw_battle(const BattleScene& scene, const Shared& shared) {
   const hud::View overlay{scene, shared, *frame, view.arena};
   hud::draw_hud(overlay);
   if (scene.campaign) {
+    draw_warden_bar(view);
     hud::draw_minimap(overlay);
     hud::draw_shop(overlay);
     hud::draw_respawn_picker(overlay);

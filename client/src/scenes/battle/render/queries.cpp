@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "client/src/gfx/anim.hpp"
+
 namespace client::scenes::battle {
 namespace {
 
@@ -136,20 +138,12 @@ std::optional<FloatingWeapon> floating_weapon_for(std::string_view unit_class, c
   return std::nullopt;
 }
 
-const protocol::ServerFrameSwing* leading_swing(const protocol::ServerFrame& frame, std::string_view id) {
-  const protocol::ServerFrameSwing* leading = nullptr;
-  for (const auto& swing : frame.swings) {
-    if (swing.source_id == id && (!leading || leading->recovering || !swing.recovering)) leading = &swing;
-  }
-  return leading;
-}
-
 double vampire_uppercut_rise(const protocol::ServerFrame& frame, std::string_view id) {
   constexpr double kApex = 26.0;
   constexpr double kWidestUppercut = 2.0;  // her other special swings sweep all round
   const auto* unit = frame.find_unit(id);
   if (!unit || unit->unit_class != "vampire") return 0.0;
-  const auto* swing = leading_swing(frame, id);
+  const auto* swing = gfx::leading_swing(frame, id);
   if (!swing || swing->weapon_type != "special" || swing->recovering || swing->arc_width > kWidestUppercut) return 0.0;
   const double progress = clamp01(swing->progress);
   return 4.0 * kApex * progress * (1.0 - progress);

@@ -64,8 +64,6 @@ struct FloatingWeapon {
 };
 std::optional<FloatingWeapon> floating_weapon_for(std::string_view unit_class, const std::optional<std::string>& form);
 
-// The swing that shows what a unit is doing: its last one that is not recovering, else its last.
-const protocol::ServerFrameSwing* leading_swing(const protocol::ServerFrame& frame, std::string_view id);
 // World units by which a vampire's uppercut has lifted her.
 double vampire_uppercut_rise(const protocol::ServerFrame& frame, std::string_view id);
 

@@ -118,7 +118,6 @@ void draw_world(const WorldView& view, const BattleScene& scene) {
   if (scene.campaign) {
     draw_fog(view);
     draw_room_tags(view);
-    draw_warden_bar(view);
   }
   draw_occluders_3d(view, scene.theme);
 }
