@@ -239,6 +239,15 @@ TEST_F(WindowDepth, APlainDiscIsWhereThePlayerMustAimToHitIt) {
   }
 }
 
+TEST_F(WindowDepth, ASealsPillarRisesFromItsOwnRoom) {
+  Showcase showcase(Render3d::Tps);
+  stage_campaign(showcase);
+  const Screenshot sealed = world_of(showcase);
+  showcase.frame.pvp_campaign->hearts->sealed_rooms_b.clear();
+  const Vec2 over_the_room = showcase.scene.camera.persp->project(500, 100, 83).value();
+  EXPECT_NE(world_of(showcase).at(over_the_room), sealed.at(over_the_room));
+}
+
 using WindowSprites = WindowTest;
 
 TEST_F(WindowSprites, APosePicksItsFrameByTimeProgressOrWindow) {

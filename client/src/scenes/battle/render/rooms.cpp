@@ -153,8 +153,7 @@ void queue_pillar(Vec2 centre, double eye_distance, Color color, double strength
   const double visibility = clamp01((eye_distance - 260.0) / 360.0) * strength;
   if (visibility <= 0.01) return;
   const auto pillar = [&](double width, double alpha) {
-    swing3d::push(swing3d::Bill{swing3d::plain_picture(), above(centre, kHeight / 2.0), 0.0, {width, kHeight}},
-                  with_alpha(color, visibility * alpha));
+    swing3d::push(swing3d::Pillar{centre, {width, kHeight}}, with_alpha(color, visibility * alpha));
   };
   pillar(74.0, 30.0);
   pillar(26.0, 120.0);

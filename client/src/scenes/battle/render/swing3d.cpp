@@ -76,10 +76,15 @@ struct Painter {
     draw_picture(bill.picture, bill.centre, view.right * turn.x + view.up * turn.y,
                  view.up * turn.x - view.right * turn.y, bill.size);
   }
+
+  void operator()(const Pillar& pillar) const {
+    const Vec2 half = pillar.size / 2.0;
+    draw_quad(plain, quad_around(above(pillar.ground, half.y), view.right * half.x, kUp * half.y), {}, color);
+  }
 };
 
 void draw_queue(const Persp& persp) {
-  Painter painter{persp.basis(), plain_picture().texture.id};
+  Painter painter{persp.basis(), proctex::white()};
   const Mode3d mode(persp);
   const NoDepthWrites unordered;
   const TwoSided two_sided;
@@ -96,11 +101,6 @@ void push(const Shape& shape, Color color) { queue.push_back({shape, color}); }
 void flush(const Camera& camera) {
   if (camera.persp && !queue.empty()) draw_queue(*camera.persp);
   queue.clear();
-}
-
-Picture plain_picture() {
-  const auto white = proctex::texture("white");
-  return white ? Picture::whole(*white) : Picture{};
 }
 
 }  // namespace client::scenes::battle::swing3d

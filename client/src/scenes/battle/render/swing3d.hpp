@@ -54,13 +54,16 @@ struct Bill {
   Vec2 size;
 };
 
-using Shape = std::variant<Arc, Line, Disc, Prop, Panel, Bill>;
+// An upright band that turns about its own axis to show its width.
+struct Pillar {
+  Vec2 ground;
+  Vec2 size;
+};
+
+using Shape = std::variant<Arc, Line, Disc, Prop, Panel, Bill, Pillar>;
 
 void push(const Shape& shape, Color color);
 // Draws and empties the queue; the flat view only empties it.
 void flush(const Camera& camera);
-
-// The "white" procedural texture, or raylib's own white pixel without it.
-gfx::Picture plain_picture();
 
 }  // namespace client::scenes::battle::swing3d
