@@ -16,8 +16,8 @@ enum class Room : std::uint8_t { Outer, Central };
 void sky(MapTheme theme);
 
 // In the 3D mode, in this order; `level` is the height of the room grounds.
-void street(MapTheme theme, Rect bounds, double level);
 void room_ground(MapTheme theme, Room room, Rect ground, double level);
+void street(MapTheme theme, Rect bounds, double level);
 void barrier_decor(MapTheme theme, std::span<const Box> barriers, std::uint8_t alpha);
 void backdrop(MapTheme theme, const Persp& persp, std::optional<Vec2> player, Rect bounds);
 void ground_glow(MapTheme theme, Rect bounds, double level);

@@ -65,9 +65,9 @@ Rect map_bounds(std::span<const protocol::ArenaRoom> rooms) {
 }
 
 void draw_ground(MapTheme theme, Rect floor, Color color, std::string_view dungeon_tile, dress::Room place) {
+  dress::room_ground(theme, place, floor, kDressingLevel);
   draw_plane(floor, color);
   if (theme == MapTheme::Dungeon) draw_floor_tiled(dungeon_tile, floor);
-  dress::room_ground(theme, place, floor, kDressingLevel);
 }
 
 void draw_single_arena(Rect floor, MapTheme theme) {
@@ -101,7 +101,6 @@ void draw_world_3d(const WorldView& view, MapTheme theme) {
   dress::sky(theme);
 
   const Mode3d mode(persp);
-  dress::street(theme, bounds, kDressingLevel);
   if (view.arena && view.arena->rooms) {
     draw_rooms(view, theme, bounds.centre());
   } else {
@@ -111,6 +110,8 @@ void draw_world_3d(const WorldView& view, MapTheme theme) {
     const Box box = obstacle_box(obstacle);
     if (!eye_culls(persp, box) && !occluders.contains(box)) draw_wall(box, theme, Solidity::Solid);
   }
+  // After what hides most of it, so that the depth test spares those pixels their texturing.
+  dress::street(theme, bounds, kDressingLevel);
   dress::barrier_decor(theme, barriers, 255);
   dress::backdrop(theme, persp, place_of(living_unit(view.frame, view.player_id)), bounds);
   dress::ground_glow(theme, bounds, kDressingLevel);
