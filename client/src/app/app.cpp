@@ -94,7 +94,7 @@ void App::apply_action(const AppAction& request) {
 }
 
 void App::receive_messages() {
-  poll(shared_.signal, "signal", shared_.status, [&](auto message) { frame_.signal_messages.add(std::move(message)); });
+  poll(shared_.signal, "signal", shared_.status, [&](auto message) { receive(std::move(message)); });
   poll(shared_.game, "game", shared_.status, [&](auto message) { receive(std::move(message)); });
   if (!shared_.game) shared_.room.game_room_ready = false;
 }

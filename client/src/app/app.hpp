@@ -24,11 +24,13 @@ class App {
   const scenes::Scene& scene() const { return *scene_; }
 
   void switch_to(scenes::NextScene next);
+  // The scene gets a message in the next update, which also polls the connections and hands theirs to these.
+  void receive(protocol::ServerMessage message);
+  void receive(protocol::SignalingServerMessage message) { frame_.signal_messages.add(std::move(message)); }
 
  private:
   void apply_action(const AppAction& request);
   void receive_messages();
-  void receive(protocol::ServerMessage message);
   void update_scene();
   void serve_prediction();
 

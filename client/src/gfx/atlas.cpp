@@ -107,12 +107,12 @@ bool is_flat(std::span<const Color> pixels, int width, int height, Rect frame) {
   return static_cast<double>(cut_out) < kFewestCutOut * (right - left) * (bottom - top);
 }
 
-std::expected<AtlasJson, std::string> read_table(const fs::path& path) {
+std::expected<AtlasTable, std::string> read_table(const fs::path& path) {
   const auto text = read_file(path);
   if (!text) return failure("read {}: {}", path.string(), text.error());
-  auto table = game::json::read<AtlasJson>(*text);
-  if (!table) return failure("parse {}: {}", path.string(), table.error().message);
-  return std::move(*table);
+  auto table = AtlasTable::parse(*text);
+  if (!table) return failure("parse {}: {}", path.string(), table.error());
+  return table;
 }
 
 }  // namespace
@@ -152,11 +152,21 @@ std::vector<std::string> drop_placeholders(NameMap<Rect>& frames, const Image& i
   return dropped;
 }
 
+std::expected<AtlasTable, std::string> AtlasTable::parse(std::string_view text) {
+  const auto file = game::json::read<AtlasJson>(text);
+  if (!file) return std::unexpected(file.error().message);
+  AtlasTable table{.image = file->meta.value_or(AtlasMeta{}).image};
+  for (const auto& [name, entry] : file->frames) {
+    table.frames.emplace(name, Rect{entry.frame.x, entry.frame.y, entry.frame.w, entry.frame.h});
+  }
+  return table;
+}
+
 std::expected<Atlas, std::string> Atlas::load(const fs::path& sprites, std::string_view name) {
-  const auto table = read_table(sprites / fmt::format("{}.json", name));
+  auto table = read_table(sprites / fmt::format("{}.json", name));
   if (!table) return std::unexpected(table.error());
 
-  const fs::path path = sprites / table->meta.value_or(AtlasMeta{}).image.value_or(fmt::format("{}.png", name));
+  const fs::path path = sprites / table->image.value_or(fmt::format("{}.png", name));
   if (!lies_within(path, sprites / "..")) return failure("image {} lies outside the asset folder", path.string());
   Image image = LoadImage(path.c_str());
   if (!image.data) {
@@ -164,11 +174,7 @@ std::expected<Atlas, std::string> Atlas::load(const fs::path& sprites, std::stri
                    path.string());
   }
 
-  NameMap<Rect> frames;
-  for (const auto& [frame_name, entry] : table->frames) {
-    frames.emplace(frame_name, Rect{entry.frame.x, entry.frame.y, entry.frame.w, entry.frame.h});
-  }
-  if (const auto dropped = drop_placeholders(frames, image); !dropped.empty()) {
+  if (const auto dropped = drop_placeholders(table->frames, image); !dropped.empty()) {
     log_line("gfx", "atlas '{}': dropped {} placeholder animation(s) (flat tiles, shape fallback takes over): {}", name,
              dropped.size(), fmt::join(dropped, ", "));
   }
@@ -176,7 +182,7 @@ std::expected<Atlas, std::string> Atlas::load(const fs::path& sprites, std::stri
   OwnedTexture texture(LoadTextureFromImage(image));
   UnloadImage(image);
   if (texture.get().id == 0) return failure("load texture {}: failed to load image as a texture.", path.string());
-  return Atlas{std::move(texture), std::move(frames)};
+  return Atlas{std::move(texture), std::move(table->frames)};
 }
 
 std::optional<Picture> Atlas::frame(std::string_view name) const {

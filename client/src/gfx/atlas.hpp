@@ -48,6 +48,14 @@ class OwnedTexture {
 // or the executable.
 std::optional<std::filesystem::path> resolve_asset_root(const std::optional<std::string>& chosen);
 
+// What an atlas's JSON file says.
+struct AtlasTable {
+  NameMap<Rect> frames;
+  std::optional<std::string> image;
+
+  static std::expected<AtlasTable, std::string> parse(std::string_view text);
+};
+
 struct Atlas {
   OwnedTexture texture;
   NameMap<Rect> frames;

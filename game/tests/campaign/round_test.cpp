@@ -360,22 +360,6 @@ TEST(CampaignStep, DoesNothingInAStateThatLacksAPart) {
   EXPECT_EQ(round.run(3).battle().campaign(), before);
 }
 
-// The fallen shop and choose rooms, and everyone gives orders.
-void add_requests(const Battle& battle, InputSnapshot& input, SeededRng& rng) {
-  const auto any_of = [&](const auto& list) { return list[rng.next_u32() % list.size()]; };
-  const std::string room_id = any_of(battle.campaign().domination->rooms).room_id;
-  const Ids offers{
-      "medkit", "stim", "ammo", "mags", "breach", "garrison", "skill:maid_a_conn_1", "skill:maid_b_conn_1"};
-  if (!battle.campaign().buy_channels.contains(input.player_id)) input.buy_item = any_of(offers);
-  input.buy_cancel = rng.next_u32() % 400 == 0;
-  input.respawn_room = room_id;
-  if (rng.next_u32() % 100 == 0) {
-    const std::array<AiOrder, 4> orders{order::Push{room_id}, order::Defend{room_id}, order::Stall{},
-                                        order::Attack{kB1}};
-    input.order_cmd = {any_of(battle.unit_teams.keys()), any_of(orders)};
-  }
-}
-
 TEST(CampaignRollback, IsExactThroughPurchasesDeathsAndGuards) {
   for (const std::int32_t seed : {1, 2}) {
     Play play = late_campaign_brawl(seed);

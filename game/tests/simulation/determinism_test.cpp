@@ -1,9 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
-#include "game/src/systems/special_skills.hpp"
 #include "game/src/types/sim_state_json.hpp"
-#include "game/tests/support/random_play.hpp"
+#include "game/tests/support/sample_battles.hpp"
 
 namespace game::test {
 namespace {
@@ -20,35 +19,6 @@ class EveryClass : public testing::TestWithParam<UnitClass> {
 
 INSTANTIATE_TEST_SUITE_P(Battle, EveryClass, testing::ValuesIn(kClasses),
                          [](const auto& it) { return std::string(json::name_of(it.param)); });
-
-// Two heavy fighters that shoot, a wall and a patrolling block.
-Play& add_hazards(Play& play) {
-  for (const double y : {100.0, 400.0}) {
-    FighterDef def = brawler_def("thug" + std::to_string(static_cast<int>(y)));
-    def.role = FighterRole::Hybrid;
-    def.hp = 2000;
-    def.patterns = {ring_pattern().id};
-    play.add_fighter(def, {500, y});
-  }
-  setup_arena(
-      play.battle(), {{.x = 280, .y = 60, .width = 40, .height = 80}},
-      {{.x = 100, .y = 400, .width = 30, .height = 30, .patrol_path = {{100, 400}, {300, 420}}, .patrol_speed = 80}},
-      600, 500);
-  return play;
-}
-
-// Every node of its tree and every special skill of its class.
-void give_every_skill(Play& play, const std::string& id) {
-  std::vector<std::string> nodes;
-  for (const SkillNodeDef& node : skill_tree::tree_for_class(*class_of(play.battle(), id)).nodes)
-    nodes.emplace_back(node.id);
-  play.give_nodes(id, nodes);
-  for (const SpecialSlot slot : json::enum_values<SpecialSlot>()) {
-    for (const SpecialSkill* skill : special_skills::skills_for_slot(*class_of(play.battle(), id), slot)) {
-      play.state().unit_special_skills[id].emplace_back(skill->id);
-    }
-  }
-}
 
 void mash(GameSimulation& sim, Masher& masher, int ticks) {
   for (int tick = 0; tick < ticks; ++tick) {

@@ -72,6 +72,29 @@ std::vector<InputSnapshot> Masher::inputs(const Battle& battle) {
   return inputs;
 }
 
+void add_requests(const Battle& battle, InputSnapshot& input, SeededRng& rng) {
+  const auto any_of = [&](const auto& list) { return list[rng.next_u32() % list.size()]; };
+  const std::string room_id = any_of(battle.campaign().domination->rooms).room_id;
+  const std::vector<std::string> offers{
+      "medkit", "stim", "ammo", "mags", "breach", "garrison", "skill:maid_a_conn_1", "skill:maid_b_conn_1"};
+  if (!battle.campaign().buy_channels.contains(input.player_id)) input.buy_item = any_of(offers);
+  input.buy_cancel = rng.next_u32() % 400 == 0;
+  input.respawn_room = room_id;
+  if (rng.next_u32() % 100 == 0) {
+    const std::array<AiOrder, 4> orders{order::Push{room_id}, order::Defend{room_id}, order::Stall{},
+                                        order::Attack{any_of(battle.unit_teams.keys())}};
+    input.order_cmd = {any_of(battle.unit_teams.keys()), any_of(orders)};
+  }
+}
+
+std::vector<InputSnapshot> Masher::inputs_with_requests(const Battle& battle) {
+  std::vector<InputSnapshot> mashed = inputs(battle);
+  for (InputSnapshot& input : mashed) {
+    if (battle.campaign_mode && one_in(20)) add_requests(battle, input, rng_);
+  }
+  return mashed;
+}
+
 void keep_fight_going(Battle& battle) {
   const bool refills = battle.state.frame_number % kRefillInterval == 0;
   for (auto& [id, body] : battle.state.projections.projections) {

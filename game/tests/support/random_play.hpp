@@ -13,6 +13,8 @@ class Masher {
   explicit Masher(std::int32_t seed) : rng_{seed} {}
 
   std::vector<InputSnapshot> inputs(const Battle& battle);
+  // In a campaign, these now and then have `add_requests` too.
+  std::vector<InputSnapshot> inputs_with_requests(const Battle& battle);
 
  private:
   bool one_in(std::uint32_t odds) { return rng_.next_u32() % odds == 0; }
@@ -23,6 +25,9 @@ class Masher {
   SeededRng rng_;
   OrderedMap<InputSnapshot> previous_;
 };
+
+// For a campaign: a purchase and a room to respawn in, and sometimes an order.
+void add_requests(const Battle& battle, InputSnapshot& input, SeededRng& rng);
 
 // Fills every unit's meters now and then and keeps it alive, so that a long fight reaches supers. It depends on the
 // state alone, so a replay does the same.

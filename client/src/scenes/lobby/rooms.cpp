@@ -28,7 +28,7 @@ class Listener {
 
   // Null to stay.
   NextScene hear(const auto& message) {
-    std::visit([this](const auto& kind) { on(kind); }, message.variant());
+    std::visit([this](const auto& kind) { this->on(kind); }, message.variant());
     return std::move(next_);
   }
 
