@@ -120,7 +120,7 @@ void Shared::send_classic_battle() {
 
 void Shared::enter_practice_with(PracticeLayout layout) {
   frame_source = LocalFrameSource(player_id, character, layout);
-  if (layout == PracticeLayout::OpenArena) status = "PRACTICE - local training (no server)";
+  status = "PRACTICE - local training (no server)";
   log_line("app", "practice started as {}", characters::roster_entry(character).key);
 }
 

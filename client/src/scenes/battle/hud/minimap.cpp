@@ -1,5 +1,6 @@
 // The map of a campaign's rooms in the top right corner.
 #include "client/src/scenes/battle/hud/parts.hpp"
+#include "client/src/scenes/battle/layout.hpp"
 #include "client/src/scenes/battle/render/queries.hpp"
 
 namespace client::scenes::battle::hud {
@@ -15,9 +16,10 @@ constexpr Color kNeutralOutline = rgb(85, 102, 136);
 
 class Map {
  public:
-  explicit Map(const ArenaState& arena) : size_{std::fmax(arena.width, 1), std::fmax(arena.height, 1)} {}
+  Map(const ArenaState& arena, double top)
+      : corner_{1070, top}, size_{std::fmax(arena.width, 1), std::fmax(arena.height, 1)} {}
 
-  Vec2 at(Vec2 world) const { return kCorner + world * (kWidth / size_.x); }
+  Vec2 at(Vec2 world) const { return corner_ + world * (kWidth / size_.x); }
   Rect between(Vec2 from, Vec2 to) const {
     return {at(from).x, at(from).y, at(to).x - at(from).x, at(to).y - at(from).y};
   }
@@ -27,8 +29,8 @@ class Map {
   }
 
  private:
-  static constexpr Vec2 kCorner{1070, 38};
   static constexpr double kWidth = 200.0;
+  Vec2 corner_;
   Vec2 size_;
 };
 
@@ -117,7 +119,7 @@ void draw_team(const View& view, const Map& map) {
 
 void draw_minimap(const View& view) {
   if (!view.arena || !view.arena->rooms) return;
-  const Map map(*view.arena);
+  const Map map(*view.arena, view.shared.in_practice() ? kPracticeExitButton.bottom() + 6 : 38);
   draw_box(map.whole(), rgba(17, 17, 34, 216), rgba(68, 68, 102, 220));
   for (const ArenaRoom& room : *view.arena->rooms) draw_room(view, map, room);
   draw_team(view, map);
