@@ -78,7 +78,8 @@ void add_objects(ServerFrame& frame, const sim::Battle& battle) {
     if (swing.active || swing.recovering) frame.swings.push_back(extract_swing(swing));
   }
   for (const sim::Bullet& bullet : state.bullets.bullets) {
-    frame.bullets.push_back({bullet.x, bullet.y, bullet.vx, bullet.vy, bullet.radius});
+    // A spent bullet stays in the simulation's list for up to 50 ticks.
+    if (bullet.active) frame.bullets.push_back({bullet.x, bullet.y, bullet.vx, bullet.vy, bullet.radius});
   }
   for (const sim::FriendlyProjectile& round : state.friendly_projectiles) {
     frame.friendly_projectiles.push_back(extract_projectile(battle, round));

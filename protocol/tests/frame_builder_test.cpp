@@ -105,12 +105,13 @@ TEST(FrameBuilder, TheAssassinsTableIsSpelledOutForTheHud) {
   EXPECT_EQ(table.shot_buff + " " + table.shot_buff_label, "dead_mans_step DEAD MAN'S STEP");
 }
 
-TEST(FrameBuilder, OnlyLiveSwingsAndFightersAreListedButEveryUnit) {
+TEST(FrameBuilder, OnlyLiveSwingsBulletsAndFightersAreListedButEveryUnit) {
   Play play = Play::practice(UnitClass::Witch);
   play.body(kP1).is_deployed = false;
   play.add_fighter(game::test::brawler_def("fallen"), {50, 50}).fighter("fallen").active = false;
   play.state().melee.attacks = {{.source_id = "spent"},
                                 {.source_id = "recovering", .elapsed = 103.0, .duration = 100.0, .recovering = true}};
+  play.state().bullets.bullets = {{.x = 1.0, .active = false}, {.x = 2.0, .active = true}};
   play.state().friendly_projectiles = {{.age = 100.0, .kind = "heiress_saber_toss", .max_age_ms = 400.0},
                                        {.age = 100.0, .kind = "heiress_saber_toss", .max_age_ms = 0.0},
                                        {.age = 100.0, .kind = "smg", .max_age_ms = 400.0}};
@@ -122,6 +123,7 @@ TEST(FrameBuilder, OnlyLiveSwingsAndFightersAreListedButEveryUnit) {
                                                          .chain_level = "A",
                                                          .swing_direction = 1.0,
                                                          .recovering = true}));
+  EXPECT_THAT(frame.bullets, ElementsAre(testing::Field(&ServerFrameBullet::x, 2.0)));
   const auto life = [](std::optional<double> value) {
     return testing::Field(&ServerFrameProjectile::life_frac, value);
   };
