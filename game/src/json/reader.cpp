@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <charconv>
 #include <limits>
 
 #include "game/src/json/source.hpp"
@@ -213,6 +214,45 @@ std::vector<MapEntry> distinct_entries(dom::object object) {
   return entries;
 }
 
+bool is_integer_beyond_64_bits(std::string_view token) {
+  const auto overflows = [&](auto value) {
+    const auto [end, error] = std::from_chars(token.begin(), token.end(), value);
+    return error == std::errc::result_out_of_range && end == token.end();
+  };
+  return token.starts_with('-') ? overflows(std::int64_t{}) : overflows(std::uint64_t{});
+}
+
+// The length of the string or number with which `text` begins; 1 for anything else.
+std::size_t token_length(std::string_view text) {
+  if (!text.starts_with('"')) return std::clamp<std::size_t>(text.find_first_not_of("0123456789+-.eE"), 1, text.size());
+  std::size_t end = 1;
+  while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+  return std::min(end + 1, text.size());
+}
+
+// The parser refuses a whole text for one integer beyond 64 bits, although that is as good a float as any other number.
+std::string with_huge_integers_as_floats(std::string_view text) {
+  std::string result;
+  while (!text.empty()) {
+    const std::string_view token = text.substr(0, token_length(text));
+    result += token;
+    if (is_integer_beyond_64_bits(token)) result += ".0";
+    text.remove_prefix(token.size());
+  }
+  return result;
+}
+
+simdjson::error_code parse_tree(dom::parser& parser, std::string_view text, dom::element& root) {
+  if (text.empty()) return simdjson::EMPTY;
+  if (parser.max_depth() != kRefusedDepth) {
+    if (const auto status = parser.allocate(text.size(), kRefusedDepth); status != simdjson::SUCCESS) return status;
+  }
+  const auto status = parser.parse(text.data(), text.size()).get(root);
+  if (status == simdjson::SUCCESS) return status;
+  const std::string widened = with_huge_integers_as_floats(text);
+  return widened.size() == text.size() ? status : parser.parse(widened).get(root);
+}
+
 }  // namespace
 
 std::optional<Error> parse(std::string_view text, Origin origin, Visit read_root) {
@@ -223,9 +263,7 @@ std::optional<Error> parse(std::string_view text, Origin origin, Visit read_root
   dom::parser& parser = text.size() > kLargestKept ? single_use_parser : kept_parser;
 
   dom::element root;
-  auto status = parser.max_depth() == kRefusedDepth ? simdjson::SUCCESS : parser.allocate(text.size(), kRefusedDepth);
-  if (status == simdjson::SUCCESS)
-    status = text.empty() ? simdjson::EMPTY : parser.parse(text.data(), text.size()).get(root);
+  const simdjson::error_code status = parse_tree(parser, text, root);
   if (status != simdjson::SUCCESS) return Error{Error::Kind::NotJson, simdjson::error_message(status)};
 
   try {

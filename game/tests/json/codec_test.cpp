@@ -162,6 +162,13 @@ TEST(Codec, EveryFiniteDoubleSurvivesBitForBit) {
             "[12.0,-0.0,0.1,100000.0,null,null]");
 }
 
+TEST(Codec, AnIntegerBeyond64BitsIsAFloat) {
+  expect_cases<Value>({{R"(["\"100000000000000000000",18446744073709551615,100000000000000000000,)"
+                        R"(-100000000000000000000,0.100000000000000000000])",
+                        R"(["\"100000000000000000000",18446744073709551615,1e+20,-1e+20,0.1])"}});
+  expect_cases<std::uint64_t>({{"100000000000000000000", "invalid type: floating point `1e+20`, expected u64"}});
+}
+
 TEST(Codec, StringsEscapeOnlyQuotesBackslashesAndControls) {
   EXPECT_EQ(write(std::string("a\"\\/\n\x1f\xc3\xa9")), "\"a\\\"\\\\/\\n\\u001f\xc3\xa9\"");
 }
