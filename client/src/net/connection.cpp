@@ -56,6 +56,17 @@ struct Link {
   }
 };
 
+// What the socket thread is started with.
+struct SocketJob {
+  std::shared_ptr<Link> link;
+  WebSocketUrl url;
+  FakeLatency latency;
+  Connection::Receiver receiver;
+  double silence_limit_ms = 0.0;
+  Clock::time_point deadline;  // for the handshakes
+  std::promise<Outcome> opened;
+};
+
 // Runs one asynchronous operation to its end, which the stream's deadline bounds.
 beast::error_code complete(asio::io_context& io, const auto& start) {
   beast::error_code result;
@@ -119,8 +130,13 @@ Outcome handshake(asio::io_context& io, Socket& socket, const WebSocketUrl& url,
 template <class Socket>
 class SocketLoop {
  public:
-  SocketLoop(Link& link, Socket& socket, FakeLatency latency, const Connection::Receiver& receiver)
-      : link_(link), socket_(socket), receiver_(receiver), outgoing_(latency, 1), incoming_(latency, 2) {}
+  SocketLoop(const SocketJob& job, Socket& socket)
+      : link_(*job.link),
+        socket_(socket),
+        receiver_(job.receiver),
+        silence_limit_ms_(job.silence_limit_ms + job.latency.round_trip_ms),
+        outgoing_(job.latency, 1),
+        incoming_(job.latency, 2) {}
 
   void run() {
     read_next();
@@ -130,7 +146,8 @@ class SocketLoop {
       deliver_incoming();
       write_next(dropped);
       if (dropped || !socket_.is_open()) give_up_at_ms_ = std::fmin(give_up_at_ms_, now_ms() + kCloseGraceMs);
-      if (now_ms() >= give_up_at_ms_) end();
+      if (now_ms() >= give_up_at_ms_) end("the peer closed it or broke the protocol");
+      if (now_ms() >= silent_at_ms()) end("the peer has gone silent");
       if (!finished()) sleep();
     }
     link_.io.run();
@@ -142,9 +159,12 @@ class SocketLoop {
   // What arrived before the end is still delivered, unless nobody is left to take it.
   bool finished() const { return ended_ && (link_.outbound_closed || !incoming_.next_due_ms()); }
 
-  void end() {
-    ended_ = true;
+  double silent_at_ms() const { return ended_ ? kNever : last_heard_ms_ + silence_limit_ms_; }
+
+  void end(std::string_view reason) {
     give_up_at_ms_ = kNever;
+    if (std::exchange(ended_, true)) return;
+    if (!link_.outbound_closed) log_line("net", "connection ended: {}", reason);
     beast::get_lowest_layer(socket_).close();
     link_.alarm.cancel();
   }
@@ -168,12 +188,10 @@ class SocketLoop {
   void read_next() {
     socket_.async_read(buffer_, [this](beast::error_code error, std::size_t) {
       if (error) {
-        // Once we have cut the socket ourselves, the error only says so.
-        const std::string reason = ended_ ? "the peer closed it or broke the protocol" : describe(error);
-        if (!link_.outbound_closed) log_line("net", "connection ended: {}", reason);
-        end();
+        end(describe(error));
         return;
       }
+      last_heard_ms_ = now_ms();
       if (socket_.got_text()) incoming_.push(beast::buffers_to_string(buffer_.data()), now_ms());
       buffer_.clear();
       link_.alarm.cancel();
@@ -194,12 +212,12 @@ class SocketLoop {
       });
     } else if (dropped) {
       writing_ = true;
-      socket_.async_close(websocket::close_code::normal, [this](beast::error_code) { end(); });
+      socket_.async_close(websocket::close_code::normal, [this](beast::error_code) { end("closed"); });
     }
   }
 
   void sleep() {
-    double until_ms = std::fmin(next_ping_ms_, give_up_at_ms_);
+    double until_ms = std::fmin(next_ping_ms_, std::fmin(give_up_at_ms_, silent_at_ms()));
     until_ms = std::fmin(until_ms, incoming_.next_due_ms().value_or(kNever));
     if (!writing_ && !ended_) until_ms = std::fmin(until_ms, outgoing_.next_due_ms().value_or(kNever));
 
@@ -213,6 +231,7 @@ class SocketLoop {
   Link& link_;
   Socket& socket_;
   const Connection::Receiver& receiver_;
+  const double silence_limit_ms_;
   const Clock::time_point started_ = Clock::now();
   DelayLine outgoing_;
   DelayLine incoming_;
@@ -221,23 +240,15 @@ class SocketLoop {
   bool writing_ = false;
   bool ended_ = false;
   double next_ping_ms_ = 0.0;
+  double last_heard_ms_ = 0.0;
   double give_up_at_ms_ = kNever;  // on a closing handshake that the peer does not finish
-};
-
-struct SocketJob {
-  std::shared_ptr<Link> link;
-  WebSocketUrl url;
-  FakeLatency latency;
-  Connection::Receiver receiver;
-  Clock::time_point deadline;
-  std::promise<Outcome> opened;
 };
 
 template <class Socket>
 void serve(SocketJob& job, Socket socket) {
   const Outcome outcome = handshake(job.link->io, socket, job.url, job.deadline);
   job.opened.set_value(outcome);
-  if (outcome) SocketLoop(*job.link, socket, job.latency, job.receiver).run();
+  if (outcome) SocketLoop(job, socket).run();
 }
 
 void run_socket_loop(SocketJob job) {
@@ -277,13 +288,14 @@ class ThreadedConnection final : public Connection {
 }  // namespace
 
 std::expected<std::unique_ptr<Connection>, std::string> Connection::open(std::string_view url, FakeLatency latency,
-                                                                         Receiver receiver) {
+                                                                         Receiver receiver, double silence_limit_ms) {
   auto parsed = parse_websocket_url(url);
   if (!parsed) return std::unexpected(parsed.error());
 
   const auto link = std::make_shared<Link>();
   const auto started = Clock::now();
-  SocketJob job{link, std::move(*parsed), latency, std::move(receiver), started + kHandshakeLimit, {}};
+  SocketJob job{link, std::move(*parsed), latency, std::move(receiver), silence_limit_ms, started + kHandshakeLimit,
+                {}};
   std::future<Outcome> opened = job.opened.get_future();
   std::thread thread(run_socket_loop, std::move(job));
 

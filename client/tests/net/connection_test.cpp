@@ -158,6 +158,27 @@ TEST(Connection, ABrokenPeerEndsTheConnectionEvenIfItThenStaysSilent) {
   }
 }
 
+TEST(Connection, APeerIsGivenUpOnlyOnceItHasBeenSilentForTheLimit) {
+  constexpr int kMessages = 30;  // spread over more than the limit
+  Listener server([](ServerSocket& socket) {
+    socket.accept_upgrade();
+    for (int i = 0; i < kMessages; ++i) {
+      socket.send("still here");
+      std::this_thread::sleep_for(50ms);
+    }
+    socket.stay_silent();
+  });
+  std::atomic<int> received = 0;
+  const auto count = [&](std::string_view) -> std::optional<double> {
+    ++received;
+    return std::nullopt;
+  };
+  const auto connection = Connection::open(server.url(), {}, count, 1000.0);
+  ASSERT_TRUE(connection) << connection.error();
+  EXPECT_TRUE(eventually([&] { return !(*connection)->alive(); }));
+  EXPECT_EQ(received, kMessages);
+}
+
 TEST(Connection, FailuresToConnectSayWhy) {
   Listener gone([](ServerSocket&) {});
   gone.stop();
