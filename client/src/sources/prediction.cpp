@@ -7,13 +7,9 @@ namespace {
 
 using game::netcode::Frame;
 using game::types::GameSimulationState;
-using game::types::Point;
 
 constexpr double kLargestAgreedDifference = 0.001;
 constexpr double kRequestRepeatMs = 1000.0;
-constexpr double kOffsetKeptPerTick = 0.85;
-constexpr double kLargestOffset = 100.0;  // beyond this a correction is a teleport
-constexpr double kSmallestOffset = 0.01;
 
 Frame frame_of(const GameSimulationState& state) { return static_cast<Frame>(state.frame_number); }
 
@@ -72,12 +68,13 @@ void Prediction::receive(const protocol::ServerFrame& frame) {
 }
 
 void Prediction::receive(const protocol::server_msg::StateSync& sync) {
-  if (sync.frame != sync.state->frame_number || !can_start_from(*sync.state)) {
-    log_line("predict", "ignoring state_sync at frame {} with the state of frame {}", sync.frame,
-             sync.state->frame_number);
+  if (!can_start_from(*sync.state)) {
+    log_line("predict", "ignoring state_sync with the state of frame {}", sync.state->frame_number);
     return;
   }
   log_line("predict", "state_sync at frame {} — hard reload", sync.frame);
+  // The ticks that came just ahead of the state have moves to show, and this is the last chance to run them.
+  correct_mispredictions();
   const Frame frame = frame_of(*sync.state);
   smoothly([&] {
     // A state from the wire lacks combos and animations. Our own of that frame are the best guess at them.
@@ -93,14 +90,18 @@ void Prediction::receive(const protocol::server_msg::StateSync& sync) {
 
 bool Prediction::update(double dt_ms, double round_trip_ms) {
   next_request_in_ms_ -= dt_ms;
-  if (const auto mismatch = engine_.earliest_mismatch()) smoothly([&] { engine_.rollback_and_resimulate(*mismatch); });
+  correct_mispredictions();
   check_divergence();
 
   const Frame before = engine_.current_frame();
   engine_.set_round_trip(round_trip_ms);
   engine_.advance(dt_ms);
-  decay_offsets(engine_.current_frame() - before);
+  offsets_.decay(engine_.current_frame() - before);
   return changed_ || engine_.current_frame() != before;
+}
+
+void Prediction::correct_mispredictions() {
+  if (const auto mismatch = engine_.earliest_mismatch()) smoothly([&] { engine_.rollback_and_resimulate(*mismatch); });
 }
 
 void Prediction::check_divergence() {
@@ -125,37 +126,10 @@ bool Prediction::take_state_request() {
 // Runs a correction, and leaves each unit drawn where it was before.
 template <class Correct>
 void Prediction::smoothly(const Correct& correct) {
-  const auto before = battle_.simulation.state().projections.projections;
+  const SmoothingOffsets::Bodies before = battle_.simulation.state().projections.projections;
   correct();
   changed_ = true;
-  if (smoothing_ == Smoothing::Off) return;
-
-  for (const auto& [id, body] : battle_.simulation.state().projections.projections) {
-    const auto* old = before.find(id);
-    if (!old) continue;
-    Point& offset = offsets_[id];
-    offset = {offset.x + old->x - body.x, offset.y + old->y - body.y};
-  }
-  decay_offsets(0);
-}
-
-void Prediction::decay_offsets(Frame ticks) {
-  const double kept = std::pow(kOffsetKeptPerTick, static_cast<double>(ticks));
-  offsets_.retain([&](const std::string&, Point& offset) {
-    offset = {offset.x * kept, offset.y * kept};
-    const double length = std::hypot(offset.x, offset.y);
-    return length >= kSmallestOffset && length <= kLargestOffset;
-  });
-}
-
-void Prediction::apply_offsets(protocol::ServerFrame& frame) const {
-  const auto shift = [&](auto& thing, const std::string& unit_id) {
-    const Point offset = offsets_.value_or(unit_id, {});
-    thing.x += offset.x;
-    thing.y += offset.y;
-  };
-  for (auto& unit : frame.units) shift(unit, unit.id);
-  for (auto& swing : frame.swings) shift(swing, swing.source_id);
+  if (smoothing_ == Smoothing::On) offsets_.add_correction(before, battle_.simulation.state().projections.projections);
 }
 
 protocol::ServerFrame Prediction::make_frame(const protocol::ServerFrame* newest_from_server) {
@@ -164,7 +138,7 @@ protocol::ServerFrame Prediction::make_frame(const protocol::ServerFrame* newest
   frame.events = last_shown_tick_ == frame.tick ? protocol::ServerFrameEvents{} : battle_.events.take();
   frame.match_over = match_over_;
   if (newest_from_server) copy_server_knowledge(frame, *newest_from_server);
-  apply_offsets(frame);
+  offsets_.apply_to(frame);
   last_shown_tick_ = frame.tick;
   changed_ = false;
   return frame;

@@ -7,6 +7,7 @@
 #include "client/src/sources/divergence.hpp"
 #include "client/src/sources/event_ledger.hpp"
 #include "client/src/sources/predicted_source.hpp"
+#include "client/src/sources/smoothing.hpp"
 #include "game/src/netcode/rollback.hpp"
 #include "protocol/src/frame_builder.hpp"
 
@@ -59,15 +60,14 @@ class Prediction {
  private:
   template <class Correct>
   void smoothly(const Correct& correct);
-  void decay_offsets(game::netcode::Frame ticks);
-  void apply_offsets(protocol::ServerFrame& frame) const;
+  void correct_mispredictions();
   void check_divergence();
 
   PredictedBattle battle_;
   Engine engine_;
   Smoothing smoothing_;
-  game::utils::OrderedMap<game::types::Point> offsets_;  // from where a unit is to where it is drawn
-  std::deque<BodyDigest> unchecked_;                     // server frames, oldest first
+  SmoothingOffsets offsets_;
+  std::deque<BodyDigest> unchecked_;  // server frames, oldest first
   std::optional<std::uint64_t> last_shown_tick_;
   bool changed_ = false;  // since the last frame was made
   bool match_over_ = false;

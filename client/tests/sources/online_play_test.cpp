@@ -31,6 +31,11 @@ BattleConfig duel(Character ann = Maid, Character bob = Witch) {
   return config;
 }
 
+BattleConfig campaign_2v2() {
+  return make_campaign_config({make_unit_for_char("zed", "", Maid), make_unit_for_char("ann", "", Star)},
+                              {make_unit_for_char("bob", "", Witch), make_unit_for_char("cy", "", Agent)});
+}
+
 void mash(VirtualMatch& match, int ticks) {
   Masher masher(ticks);
   for (int i = 0; i < ticks; ++i) {
@@ -90,9 +95,7 @@ TEST(OnlinePlay, MashingPlayersEndEqualToTheServerWithoutAResync) {
 }
 
 TEST(OnlinePlay, A2v2CampaignEndsEqualToTheServerAndShowsWhatOnlyTheServerSees) {
-  VirtualMatch match(make_campaign_config({make_unit_for_char("zed", "", Maid), make_unit_for_char("ann", "", Star)},
-                                          {make_unit_for_char("bob", "", Witch), make_unit_for_char("cy", "", Agent)}),
-                     {.round_trip_ms = 100.0, .jitter_ms = 20.0});
+  VirtualMatch match(campaign_2v2(), {.round_trip_ms = 100.0, .jitter_ms = 20.0});
   mash(match, 500);
   expect_all_agree(match);
 
@@ -171,6 +174,20 @@ TEST(OnlinePlay, ASpecialMoveFlashesOnceAndIsAnimatedForItsCasterAndForTheOppone
   for (const char* id : {"ann", "bob"}) {
     EXPECT_EQ(played(match.player(id), &ServerFrameEvents::special_flashes).size(), 1U) << id;
   }
+}
+
+TEST(OnlinePlay, AMoveThatArrivesTogetherWithAStateIsStillShown) {
+  HostedBattle battle(duel(Witch, Maid), {.input_timing = InputTiming::OnArrival});
+  PredictingPlayer ann("ann", Smoothing::On);
+  ann.update({battle.start_message()}, 100.0);
+
+  battle.receive("bob", {.input = {.space_held = true, .special_slot = game::types::SpecialSlot::A}});
+  std::vector<protocol::ServerMessage> arrived = battle.tick();
+  arrived.push_back(battle.sync_message());
+  ann.update(arrived, 100.0);
+  ann.update({}, 100.0);
+  EXPECT_TRUE(ann.frame().active_specials.contains("bob"));
+  EXPECT_EQ(played(ann, &ServerFrameEvents::special_flashes).size(), 1U);
 }
 
 TEST(OnlinePlay, HitsDeathsAndTheEndOfTheMatchComeFromTheServerOnce) {
@@ -253,8 +270,16 @@ TEST(OnlinePlay, WithoutAStartingStateTheServersFramesAreShown) {
   EXPECT_EQ(ann.frame(), battle.frame());
 }
 
+struct Setting {
+  const char* name;
+  double round_trip_ms;
+  bool is_campaign = false;
+};
+
+void PrintTo(const Setting& setting, std::ostream* out) { *out << setting.name; }
+
 // The same play over real sockets and threads. The test ticks the server itself, so a busy machine only slows it down.
-class ConnectionInBattle : public testing::TestWithParam<double> {
+class ConnectionInBattle : public testing::TestWithParam<Setting> {
  protected:
   struct Seat {
     PredictingPlayer player;
@@ -262,15 +287,17 @@ class ConnectionInBattle : public testing::TestWithParam<double> {
   };
 
   void SetUp() override {
-    for (const char* id : {"ann", "bob"}) {
-      auto net = GameClient::connect(game_url(server_.url(), id), {.round_trip_ms = GetParam(), .jitter_ms = 15.0});
+    const BattleConfig config = GetParam().is_campaign ? campaign_2v2() : duel();
+    const auto players = static_cast<std::uint32_t>(config.player_party.size());
+    for (const auto& unit : config.player_party) {
+      auto net = GameClient::connect(game_url(server_.url(), unit.id), {GetParam().round_trip_ms, 15.0});
       ASSERT_TRUE(net) << net.error();
-      net->send(seats_.empty() ? protocol::ClientMessage(client_msg::CreateGame{"duel"})
-                               : client_msg::JoinGame{"duel"});
+      net->send(seats_.empty() ? protocol::ClientMessage(client_msg::CreateGame{"match", players})
+                               : client_msg::JoinGame{"match"});
       ASSERT_TRUE(eventually([&] { return !net->poll().empty(); }));
-      seats_.push_back({{id, Smoothing::On}, std::move(*net)});
+      seats_.push_back({{unit.id, Smoothing::On}, std::move(*net)});
     }
-    seats_[0].net.send(client_msg::StartBattle{duel()});
+    seats_[0].net.send(client_msg::StartBattle{config});
     ASSERT_TRUE(all_reach(0));
   }
 
@@ -282,7 +309,7 @@ class ConnectionInBattle : public testing::TestWithParam<double> {
   bool all_reach(std::uint64_t frame) {
     return eventually([&] {
       update_players();
-      return seats_[0].player.confirmed_state(frame) && seats_[1].player.confirmed_state(frame);
+      return std::ranges::all_of(seats_, [&](const Seat& seat) { return seat.player.confirmed_state(frame); });
     });
   }
   auto with_battle(const auto& action) {
@@ -293,13 +320,13 @@ class ConnectionInBattle : public testing::TestWithParam<double> {
   std::vector<Seat> seats_;
 };
 
-TEST_P(ConnectionInBattle, TwoClientsEndEqualToTheServerAndSurviveItsEnd) {
+TEST_P(ConnectionInBattle, ClientsEndEqualToTheServerAndSurviveItsEnd) {
   constexpr int kTicks = 120;
   Masher masher(1);
   for (int tick = 0; tick < kTicks; ++tick) {
     for (const InputSnapshot& input :
          with_battle([&](HostedBattle& battle) { return masher.inputs(battle.battle()); })) {
-      seats_[input.player_id == "ann" ? 0 : 1].player.input = input;
+      std::ranges::find(seats_, input.player_id, [](const Seat& seat) { return seat.player.id; })->player.input = input;
     }
     update_players();
     server_.tick();
@@ -315,7 +342,11 @@ TEST_P(ConnectionInBattle, TwoClientsEndEqualToTheServerAndSurviveItsEnd) {
   EXPECT_EQ(seats_[0].player.frame().tick, kTicks + 12);
 }
 
-INSTANTIATE_TEST_SUITE_P(RoundTrips, ConnectionInBattle, testing::Values(0.0, 100.0, 150.0));
+INSTANTIATE_TEST_SUITE_P(Loopback, ConnectionInBattle,
+                         testing::Values(Setting{"Duel0ms", 0.0}, Setting{"Duel100ms", 100.0},
+                                         Setting{"Duel150ms", 150.0}, Setting{"Duel400ms", 400.0},
+                                         Setting{
+                                             .name = "Campaign100ms", .round_trip_ms = 100.0, .is_campaign = true}));
 
 }  // namespace
 }  // namespace client::test

@@ -1,6 +1,7 @@
 #include "game/src/netcode/input_timeline.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace game::netcode {
 namespace {
@@ -96,11 +97,16 @@ void InputTimeline::consume_local_input(Frame frame, Frame patience) {
 }
 
 void InputTimeline::restart_at(Frame frame) {
-  // Whether the skipped frames held the awaited presses is unknown; showing one twice would be the worse mistake.
-  if (frame > confirmed_frame_) awaited_.clear();
   forget_before(frame);
-  confirmed_frame_ = frame;
+  const Frame confirmed_before = std::exchange(confirmed_frame_, frame);
   while (confirmed_.contains(confirmed_frame_)) last_confirmed_ = confirmed_[confirmed_frame_++];
+  // Whether frames that were jumped over held the awaited presses is unknown; showing one twice is the worse mistake.
+  if (confirmed_frame_ != confirmed_before) awaited_.clear();
+}
+
+void InputTimeline::forget_all() {
+  confirmed_.clear();
+  local_held_.clear();
 }
 
 void InputTimeline::forget_before(Frame frame) {

@@ -35,6 +35,7 @@ class InputTimeline {
   // For a battle that goes on from a state of the server's at `frame`.
   void restart_at(Frame frame);
   void forget_before(Frame frame);
+  void forget_all();
 
  private:
   // The server may apply a press some frames after the prediction did. Until its echo arrives the press moves along

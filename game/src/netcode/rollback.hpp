@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "game/src/netcode/input_timeline.hpp"
 #include "game/src/utils/arithmetic.hpp"
@@ -96,8 +97,9 @@ class RollbackEngine {
     constexpr double kLongestBacklogMs = kMaxTicksPerUpdate * utils::kTickMs;
     backlog_ms_ = utils::bounded(backlog_ms_ + dt_ms, 0.0, kLongestBacklogMs);
     backlog_ms_ = std::fmin(backlog_ms_ + lead_correction_ms(dt_ms), kLongestBacklogMs);
-    for (; backlog_ms_ >= utils::kTickMs; backlog_ms_ -= utils::kTickMs) {
-      if (!advance_frame()) backlog_ms_ = utils::kTickMs;
+    while (backlog_ms_ >= utils::kTickMs) {
+      const bool stalled = !advance_frame();
+      backlog_ms_ = stalled ? 0.0 : backlog_ms_ - utils::kTickMs;
     }
   }
 
@@ -113,8 +115,9 @@ class RollbackEngine {
   // The simulation has just been given the server's state of `frame`, at most kLastFrame. If that lies in the recent
   // past, it is replayed up to the present, so that play does not jump back.
   void reset_after_sync(Frame frame) {
-    const Frame present = frame >= oldest_frame() ? current_frame_ : frame;
-    if (frame < oldest_frame()) timeline_.forget_before(kLastFrame + kMaxFutureFrames);
+    const bool predates_history = frame < oldest_frame();
+    const Frame present = predates_history ? frame : current_frame_;
+    if (predates_history) timeline_.forget_all();
     timeline_.restart_at(frame);
     first_frame_ = current_frame_ = frame;
     simulation_.save_state(slot(frame).state);
