@@ -178,7 +178,7 @@ TEST(SpecialAnimations, ACastRunsItsTimeARefreshKeepsItsNumberAndADeathEndsIt) {
     tracker.update(result);
     return json::write(tracker.active_specials());
   };
-  const auto flash = [](std::string anim, double angle, bool refresh) {
+  const auto flash = [](const std::string& anim, double angle, bool refresh) {
     return SimTickResult{
         .special_flashes = {
             {.unit_id = "u", .anim = anim, .attack_angle = angle, .duration_ms = 48.0, .refresh = refresh}}};

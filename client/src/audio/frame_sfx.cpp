@@ -66,7 +66,7 @@ SfxKind sound_of_volley(const std::vector<const ServerFrameProjectile*>& shots) 
     return SniperHeavy;
   }
   if (any([](const auto&, const std::string& kind) { return kind.starts_with("sniper"); })) return SniperFire;
-  if (any([](const auto& shot, const auto&) { return shot.bouncy == true || shot.radius > kLauncherRadius; })) {
+  if (any([](const auto& shot, const auto&) { return shot.bouncy.value_or(false) || shot.radius > kLauncherRadius; })) {
     return LauncherFire;
   }
   if (shots.size() > 2) return ShotgunFire;

@@ -111,7 +111,7 @@ Outcome handshake(asio::io_context& io, Socket& socket, const WebSocketUrl& url,
   tcp.expires_at(deadline);
   error = complete(io, [&](auto done) { tcp.async_connect(endpoints, done); });
   if (error) return std::unexpected(fmt::format("cannot reach {}: {}", url.authority, describe(error)));
-  tcp.socket().set_option(asio::ip::tcp::no_delay(true), error);
+  std::ignore = tcp.socket().set_option(asio::ip::tcp::no_delay(true), error);  // slower without, no worse
 
   if constexpr (std::is_same_v<Socket, SecureSocket>) {
     if (Outcome secured = start_tls(io, socket.next_layer(), url.host); !secured) return secured;
@@ -266,6 +266,7 @@ class ThreadedConnection final : public Connection {
   ThreadedConnection(std::shared_ptr<Link> link, std::thread thread)
       : link_(std::move(link)), thread_(std::move(thread)) {}
 
+  // NOLINTNEXTLINE(bugprone-exception-escape): a thread that cannot be woken or joined must end the program
   ~ThreadedConnection() override {
     link_->outbound_closed = true;
     link_->wake();

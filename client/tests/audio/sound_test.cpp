@@ -42,7 +42,9 @@ TEST(SoundRequests, AFullFrameDropsTheRestButStillDucks) {
 
 TEST(FrameSounds, EachEventAndChangeMakesItsSound) {
   using Shot = protocol::ServerFrameProjectile;
-  const auto shots = [](std::vector<Shot> fired) { return [=](ServerFrame& f) { f.friendly_projectiles = fired; }; };
+  const auto shots = [](const std::vector<Shot>& fired) {
+    return [=](ServerFrame& f) { f.friendly_projectiles = fired; };
+  };
   const std::vector<std::pair<std::function<void(ServerFrame&)>, std::vector<SfxKind>>> cases{
       {[](ServerFrame&) {}, {}},
       {[](ServerFrame& f) { f.events.melee_hits = {{.weapon_type = "daggers"}, {.weapon_type = "fists"}, {}, {}}; },

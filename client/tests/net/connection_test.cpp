@@ -139,7 +139,7 @@ TEST(Connection, ABrokenPeerEndsTheConnectionEvenIfItThenStaysSilent) {
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     std::promise<void> done;
-    Listener server([&, &bytes = bytes](ServerSocket& socket) {
+    Listener server([&](ServerSocket& socket) {
       socket.accept_upgrade();
       socket.send(error_message("before"));
       socket.send_raw(bytes);

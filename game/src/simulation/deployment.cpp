@@ -20,7 +20,8 @@ void apply_starting_stats(Battle& battle, const std::string& unit_id) {
 
 void deploy_unit(Battle& battle, const Tavrin& unit, const BattleUnitConfig& config, Point at) {
   GameSimulationState& state = battle.state;
-  const Tavrin deployed = unit;  // `unit` may be an entry of the roster that is about to grow
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): `unit` may be in the roster that is about to grow
+  const Tavrin deployed = unit;
   const std::string& id = deployed.id;
   if (config.handedness) battle.handedness.insert(id, *config.handedness);
   battle.roster.push_back(deployed);

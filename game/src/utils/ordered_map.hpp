@@ -50,9 +50,9 @@ class OrderedMap {
     const Value* value = find(key);
     return value ? std::optional<Value>(*value) : std::nullopt;
   }
-  Value value_or(KeyView key, Value fallback) const {
+  Value value_or(KeyView key, const Value& fallback) const {
     const Value* value = find(key);
-    return value ? *value : std::move(fallback);
+    return value ? *value : fallback;
   }
 
   // Inserts or replaces. A key that is already there keeps its place.

@@ -42,7 +42,7 @@ TEST(Orders, ARetreatLastsWhileTheUnitIsHurtAndChased) {
 }
 
 TEST(Orders, ADefenceEndsWhenTheRoomIsSafeOrLost) {
-  const auto visited_by = [](std::vector<std::string> ids) {
+  const auto visited_by = [](const std::vector<std::string>& ids) {
     return [=](Round& round) {
       for (const std::string& id : ids) round.place(id, room_center("hall_a"));
     };

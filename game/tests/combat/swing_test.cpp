@@ -44,7 +44,7 @@ TEST(ChainSwing, CancelsPastItsHalfAndGrowsWithVariety) {
 }
 
 TEST(ChainSwing, SteppingBackDownHasItsPrice) {
-  const auto step_down = [](UnitClass unit_class, std::vector<UpgradeId> upgrades = {}) {
+  const auto step_down = [](UnitClass unit_class, const std::vector<UpgradeId>& upgrades = {}) {
     Play play = Play::practice(unit_class);
     hero_config(play).upgrades = upgrades;
     play.state().weapons.advance_chain(kP1, C, ChainStep::Forward, 0);

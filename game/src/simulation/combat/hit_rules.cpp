@@ -129,7 +129,9 @@ std::optional<double> build_up_bleed(Battle& battle, std::string_view attacker_i
                                      double target_max_hp) {
   const WeaponLoadout* loadout = get_unit_loadout(battle, resolve_clone_id(attacker_id));
   if (!loadout || loadout->primary.type != MeleeWeaponType::Chainsaw) return std::nullopt;
-  if (!((battle.state.bleed_buildup[target_id] += kBleedPerHit) >= kBleedBurstsAt)) return std::nullopt;
+  double& buildup = battle.state.bleed_buildup[target_id];
+  buildup += kBleedPerHit;
+  if (!(buildup >= kBleedBurstsAt)) return std::nullopt;
   battle.state.bleed_buildup.erase(target_id);
   return std::round(kBleedBurstShare * target_max_hp);
 }

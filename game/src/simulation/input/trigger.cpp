@@ -71,7 +71,11 @@ void rest_trigger(Battle& battle, const std::string& id, const RangedWeaponDef& 
 
   if (state.unit_ammo.value_or(id, *magazine) * kLowMagazineShare > *magazine) {
     state.unit_trigger_idle_ms.erase(id);
-  } else if ((state.unit_trigger_idle_ms[id] += kTickMs) >= kIdleReloadMs) {
+    return;
+  }
+  double& idle_ms = state.unit_trigger_idle_ms[id];
+  idle_ms += kTickMs;
+  if (idle_ms >= kIdleReloadMs) {
     state.unit_trigger_idle_ms.erase(id);
     try_start_reload(battle, id, weapon.reload_ms);
   }
