@@ -110,17 +110,17 @@ TEST_F(WindowArt, WithoutTheRequiredAtlasOrByChoiceThereIsNoArtAtAll) {
 }
 
 TEST_F(WindowArt, AnAtlasMayNameAnyImageInsideTheAssetFolderAndNoneOutside) {
-  write_picture(root / "shared.png", 8, 8, Look::Figure);
+  write_picture(root / "common.png", 8, 8, Look::Figure);
   write_picture(folder.path() / "secret.png", 8, 8, Look::Figure);
   const auto loads = [&](const std::string& image) {
     write("sprites/maid.json", R"({"frames":{},"meta":{"image":")" + image + "\"}}");
     return Atlas::load(root / "sprites", "maid").has_value();
   };
-  EXPECT_TRUE(loads("../shared.png"));
-  EXPECT_TRUE(loads(root / "shared.png"));
+  EXPECT_TRUE(loads("../common.png"));
+  EXPECT_TRUE(loads(root / "common.png"));
   EXPECT_FALSE(loads("../../secret.png"));
   EXPECT_FALSE(loads("props/../../../secret.png"));
-  EXPECT_FALSE(loads("../../secret.png\\u0000/../assets/shared.png"));
+  EXPECT_FALSE(loads("../../secret.png\\u0000/../assets/common.png"));
   EXPECT_FALSE(loads(folder.path() / "secret.png"));
 }
 

@@ -116,6 +116,7 @@ TEST(LongPlay, APredictedCampaignNeverResynchronises) {
       match.settle();
       match.server().receive(
           "zed", to_json(protocol::ClientMessage(protocol::client_msg::StartBattle{campaign_round(rounds++)})));
+      match.server().forget_requests();  // or its log of them would count as growth
       screen.receive(match.battle().start_message());
     }
     for (const auto& input : masher.inputs_with_requests(match.battle().battle())) {

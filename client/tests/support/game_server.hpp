@@ -48,6 +48,7 @@ class GameServer {
   void end_round(const std::string& player, const std::string& winner);
   // Every message that the player has sent but inputs and pings, in order.
   const std::vector<protocol::ClientMessage>& requests_of(const std::string& player) { return requests_[player]; }
+  void forget_requests() { requests_.clear(); }
 
  private:
   struct Skills {
