@@ -11,6 +11,10 @@
 #include "client/tests/support/client_process.hpp"
 #include "client/tests/support/generated_assets.hpp"
 
+// raylib closes a WAV stream's decoder but does not free it: 408 bytes for each track, once, at exit.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the leak sanitizer's own hook
+extern "C" const char* __lsan_default_suppressions() { return "leak:LoadMusicStream\n"; }
+
 namespace client::test {
 namespace {
 
