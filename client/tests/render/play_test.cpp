@@ -65,9 +65,11 @@ TEST(WindowPlay, KeysAndMouseMoveSwingAndPause) {
   client.operate("keyup a mousemove 1270 480");
 
   // A swing may begin and end between two lines of the dump, so the clicking goes on until one is caught.
-  bool pressed = false;
+  // Each click comes later after its line than the last, or all of them might fall into that gap.
+  int lines = 0;
   const State swinging = client.wait_for([&](const State& state) {
-    client.operate((pressed = !pressed) ? "mousedown 1" : "mouseup 1");
+    const int delay_ms = lines / 2 % 6 * 40;
+    client.operate(lines++ % 2 == 0 ? fmt::format("sleep {} mousedown 1", delay_ms / 1000.0) : "mouseup 1");
     return !state.at("frame").at("swings").empty();
   });
   const State& swing = swinging.at("frame").at("swings").front();
