@@ -21,7 +21,7 @@ void third_person_frame(benchmark::State& state, client::MapTheme theme) {
   SetTraceLogLevel(LOG_NONE);
   if (std::getenv("DISPLAY")) InitWindow(client::kScreenWidth, client::kScreenHeight, "Veskar");
   if (!IsWindowReady()) return state.SkipWithError("no display; try xvfb-run");
-  rlSetClipPlanes(1.5, 12000.0);
+  rlSetClipPlanes(client::kNearPlane, client::kFarPlane);
 
   client::App app({}, "bench", {});
   app.shared().view.theme = theme;

@@ -90,14 +90,26 @@ double Persp::scale_at(double x, double y) const {
   return kScreenHeight / view_height();
 }
 
-Vec2 Persp::aim_point(double screen_x, double screen_y) const {
-  const ViewBasis view = basis();
-  const double ndc_x = screen_x / kScreenWidth * 2.0 - 1.0;
-  const double ndc_y = 1.0 - screen_y / kScreenHeight * 2.0;
+Persp::Ray Persp::ray_through(const ViewBasis& view, Vec2 screen_point) const {
+  const double ndc_x = screen_point.x / kScreenWidth * 2.0 - 1.0;
+  const double ndc_y = 1.0 - screen_point.y / kScreenHeight * 2.0;
   const double half = is_perspective() ? half_angle_tangent(fovy) : fovy * 0.5;
   const Vec3 across = view.right * (ndc_x * half * kAspect) + view.up * (ndc_y * half);
-  const Vec3 origin = is_perspective() ? view.eye : view.eye + across;
-  const Vec3 direction = is_perspective() ? normalized(view.forward + across) : view.forward;
+  if (is_perspective()) return {view.eye, normalized(view.forward + across)};
+  return {view.eye + across, view.forward};
+}
+
+std::optional<Persp::LevelHit> Persp::level_hit(const ViewBasis& view, Vec2 screen_point, double height) const {
+  const auto [origin, direction] = ray_through(view, screen_point);
+  if (std::fabs(direction.y) < kParallel) return std::nullopt;
+  const double along = (height - origin.y) / direction.y;
+  if (!(along > 0.0)) return std::nullopt;
+  const Vec3 hit = origin + direction * along;
+  return LevelHit{{hit.x, hit.z}, dot(hit - view.eye, view.forward)};
+}
+
+Vec2 Persp::aim_point(double screen_x, double screen_y) const {
+  const auto [origin, direction] = ray_through(basis(), {screen_x, screen_y});
 
   if (std::fabs(direction.y) >= kParallel) {
     const double along = -origin.y / direction.y;

@@ -52,6 +52,10 @@ struct ViewBasis {
 
 enum class PerspKind : std::uint8_t { Orthographic, Perspective };
 
+// What the 3D views clip, in world units along the view.
+inline constexpr double kNearPlane = 1.5;
+inline constexpr double kFarPlane = 12000.0;
+
 // A camera that orbits a target.
 struct Persp {
   static constexpr double kMaxPitch = 1.5533430342749535;  // 89 degrees
@@ -83,8 +87,22 @@ struct Persp {
   double scale_at(double x, double y) const;
   // The ground point under a screen point; above the horizon, a far point in that direction.
   Vec2 aim_point(double screen_x, double screen_y) const;
+  // Where the view through a screen point meets the level plane at `height`, if it does in front of the eye, with the
+  // depth of that point along the view.
+  struct LevelHit {
+    Vec2 ground;
+    double depth = 0.0;
+  };
+  std::optional<LevelHit> level_hit(const ViewBasis& view, Vec2 screen_point, double height) const;
   // The eye distance that stays `margin` in front of every box, within the boom's limits.
   double unobstructed_dist(std::span<const Box> boxes, double margin) const;
+
+ private:
+  struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // of length 1
+  };
+  Ray ray_through(const ViewBasis& view, Vec2 screen_point) const;
 };
 
 // The view of one frame: a 3D camera, or else the flat mapping screen = offset + scale * world.

@@ -8,9 +8,6 @@
 namespace client {
 namespace {
 
-constexpr double kNearPlane = 1.5;
-constexpr double kFarPlane = 12000.0;
-
 // Where in the window the virtual screen is shown. A minimised window may report no size at all.
 Rect picture_area() {
   const Vec2 window{std::max(GetScreenWidth(), 1), std::max(GetScreenHeight(), 1)};

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "client/src/gfx/renderer.hpp"
 #include "client/src/scenes/battle/environment/akiba.hpp"
 #include "client/src/scenes/battle/environment/city.hpp"
+#include "client/src/scenes/battle/environment/light_map.hpp"
 #include "client/src/scenes/battle/environment/scenery.hpp"
 #include "client/src/scenes/battle/environment/textures/recipes.hpp"
 
@@ -44,6 +46,61 @@ TEST(Textures, FollowTheirRecipesAtTellingPixels) {
   EXPECT_EQ(proctex::akiba_hero().at(0, 3), (Ink{17, 13, 25})) << "the scanlines lie over the border";
   const Canvas signs = proctex::sign();
   for (int y = 0; y < 64; ++y) EXPECT_EQ(signs.at(252, y), (Ink{10, 10, 16})) << "no sign crosses the seam";
+}
+
+// A pool of radius 256 on texels of 4 units puts each texel's centre on a texel centre of the 128-wide glow.
+TEST(LightMap, AddsEachPoolAsAdditiveBlendingWouldAndHoldsTheSumToAByte) {
+  const Canvas glow = proctex::glow();
+  const LightPool pool{{100, 60}, 256, gfx::rgba(200, 100, 40, 128)};
+  const auto texel = [](const LightMap& map, int x, int y) {
+    const auto* pixel = &map.pixels[(static_cast<std::size_t>(y) * map.width + x) * 4];
+    return std::array<int, 4>{pixel[0], pixel[1], pixel[2], pixel[3]};
+  };
+  // 128/255 of the colour, times the glow's 246/255 there; the alpha adds the square of that weight.
+  const LightMap one = bake_light_map(std::array{pool}, glow);
+  EXPECT_EQ(one.ground, (Rect{-156, -196, 512, 512}));
+  ASSERT_EQ(one.width, 128);
+  ASSERT_EQ(one.height, 128);
+  EXPECT_EQ(texel(one, 63, 64), (std::array{97, 48, 19, 60}));
+  EXPECT_EQ(texel(one, 0, 0), (std::array{0, 0, 0, 0}));
+
+  const LightPool unusable[] = {{{0, 0}, 0, gfx::kWhite}, {{NAN, 0}, 50, gfx::kWhite}, {{0, 0}, INFINITY, gfx::kWhite}};
+  const LightMap two = bake_light_map(std::array{pool, unusable[0], pool, unusable[1], unusable[2]}, glow);
+  EXPECT_EQ(two.ground, one.ground);
+  EXPECT_EQ(texel(two, 63, 64), (std::array{194, 97, 39, 120}));
+  EXPECT_EQ(texel(bake_light_map(std::array{pool, pool, pool}, glow), 63, 64), (std::array{255, 145, 58, 179}));
+
+  EXPECT_TRUE(bake_light_map(std::span(unusable), glow).pixels.empty());
+}
+
+TEST(LightMap, DrawsOnlyTheCellsThatAddLight) {
+  const std::array pools{LightPool{{0, 0}, 64, gfx::kWhite}, LightPool{{1000, 0}, 64, gfx::kWhite}};
+  const LightMap map = bake_light_map(pools, proctex::glow());
+  const auto lit = [&](Vec2 point) {
+    return std::ranges::any_of(map.lit_cells, [&](const Rect& cell) { return cell.contains(point); });
+  };
+  for (int y = 0; y < map.height; ++y) {
+    for (int x = 0; x < map.width; ++x) {
+      const Vec2 centre = map.ground.corner() + Vec2{x + 0.5, y + 0.5} * kLightTexel;
+      if (map.pixels[(static_cast<std::size_t>(y) * map.width + x) * 4] != 0) {
+        EXPECT_TRUE(lit(centre)) << x << " " << y;
+      }
+    }
+  }
+  EXPECT_TRUE(lit({0, 0}));
+  EXPECT_FALSE(lit({500, 0})) << "between the pools";
+}
+
+TEST(Renderer, SoftwareRasterisersAreKnownByName) {
+  for (const auto& [name, software] : {std::pair{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                                       {"softpipe", true},
+                                       {"Google SwiftShader", true},
+                                       {"Apple Software Renderer", true},
+                                       {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                                       {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+                                       {"", false}}) {
+    EXPECT_EQ(gfx::is_software_renderer(name), software) << name;
+  }
 }
 
 TEST(Skyline, LeavesTheArenaAndTheLandmarksGapFree) {

@@ -36,6 +36,22 @@ TEST(View, OnlyAPerspectiveCameraLosesWhatIsBehindItAndTheSkyAimsFarAhead) {
   EXPECT_TRUE(level.project(0, 42, 201));
 }
 
+TEST(View, TheViewThroughADrawnPointMeetsItsLevelAtItsDepth) {
+  for (const Persp& persp : {kShoulder, kAbove}) {
+    const ViewBasis view = persp.basis();
+    const Vec3 point{270, 0.1, 200};
+    const auto hit = persp.level_hit(view, *persp.project(view, point), point.y);
+    ASSERT_TRUE(hit);
+    expect_near(hit->ground, {270, 200});
+    EXPECT_NEAR(hit->depth, dot(point - view.eye, view.forward), 1e-6);
+  }
+  Persp low = kShoulder;
+  low.pitch = 0.1;
+  EXPECT_FALSE(low.level_hit(low.basis(), {640, 0}, 0.0)) << "above the horizon";
+  EXPECT_TRUE(low.level_hit(low.basis(), {640, 959}, 0.0));
+  EXPECT_FALSE(kShoulder.level_hit(kShoulder.basis(), {640, 480}, 500.0)) << "a level above the eye";
+}
+
 TEST(View, WalkingUpTheScreenLeadsAwayFromTheEye) {
   const Camera camera{.persp = kShoulder};
   const Vec2 ahead = kShoulder.target + camera.move_to_world({0, -1}) * 10.0;

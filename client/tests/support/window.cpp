@@ -83,7 +83,7 @@ void Screenshot::keep(std::string_view name) const {
 void WindowTest::SetUpTestSuite() {
   SetTraceLogLevel(LOG_NONE);
   InitWindow(kScreenWidth, kScreenHeight, "Veskar tests");
-  if (IsWindowReady()) rlSetClipPlanes(1.5, 12000.0);
+  if (IsWindowReady()) rlSetClipPlanes(kNearPlane, kFarPlane);
 }
 
 void WindowTest::TearDownTestSuite() {

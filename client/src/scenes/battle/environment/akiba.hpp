@@ -33,7 +33,7 @@ struct DistrictPiece {
 std::vector<DistrictPiece> layout(Rect bounds);
 
 void draw_district(const Persp& persp, Rect bounds);
-void draw_paving(dress::Room room, Rect ground, double level);
+bool draw_paving(dress::Room room, Rect ground, double level);
 void draw_barrier_signs(std::span<const Box> barriers, std::uint8_t alpha);
 
 }  // namespace client::scenes::battle::akiba

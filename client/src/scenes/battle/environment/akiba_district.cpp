@@ -184,7 +184,7 @@ void draw_cables(const std::vector<DistrictPiece>& pieces, Rect bounds) {
   }
 }
 
-void draw_shop_light(const Lights& lights, const DistrictPiece& shop, Rect bounds) {
+void draw_shop_light(Lights& lights, const DistrictPiece& shop, Rect bounds) {
   const gfx::Quad doorstep = face_of(box_of(shop), street_face(shop, bounds), 26);
   const Vec3 centre = (doorstep[0] + doorstep[3]) * 0.5;
   const Scatter look = look_of(shop);
@@ -219,7 +219,7 @@ void draw_district(const Persp& persp, Rect bounds) {
   draw_train(pieces.front().ground, GetTime() - first_seen);
   draw_cables(pieces, bounds);
 
-  const Lights lights;
+  Lights lights;
   for (const DistrictPiece* piece : visible) {
     if (piece->is_shop()) draw_shop_light(lights, *piece, bounds);
   }

@@ -102,7 +102,7 @@ void akiba::draw_barrier_signs(std::span<const Box> barriers, std::uint8_t alpha
     }
   }
 
-  const Lights lights;
+  Lights lights;
   for (const Box& barrier : barriers) {
     const Rect ground = ground_of(barrier);
     const Decor decor = decor_of(ground);

@@ -26,7 +26,7 @@ std::vector<SkylineBlock> layout(Rect bounds);
 
 // Blocks between the eye and the player are drawn see-through.
 void draw_skyline(const Persp& persp, std::optional<Vec2> player, Rect bounds);
-void draw_road(dress::Room room, Rect ground, double level);
+bool draw_road(dress::Room room, Rect ground, double level);
 void draw_barrier_shopfronts(std::span<const Box> barriers, std::uint8_t alpha);
 
 }  // namespace client::scenes::battle::city

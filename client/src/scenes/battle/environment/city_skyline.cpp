@@ -203,7 +203,7 @@ void draw_neon_crown(const SkylineBlock& block) {
 }
 
 void draw_lights(const Visibility& seen) {
-  const Lights lights;
+  Lights lights;
   for (const SkylineBlock* block : seen.solid) draw_neon_crown(*block);
   for (const SkylineBlock* block : seen.visible) {
     if (block->band != 0) continue;

@@ -7,7 +7,9 @@
 
 #include "client/src/asset_search.hpp"
 #include "client/src/gfx/atlas.hpp"
+#include "client/src/gfx/renderer.hpp"
 #include "client/src/log.hpp"
+#include "client/src/scenes/battle/environment/light_map.hpp"
 #include "client/src/scenes/battle/environment/textures/recipes.hpp"
 
 namespace client::scenes::battle::proctex {
@@ -28,7 +30,8 @@ std::optional<Texture2D> upload(const void* rgba, int width, int height, int wra
   rlGenTextureMipmaps(texture.id, width, height, kFormat, &texture.mipmaps);
   rlTextureParameters(texture.id, RL_TEXTURE_MIN_FILTER, RL_TEXTURE_FILTER_MIP_LINEAR);
   rlTextureParameters(texture.id, RL_TEXTURE_MAG_FILTER, RL_TEXTURE_FILTER_LINEAR);
-  rlTextureParameters(texture.id, RL_TEXTURE_FILTER_ANISOTROPIC, kAnisotropy);
+  // A software rasteriser filters anisotropically at more than the cost of all the rest of a city frame.
+  if (!gfx::draws_in_software()) rlTextureParameters(texture.id, RL_TEXTURE_FILTER_ANISOTROPIC, kAnisotropy);
   return texture;
 }
 
@@ -86,6 +89,7 @@ void unload_all() {
     if (built) rlUnloadTexture(built->id);
   }
   cache().clear();
+  release_light_maps();
 }
 
 }  // namespace client::scenes::battle::proctex

@@ -127,9 +127,9 @@ void paint_side_street(Rect room, double level) {
 
 }  // namespace
 
-void city::draw_road(dress::Room room, Rect ground, double level) {
+bool city::draw_road(dress::Room room, Rect ground, double level) {
   const auto asphalt = proctex::texture("asphalt");
-  if (!asphalt) return;
+  if (!asphalt) return false;
   draw_ground(asphalt->id, ground, level, kAsphaltTile, gfx::kWhite);
 
   // Markings share one height, so they must not test their depth against each other.
@@ -147,16 +147,18 @@ void city::draw_road(dress::Room room, Rect ground, double level) {
     default: paint_centre_line(scatter.bit(8) ? along_z : along_x);
   }
   paint_kerbs(ground, level, gfx::rgba(184, 190, 204, 190));
+  return true;
 }
 
-void akiba::draw_paving(dress::Room room, Rect ground, double level) {
+bool akiba::draw_paving(dress::Room room, Rect ground, double level) {
   const auto paving = proctex::texture("akiba_pave");
-  if (!paving) return;
+  if (!paving) return false;
   draw_ground(paving->id, ground, level, kPavingTile, gfx::kWhite);
 
   const gfx::NoDepthWrites painted_in_order;
   (room == dress::Room::Central ? paint_plaza : paint_side_street)(ground, level);
   paint_kerbs(ground, level, gfx::rgba(216, 207, 180, 200));
+  return true;
 }
 
 }  // namespace client::scenes::battle

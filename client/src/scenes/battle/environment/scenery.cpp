@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "client/src/scenes/battle/environment/proctex.hpp"
-
 namespace client::scenes::battle {
 
 bool is_dressable(Rect place) {
@@ -69,13 +67,23 @@ void draw_ground(unsigned texture, Rect ground, double level, double tile, Color
   }
 }
 
-Lights::Lights() : glow_(proctex::texture("glow")) { BeginBlendMode(BLEND_ADDITIVE); }
+namespace {
+// The storage of the last scope, so that a frame allocates nothing.
+std::vector<LightPool> spare_pools;
+}  // namespace
 
-Lights::~Lights() { EndBlendMode(); }
-
-void Lights::pool(Vec2 centre, double radius, Color color, double level) const {
-  if (glow_)
-    gfx::draw_quad(glow_->id, gfx::level_quad(Rect::around(centre, {2 * radius, 2 * radius}), level), {}, color);
+Lights::Lights(double level) : level_(level) {
+  pools_.swap(spare_pools);
+  pools_.clear();
+  BeginBlendMode(BLEND_ADDITIVE);
 }
+
+Lights::~Lights() {
+  draw_light_pools(pools_, level_);
+  EndBlendMode();
+  pools_.swap(spare_pools);
+}
+
+void Lights::pool(Vec2 centre, double radius, Color color) { pools_.push_back({centre, radius, color}); }
 
 }  // namespace client::scenes::battle

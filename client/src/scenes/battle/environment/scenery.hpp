@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/src/gfx/draw3d.hpp"
+#include "client/src/scenes/battle/environment/light_map.hpp"
 #include "client/src/scenes/battle/environment/scatter.hpp"
 
 namespace client::scenes::battle {
@@ -54,19 +55,22 @@ void draw_faces(unsigned texture, const Box& box, Vec2 tile, BoxShading shading,
 // A ground plane whose texture repeats every `tile` units.
 void draw_ground(unsigned texture, Rect ground, double level, double tile, Color tint);
 
-// While it lives, what is drawn adds its light and hides nothing.
+// While it lives, what is drawn adds its light and hides nothing. Its pools of light go down together when it ends.
 class Lights {
  public:
-  Lights();
+  static constexpr double kLevel = 0.9;
+
+  explicit Lights(double level = kLevel);
   ~Lights();
   Lights(const Lights&) = delete;
   Lights& operator=(const Lights&) = delete;
 
-  void pool(Vec2 centre, double radius, Color color, double level = 0.9) const;
+  void pool(Vec2 centre, double radius, Color color);
 
  private:
+  double level_;
   gfx::NoDepthWrites no_depth_writes_;
-  std::optional<Texture2D> glow_;
+  std::vector<LightPool> pools_;
 };
 
 // Keeps the layout of the last bounds asked for; fractions of a unit make no difference.

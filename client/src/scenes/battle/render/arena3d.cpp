@@ -65,8 +65,9 @@ Rect map_bounds(std::span<const protocol::ArenaRoom> rooms) {
 }
 
 void draw_ground(MapTheme theme, Rect floor, Color color, std::string_view dungeon_tile, dress::Room place) {
-  dress::room_ground(theme, place, floor, kDressingLevel);
-  draw_plane(floor, color);
+  const bool covered = dress::room_ground(theme, place, floor, kDressingLevel);
+  // Hidden wholly beneath a dressed ground, so it would only cost its pixels' depth tests.
+  if (!covered) draw_plane(floor, color);
   if (theme == MapTheme::Dungeon) draw_floor_tiled(dungeon_tile, floor);
 }
 
@@ -98,7 +99,7 @@ void draw_world_3d(const WorldView& view, MapTheme theme) {
   const Rect bounds = map_bounds(rooms_of(view.arena));
   occluders.update(persp, place_of(deployed_unit(view.frame, view.player_id)), obstacles_of(view.arena));
   barriers.clear();
-  dress::sky(theme);
+  dress::sky(theme, persp, bounds, kDressingLevel);
 
   const Mode3d mode(persp);
   if (view.arena && view.arena->rooms) {
