@@ -150,6 +150,15 @@ TEST(Dictator, CoilSnareReachesFurtherWithChargeAndPullsItsVictimIn) {
   }
 }
 
+TEST(Dictator, CoilSnarePullsTheFighterItTookAndNotTheUnitThatSharesItsId) {
+  Play play = whip_dictator(100.0).add_fighter(dummy_def(kP1), {330.0, 250.0});
+  hold_for(play, kP2, SpecialB, 0);
+  EXPECT_EQ(play.fighter(kP1).hp, 500.0 - 26.0);
+  EXPECT_EQ(play.hp_lost(kP1), 0.0);
+  EXPECT_TRUE(is_near(play.fighter(kP1).position(), {354.0, 250.0}));
+  EXPECT_TRUE(is_near(position_of(play.body(kP1)), {300.0, 250.0}));
+}
+
 TEST(Dictator, BloodRiteSpraysEvery70MsAndChargesFromTheNinthVolley) {
   Play play = whip_dictator(200.0).aim(kP2, {400.0, 0.0});
   play.hold(kP2, SpecialC).run();
@@ -205,6 +214,15 @@ TEST(Dictator, OrbitalMarksWaitOutTheFreezeThenBlastAndPushInTurn) {
   EXPECT_TRUE(is_near(play.position(kDummy), {200.0, 130.0}));
   EXPECT_EQ(ticks_until_flash(play.forget_events(), "Orbital Impact"), 72 - 57);
   EXPECT_EQ(ticks_until_flash(play.forget_events(), "Orbital Impact"), 88 - 72);
+}
+
+TEST(Dictator, AnOrbitalBlastPushesAFighterAndTheUnitThatSharesItsIdEachFromItsOwnPlace) {
+  Play play = dictator(50.0).add_fighter(dummy_def(kP1), {300.0, 200.0});
+  play.state().dictator_orbital_marks.push_back(
+      {.owner_id = kP2, .x = 300.0, .y = 250.0, .remaining_ms = 16.0, .armed = true});
+  play.run();
+  EXPECT_TRUE(is_near(position_of(play.body(kP1)), {350.0 + 70.0, 250.0}));
+  EXPECT_TRUE(is_near(play.fighter(kP1).position(), {300.0, 200.0 - 70.0}));
 }
 
 TEST(Dictator, RepressingTheSuperAsTheFreezeEndsStrikesAgain) {

@@ -111,6 +111,14 @@ TEST(Vampire, TrueFormBRendsWhenTappedAndPullsWhenHeld) {
   }
 }
 
+TEST(Vampire, AHeldPullTakesTheFighterAndNotTheUnitThatSharesItsId) {
+  Play play = vampire(100.0).add_fighter(dummy_def(kP1), {330.0, 250.0});
+  hold_for(play, kP2, SpecialB, 25);
+  EXPECT_EQ(play.fighter(kP1).hp, 500.0 - 5.0);
+  EXPECT_TRUE(is_near(play.fighter(kP1).position(), {370.0, 250.0}));
+  EXPECT_TRUE(is_near(position_of(play.body(kP1)), {300.0, 250.0}));
+}
+
 TEST(Vampire, FallingJumpNeverStartsSoonerThan400MsAfterThePress) {
   for (const auto& [held_ticks, wait] : {std::pair{0, 25}, {20, 5}, {25, 0}, {81, 0}}) {
     Play play = girl(120.0);

@@ -112,6 +112,36 @@ TEST(Witch, ALoadedHeatBurstShovesOnlyThoseInFront) {
   EXPECT_TRUE(is_near(play.position(kDummy), {500.0, 250.0}));
 }
 
+// A fighter may carry a unit's id. The burst strikes fighters first, and each id once.
+TEST(Witch, AHeatBurstShovesAFighterRatherThanTheUnitThatSharesItsId) {
+  struct Case {
+    Point fighter;
+    Point fighter_after;
+    Point unit_after;
+  };
+  // The striker stands 100 in front of her; the burst faces him.
+  for (const Case& c : {Case{{350, 250}, {200, 250}, {300, 250}}, Case{{450, 250}, {450, 250}, {150, 250}}}) {
+    SCOPED_TRACE(testing::Message() << "fighter at " << c.fighter.x);
+    Play play = witch(100.0).add_fighter(dummy_def(kP1), c.fighter);
+    play.state().witch_heat_burst.insert(kP2, {.x = 400.0, .y = 250.0, .angle = kPi, .push = 150.0});
+    play.run(17);
+    EXPECT_TRUE(is_near(play.fighter(kP1).position(), c.fighter_after));
+    EXPECT_TRUE(is_near(position_of(play.body(kP1)), c.unit_after));
+  }
+}
+
+TEST(Witch, APullDragsAFighterBeforeTheUnitThatSharesItsId) {
+  Play play = witch(200.0).add_fighter(dummy_def(kP1), {400.0, 150.0});
+  play.state().witch_pull.insert(kP1, {.anchor_id = kP2, .remaining_ms = 2500.0});
+  play.run(10);
+  EXPECT_TRUE(is_near(play.fighter(kP1).position(), {400.0, 150.0 + 10 * 2.56}));
+  EXPECT_TRUE(is_near(position_of(play.body(kP1)), {200.0, 250.0}));
+
+  play.fighter(kP1).active = false;
+  play.run();
+  EXPECT_TRUE(is_near(position_of(play.body(kP1)), {200.0 + 2.56, 250.0}));
+}
+
 TEST(MaidRocket, BurstsAtTheEdgeWithFalloffAndTakesItsOwnersOtherRocketsAlong) {
   Play play = Play::duel(UnitClass::Striker, UnitClass::Operator).place(kP1, {52.0, 250.0});
   play.add_fighter(dummy_def(), {2.0, 350.0});

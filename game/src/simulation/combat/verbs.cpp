@@ -53,6 +53,14 @@ void move_entity(Battle& battle, std::string_view id, Point to) {
   }
 }
 
+void move_target(Battle& battle, const Target& target, Point to) {
+  if (target.is_unit()) {
+    battle.state.projections.move_projection(target.id, to.x, to.y);
+  } else if (Fighter* fighter = active_fighter(battle, target.id)) {
+    fighter->move_to(to);
+  }
+}
+
 void knock_back_entity(Battle& battle, std::string_view id, double angle, double distance) {
   if (ProjectionState* body = deployed_body(battle, id)) {
     knock_back(battle, *body, angle, distance);

@@ -32,6 +32,9 @@ void hurt_target(Battle& battle, const Target& target, std::string_view attacker
 void stagger(Battle& battle, std::string_view id, double ms);
 // Moves a deployed unit, else an active fighter.
 void move_entity(Battle& battle, std::string_view id, Point to);
+// Moves what the target stands for, even when a unit and a fighter share its id: the unit's body, or the first
+// fighter with the id while that one is still active.
+void move_target(Battle& battle, const Target& target, Point to);
 // Pushes a body or a fighter from where it stands, as far as the arena lets it go.
 void knock_back(const Battle& battle, auto& body, double angle, double distance) {
   const Point to = battle.state.arena.apply_knockback({body.x, body.y}, angle, distance);

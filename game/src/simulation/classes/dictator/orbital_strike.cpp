@@ -65,7 +65,7 @@ void detonate(Battle& battle, const OrbitalMark& mark) {
   emit_mark_flash(battle, mark, "Orbital Impact", kImpactFlashMs);
   for (const Target& target : pushed) {
     const double angle = angle_to(centre, target.at);
-    move_entity(battle, target.id, battle.state.arena.apply_knockback(target.at, angle, kBlastPush));
+    move_target(battle, target, battle.state.arena.apply_knockback(target.at, angle, kBlastPush));
     if (target.is_unit()) battle.result.emit_impact(target.at, angle);
   }
 }

@@ -86,7 +86,7 @@ bool snare_first_in_line(Battle& battle, std::string_view id, Point from, double
   const SpecialMoveDef& def = dictator_whip_special(SpecialSlot::B);
   strike(battle, *target, *def.grab_damage, *def.grab_duration_ms);
   if (target->is_unit()) battle.state.parry.stop_blocking(target->id);
-  move_entity(battle, target->id, battle.state.arena.apply_knockback(from, angle, kSnarePullDistance));
+  move_target(battle, *target, battle.state.arena.apply_knockback(from, angle, kSnarePullDistance));
   show_damage(battle, *target, *def.grab_damage, id);
   battle.result.melee_hits.push_back({.x = target->at.x,
                                       .y = target->at.y,

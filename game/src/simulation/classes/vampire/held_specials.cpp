@@ -36,7 +36,7 @@ void blood_pull(Battle& battle, std::string_view id, Point from, double angle) {
   if (!can_be_grabbed(battle, target)) return;
   const Point pulled_to = battle.state.arena.apply_knockback(from, angle, kPullDistance);
   strike(battle, *target, *def.grab_damage, *def.grab_duration_ms);
-  move_entity(battle, target->id, pulled_to);
+  move_target(battle, *target, pulled_to);
   battle.result.emit_damage_taken(target->id, pulled_to, *def.grab_damage);
   emit_vampire_flash(battle, id, "Blood Pull", pulled_to, angle);
   vampire_note_hit(battle, id);

@@ -85,6 +85,15 @@ void seek_with_hat(Battle& battle, const FriendlyProjectile& hat) {
   }
 }
 
+// The one whose place `entity_pos` gave: an active fighter before a unit of the same id.
+void drag(Battle& battle, std::string_view id, Point to) {
+  if (Fighter* fighter = active_fighter(battle, id)) {
+    fighter->move_to(to);
+  } else {
+    move_entity(battle, id, to);
+  }
+}
+
 void seek_with_kiss(Battle& battle, const FriendlyProjectile& kiss) {
   const std::string& id = *kiss.source_id;
   const std::optional<Target> target = nearest_opposing(battle, id, position_of(kiss), kSearchRadius);
@@ -137,7 +146,7 @@ void witch::update_pulls(Battle& battle) {
     const std::optional<Point> anchor = entity_pos(battle, pull.anchor_id);
     const std::optional<Point> victim = entity_pos(battle, victim_id);
     if (!anchor || !victim || pull.remaining_ms <= 0.0) return false;
-    move_entity(battle, victim_id, point_along(*victim, angle_to(*victim, *anchor), kPullStep));
+    drag(battle, victim_id, point_along(*victim, angle_to(*victim, *anchor), kPullStep));
     return true;
   });
 }

@@ -38,7 +38,7 @@ bool shove(Battle& battle, const WitchHeatBurst& burst, const Target& target) {
   const Point centre = position_of(burst);
   const double angle = distance(centre, target.at) < 1.0 ? burst.angle : angle_to(centre, target.at);
   if (std::fabs(wrap_angle(angle - burst.angle)) > kPi / 2.0) return false;
-  knock_back_entity(battle, target.id, angle, burst.push);
+  move_target(battle, target, battle.state.arena.apply_knockback(target.at, angle, burst.push));
   return true;
 }
 
