@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/tests/classes/second_player.hpp"
 #include "game/tests/support/random_play.hpp"
 
 namespace game::test {
@@ -80,6 +81,30 @@ TEST(Maid, ARayIsBlockedOrParriedByPlayerAndDummyAlike) {
     if (against_player) {
       EXPECT_EQ(parried.body(kP2).super_meter, 8.0);
     }
+  }
+}
+
+// Elbow Strike lunges 9.6 a tick. In its second its ray reaches 24 + 15, and meets a target 36.8 ahead that it
+// knocks 12 further.
+TEST(Maid, ARaysNumberShowsWhereItHitAndItsImpactWhereTheKnockbackLeftTheTarget) {
+  for (const bool against_player : {true, false}) {
+    SCOPED_TRACE(against_player ? "player" : "dummy");
+    const std::string& foe = against_player ? kP2 : kDummy;
+    Play play = against_player ? Play::duel(Operator, Striker) : Play::practice(Operator);
+    play.place(foe, {256.0, 250.0}).press(kP1, SpecialA);
+    play.run_until([&] { return !play.events().directional_impacts.empty(); });
+
+    const SimTickResult& seen = play.events();
+    ASSERT_EQ(seen.damage_numbers.size(), 1U);
+    EXPECT_EQ(seen.damage_numbers[0].amount, 25.0);
+    EXPECT_TRUE(is_near({seen.damage_numbers[0].x, seen.damage_numbers[0].y}, {256.0, 250.0}));
+    EXPECT_TRUE(is_near(play.position(foe), {268.0, 250.0}));
+    ASSERT_EQ(seen.directional_impacts.size(), 1U);
+    EXPECT_TRUE(is_near({seen.directional_impacts[0].x, seen.directional_impacts[0].y}, {268.0, 250.0}));
+    EXPECT_EQ(seen.directional_impacts[0].angle, 0.0);
+    ASSERT_EQ(seen.melee_hits.size(), 1U);
+    EXPECT_TRUE(is_near({seen.melee_hits[0].x, seen.melee_hits[0].y}, {253.0, 250.0}));
+    EXPECT_EQ(seen.melee_hits[0].knockback_angle, 0.0);
   }
 }
 

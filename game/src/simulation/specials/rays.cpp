@@ -147,9 +147,9 @@ class RaySweep {
     if (launches || is_juggled(battle_, victim_id)) launch_or_refresh(battle_, victim_id, ray_.unit_id);
   }
 
-  void show_hit(Point at, double damage, double push_angle) {
+  // The spark and the impact show where the knockback left the target.
+  void show_impact(Point at, double push_angle) {
     const Point contact = point_along(at, push_angle, -kFighterRadius);
-    battle_.result.emit_damage_dealt(std::nullopt, at, damage);
     battle_.result.emit_impact(at, push_angle);
     battle_.result.melee_hits.push_back(
         {.x = contact.x, .y = contact.y, .knockback_angle = push_angle, .weapon_type = kSpecialWeaponType});
@@ -160,12 +160,13 @@ class RaySweep {
     const double damage = damage_to(TargetKind::Fighter);
     const double push_angle = angle_to(origin_, at);
     hurt_fighter(battle_, fighter.id, damage);
+    battle_.result.emit_damage_dealt(std::nullopt, at, damage);
     if (!is_faint()) {
       juggle(fighter.id);
       knock_back(battle_, fighter, push_angle, juggled_knockback(battle_, fighter.id, stats_.knockback));
       add_to_combo(fighter.id);
     }
-    show_hit(at, damage, push_angle);
+    show_impact(position_of(fighter), push_angle);
 
     if (!is_echo()) apply_upgrades(fighter);
     log_chain_hit(battle_, ray_.unit_id, fighter);
@@ -189,7 +190,8 @@ class RaySweep {
       juggle(player.id);
       knock_back_entity(battle_, player.id, push_angle, juggled_knockback(battle_, player.id, stats_.knockback));
     }
-    show_hit(player.at, damage, push_angle);
+    battle_.result.emit_damage_dealt(std::nullopt, player.at, damage);
+    show_impact(proj_pos(battle_, player.id), push_angle);
     land_on(player.id);
   }
 
