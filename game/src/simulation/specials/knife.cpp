@@ -12,6 +12,7 @@ constexpr const char* kFlyingKind = "assassin_knife";
 constexpr const char* kGroundedKind = "assassin_knife_grounded";
 
 constexpr double kRadius = 6.0;
+constexpr double kSpeed = 650.0;  // when its move names none
 constexpr double kFlightMs = 400.0;
 constexpr double kGroundMs = 6000.0;
 constexpr double kRoundLifeMs = 6900.0;  // outlasts both, so the record decides when the knife goes
@@ -48,9 +49,10 @@ bool age_knife(KnifeInFlight& knife, FriendlyProjectile& round) {
 
 void throw_knife(Battle& battle, Knives& knives, std::string_view unit_id, const SpecialMoveDef& def, Point origin,
                  double angle) {
-  const FriendlyProjectile& round = spawn_round(
-      battle, unit_id,
-      {origin, angle, def.projectile_speed.value(), def.projectile_damage.value(), kRadius, kFlyingKind, kRoundLifeMs});
+  const FriendlyProjectile& round =
+      spawn_round(battle, unit_id,
+                  {origin, angle, def.projectile_speed.value_or(kSpeed), def.projectile_damage.value_or(0.0), kRadius,
+                   kFlyingKind, kRoundLifeMs});
   knives.insert(unit_id, following(round, 0.0));
 }
 

@@ -11,7 +11,7 @@ inline constexpr double kKnifeMissRecoveryMs = 700.0;
 // `knives` is the thrower's class's map in the battle's state.
 using Knives = OrderedMap<KnifeInFlight>;
 
-// Adds the round and its record; speed and damage are the move's.
+// Adds the round and its record, with the move's speed and damage: 650 and 0 where it names none.
 void throw_knife(Battle& battle, Knives& knives, std::string_view unit_id, const SpecialMoveDef& def, Point origin,
                  double angle);
 

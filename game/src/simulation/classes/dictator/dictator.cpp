@@ -16,6 +16,10 @@ constexpr int kDominationTells = 7;
 constexpr double kTellIntervalMs = 140.0;
 constexpr double kScissorHitRecoveryMs = 300.0;
 constexpr double kScissorMissRecoveryMs = 700.0;
+// When her move names none.
+constexpr double kScissorReach = 45.0;
+constexpr double kScissorDamage = 42.0;
+constexpr double kScissorStunMs = 900.0;
 constexpr double kSelfStabHoldMs = 350.0;
 constexpr double kSelfStabBloodlust = 150.0;
 
@@ -87,10 +91,11 @@ void fire_timer(Battle& battle, const DictatorSliceResolve& slice) {
 
 bool dictator::scissor_nearest(Battle& battle, std::string_view id, Point from) {
   const SpecialMoveDef& def = base_move(SpecialSlot::C);
-  const std::optional<Target> target = nearest_grab_target(battle, id, from, *def.grab_range);
+  const double damage = def.grab_damage.value_or(kScissorDamage);
+  const std::optional<Target> target = nearest_grab_target(battle, id, from, def.grab_range.value_or(kScissorReach));
   if (!can_be_grabbed(battle, target)) return false;
-  strike(battle, *target, *def.grab_damage, *def.grab_duration_ms);
-  show_damage(battle, *target, *def.grab_damage);
+  strike(battle, *target, damage, def.grab_duration_ms.value_or(kScissorStunMs));
+  show_damage(battle, *target, damage);
   if (target->is_unit()) {
     battle.state.parry.stop_blocking(target->id);
     battle.result.melee_hits.push_back({.x = target->at.x,

@@ -32,6 +32,8 @@ constexpr double kSnareHalfWidth = 26.0;
 constexpr double kSnarePullDistance = 46.0;
 constexpr double kSnareHitRecoveryMs = 220.0;
 constexpr double kSnareMissRecoveryMs = 460.0;
+constexpr double kSnareDamage = 26.0;  // when her move names none
+constexpr double kSnareStunMs = 550.0;
 
 constexpr std::string_view kSprayRoundKind = "whip_ak";
 constexpr double kBloodRiteCost = 16.0;
@@ -84,10 +86,11 @@ bool snare_first_in_line(Battle& battle, std::string_view id, Point from, double
       first_in_corridor(collect_targets(battle, id, Teammates::Hit), AimLine(from, angle), {length, kSnareHalfWidth});
   if (!can_be_grabbed(battle, target)) return false;
   const SpecialMoveDef& def = dictator_whip_special(SpecialSlot::B);
-  strike(battle, *target, *def.grab_damage, *def.grab_duration_ms);
+  const double damage = def.grab_damage.value_or(kSnareDamage);
+  strike(battle, *target, damage, def.grab_duration_ms.value_or(kSnareStunMs));
   if (target->is_unit()) battle.state.parry.stop_blocking(target->id);
   move_target(battle, *target, battle.state.arena.apply_knockback(from, angle, kSnarePullDistance));
-  show_damage(battle, *target, *def.grab_damage, id);
+  show_damage(battle, *target, damage, id);
   battle.result.melee_hits.push_back({.x = target->at.x,
                                       .y = target->at.y,
                                       .knockback_angle = angle,

@@ -24,6 +24,9 @@ constexpr double kHpTolerance = 1e-9;
 
 constexpr double kKarakusaWindupMs = 450.0;
 constexpr double kKarakusaHeal = 25.0;
+constexpr double kKarakusaReach = 40.0;  // when the move names none
+constexpr double kKarakusaDamage = 20.0;
+constexpr double kKarakusaStunMs = 1000.0;
 
 struct Shockwave {
   const char* kind;
@@ -113,11 +116,12 @@ void fire_timer(Battle& battle, const KarakusaResolve& grab) {
   const ProjectionState* body = deployed_body(battle, grab.unit_id);
   if (!body) return;
   const SpecialMoveDef& def = get_special_def(UnitClass::Fighter, SpecialSlot::C);
-  const std::optional<Target> victim = nearest_grab_target(battle, grab.unit_id, position_of(*body), *def.grab_range);
+  const std::optional<Target> victim =
+      nearest_grab_target(battle, grab.unit_id, position_of(*body), def.grab_range.value_or(kKarakusaReach));
   if (!can_be_grabbed(battle, victim)) return;
 
-  hurt_target(battle, *victim, grab.unit_id, *def.grab_damage);
-  stagger(battle, victim->id, *def.grab_duration_ms);
+  hurt_target(battle, *victim, grab.unit_id, def.grab_damage.value_or(kKarakusaDamage));
+  stagger(battle, victim->id, def.grab_duration_ms.value_or(kKarakusaStunMs));
   battle.state.projections.heal_hp(grab.unit_id, kKarakusaHeal);
 }
 

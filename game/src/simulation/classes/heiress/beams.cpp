@@ -30,6 +30,11 @@ constexpr double kSnipeShownMs = 300.0;
 constexpr double kSnipeCriticalFactor = 1.75;
 constexpr double kSnipeStaggerMs = 300.0;
 constexpr double kSnipeEchoDamage = 24.0;
+// When her moves name none.
+constexpr double kSnipeDamage = 34.0;
+constexpr double kLaserDelayMs = 450.0;
+constexpr double kLaserDamage = 26.0;
+constexpr double kLaserStunMs = 250.0;
 constexpr std::array kSnipeEchoDelaysMs{90.0, 180.0};
 
 constexpr double kVolleyWarningMs = 350.0;
@@ -144,10 +149,11 @@ void heiress::judgment_gaze(Battle& battle, std::string_view id, Point origin, P
   const SpecialMoveDef& def = move_of(SpecialSlot::A);
   const Point eye = eye_of(origin);
   const double angle = angle_to(eye, aim);
+  const double delay_ms = def.fuse_ms.value_or(kLaserDelayMs);
   for (const double offset : kEyeOffsets) {
-    spawn_tracer(battle, id, {"laser_mark", kMarkRadius, *def.fuse_ms}, AimLine(eye, angle).beside(offset), angle);
+    spawn_tracer(battle, id, {"laser_mark", kMarkRadius, delay_ms}, AimLine(eye, angle).beside(offset), angle);
   }
-  battle.schedule(HeiressLaserFire{std::string(id), eye.x, eye.y, angle}, *def.fuse_ms);
+  battle.schedule(HeiressLaserFire{std::string(id), eye.x, eye.y, angle}, delay_ms);
   recover_through(battle, id, kStyle, {"Judgment Gaze", "A", origin, angle, def.recovery_ms});
 }
 
@@ -155,13 +161,14 @@ void fire_timer(Battle& battle, const HeiressLaserFire& laser) {
   const std::string& id = laser.unit_id;
   if (!deployed_body(battle, id)) return;
   const SpecialMoveDef& def = move_of(SpecialSlot::A);
+  const double damage = def.projectile_damage.value_or(kLaserDamage);
   bool connected = false;
   for (const double offset : kEyeOffsets) {
     const Point start = AimLine(position_of(laser), laser.angle).beside(offset);
     spawn_tracer(battle, id, kLaserTracer, start, laser.angle);
     for (const Target& target : on_beam(opponents(battle, id), AimLine(start, laser.angle), kLaserReach)) {
-      burn(battle, target, *def.projectile_damage, *def.stun_duration);
-      show_damage(battle, target, *def.projectile_damage, id);
+      burn(battle, target, damage, def.stun_duration.value_or(kLaserStunMs));
+      show_damage(battle, target, damage, id);
       connected = true;
     }
   }
@@ -176,7 +183,7 @@ void heiress::piercing_shot(Battle& battle, std::string_view id, Point origin, P
                              .x = origin.x,
                              .y = origin.y,
                              .angle = angle_to(origin, aim),
-                             .damage = *def.projectile_damage,
+                             .damage = def.projectile_damage.value_or(kSnipeDamage),
                              .mega = (decrees & kDecreeMega) != 0};
   fire_snipe_beam(battle, shot);
   if ((decrees & kDecreeEcho) != 0) {

@@ -14,6 +14,7 @@ constexpr double kPerfectWindowMs = 50.0;
 constexpr double kCounterWindowMs = 700.0;  // after Passata-Sotto's swing
 constexpr double kCounterStepDistance = 15.0;
 constexpr double kCounterStepMs = 350.0;
+constexpr double kCounterInvulnMs = 350.0;  // when her move names none
 
 constexpr double kCriticalEdgeFrom = 0.75;
 constexpr double kLongMeasureEdgeFrom = 0.62;
@@ -73,6 +74,7 @@ void passata_sotto(Battle& battle, std::string_view id, Point origin, double ang
 // Free, whatever her cooldown and stagger.
 void counter_stance(Battle& battle, std::string_view id, Point origin, double angle) {
   const SpecialMoveDef& def = move_of(SpecialSlot::B);
+  const double invuln_ms = def.invuln_duration_ms.value_or(kCounterInvulnMs);
   battle.state.projections.clear_stagger(id);
   for (ActiveRaySpecial& ray : battle.state.active_ray_specials) {
     if (ray.unit_id == id && ray.def_id == def.id) ray.stopped = true;
@@ -86,10 +88,10 @@ void counter_stance(Battle& battle, std::string_view id, Point origin, double an
                                               .target_x = back.x,
                                               .target_y = back.y,
                                               .duration_ms = kCounterStepMs,
-                                              .invuln_ms = *def.invuln_duration_ms,
+                                              .invuln_ms = invuln_ms,
                                               .counter_on_hit = true,
                                               .counter_stats = def.counter_melee_stats});
-  battle.state.projections.apply_invuln(id, *def.invuln_duration_ms);
+  battle.state.projections.apply_invuln(id, invuln_ms);
   emit_heiress_flash(battle, id, "Counter Stance", origin, angle);
 }
 

@@ -51,7 +51,8 @@ void follow_with_second_blade(Battle& battle, std::string_view unit_id, ChainLev
 
 // A Tetsuzanko's immunity to bullets; with Reckless Drive, to everything, for half her hit points.
 void shield_tetsuzanko(Battle& battle, std::string_view unit_id, double duration_ms);
-// The stomp lands when its swing ends. An echo's is offset from her, and weaker.
+// The stomp lands when its swing ends. An echo's is offset from her, and weaker. A move without a swing or a radius
+// stamps nothing.
 void schedule_stomp(Battle& battle, std::string_view unit_id, const SpecialMoveDef& def,
                     std::optional<Point> echo_offset = std::nullopt);
 

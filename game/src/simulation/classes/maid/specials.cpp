@@ -100,10 +100,11 @@ void hold_tetsuzanko(Battle& battle, std::string_view unit_id, const InputSnapsh
 
 void schedule_stomp(Battle& battle, std::string_view unit_id, const SpecialMoveDef& def,
                     std::optional<Point> echo_offset) {
-  const MeleeStats& stats = def.melee_stats.value();
+  if (!def.melee_stats || !def.aoe_radius) return;
+  const MeleeStats& stats = *def.melee_stats;
   const Point offset = echo_offset.value_or(Point{});
   battle.schedule(StompAoe{.unit_id = std::string(unit_id),
-                           .stomp_radius = def.aoe_radius.value(),
+                           .stomp_radius = *def.aoe_radius,
                            .stomp_dmg = echo_offset ? std::floor(stats.damage * kEchoDamageShare) : stats.damage,
                            .stomp_stun = def.stun_duration_ms.value_or(0.0),
                            .stomp_kb = stats.knockback,

@@ -24,6 +24,15 @@ constexpr double kFeintWindowMs = 260.0;
 constexpr double kFeintRecoveryMs = 200.0;
 constexpr double kEruptionFlashMs = 220.0;
 
+// When her moves name none.
+constexpr double kSidestepLength = 150.0;
+constexpr double kSidestepMs = 150.0;
+constexpr double kSidestepInvulnMs = 110.0;
+constexpr double kSeismicFuseMs = 380.0;
+constexpr double kSeismicRadius = 100.0;
+constexpr double kSeismicDamage = 46.0;
+constexpr double kSeismicStunMs = 400.0;
+
 constexpr double kAfterimageHealthShare = 0.5;
 constexpr double kAfterimageFlashMs = 240.0;
 
@@ -54,28 +63,30 @@ void sidestep(Battle& battle, std::string_view id, Sidestep kind, Point from, Po
   const SpecialMoveDef& def = move_of(SpecialSlot::A);
   const StarMoveDir walk = battle.state.star_move_dir.value_or(id, {});
   const double angle = walk == StarMoveDir{} ? angle_to(from, aim) : std::atan2(walk.y, walk.x);
-  const Point to = battle.state.arena.apply_knockback(from, angle, *def.move_distance);
+  const double duration_ms = def.move_duration_ms.value_or(kSidestepMs);
+  const Point to = battle.state.arena.apply_knockback(from, angle, def.move_distance.value_or(kSidestepLength));
   battle.state.class_specials.start_movement({.unit_id = std::string(id),
                                               .type = MovementType::Slide,
                                               .start_x = from.x,
                                               .start_y = from.y,
                                               .target_x = to.x,
                                               .target_y = to.y,
-                                              .duration_ms = *def.move_duration_ms,
-                                              .invuln_ms = *def.invuln_duration_ms});
+                                              .duration_ms = duration_ms,
+                                              .invuln_ms = def.invuln_duration_ms.value_or(kSidestepInvulnMs)});
   const bool cancel = kind == Sidestep::OutOfSwing;
-  battle.state.projections.apply_recovery(id, (cancel ? kCancelRecoveryMs : def.recovery_ms) + *def.move_duration_ms);
+  battle.state.projections.apply_recovery(id, (cancel ? kCancelRecoveryMs : def.recovery_ms) + duration_ms);
   emit_move_flash(battle, id, style(SpecialType::Movement),
-                  {cancel ? "Sidestep Cancel" : "Sidestep", "A", from, angle, *def.move_duration_ms});
+                  {cancel ? "Sidestep Cancel" : "Sidestep", "A", from, angle, duration_ms});
 }
 
 void seismic_crash(Battle& battle, std::string_view id, Point origin, Point aim) {
   const SpecialMoveDef& def = move_of(SpecialSlot::B);
-  const double fuse_ms = *def.fuse_ms;
+  const double fuse_ms = def.fuse_ms.value_or(kSeismicFuseMs);
   battle.state.star_seismic.insert(id, {fuse_ms, std::fmin(fuse_ms, kFeintWindowMs), aim.x, aim.y});
   battle.state.projections.apply_recovery(id, def.recovery_ms + fuse_ms);
   // The marker's angle carries the radius, for the view.
-  emit_star_flash(battle, id, "Artillery Marker", aim, *def.aoe_radius, fuse_ms, SpecialType::Projectile);
+  emit_star_flash(battle, id, "Artillery Marker", aim, def.aoe_radius.value_or(kSeismicRadius), fuse_ms,
+                  SpecialType::Projectile);
   emit_move_flash(battle, id, style(SpecialType::Projectile),
                   {"Seismic Crash", "B", origin, angle_to(origin, aim), fuse_ms});
 }
@@ -91,7 +102,9 @@ void seismic_feint(Battle& battle, std::string_view id, Point origin, Point aim)
 void erupt(Battle& battle, std::string_view id, Point at) {
   const SpecialMoveDef& def = move_of(SpecialSlot::B);
   emit_star_flash(battle, id, "Seismic Crash", at, 0.0, kEruptionFlashMs, SpecialType::Projectile);
-  execute_detonation(battle, id, BlastKind::Plain, {at, *def.aoe_radius, *def.projectile_damage, *def.stun_duration});
+  execute_detonation(battle, id, BlastKind::Plain,
+                     {at, def.aoe_radius.value_or(kSeismicRadius), def.projectile_damage.value_or(kSeismicDamage),
+                      def.stun_duration.value_or(kSeismicStunMs)});
 }
 
 void start_spiral(Battle& battle, std::string_view id, double angle) {

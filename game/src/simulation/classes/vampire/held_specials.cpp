@@ -16,6 +16,9 @@ constexpr double kChargedMs = 400.0;
 constexpr double kSlamChargedMs = 1300.0;
 
 constexpr double kGrabHalfWidth = 24.0;
+constexpr double kGrabReach = 120.0;  // when her move names none
+constexpr double kGrabDamage = 10.0;
+constexpr double kGrabHoldMs = 250.0;
 
 constexpr double kJumpStartupMs = 400.0;  // from the press
 constexpr double kJumpStunMs = 650.0;
@@ -31,13 +34,15 @@ constexpr double kSlamBoxHalfWidth = 35.0;
 
 void blood_pull(Battle& battle, std::string_view id, Point from, double angle) {
   const SpecialMoveDef& def = true_form_move(SpecialSlot::B);
-  const std::optional<Target> target = first_in_corridor(collect_targets(battle, id, Teammates::Hit),
-                                                         AimLine(from, angle), {*def.grab_range, kGrabHalfWidth});
+  const double damage = def.grab_damage.value_or(kGrabDamage);
+  const std::optional<Target> target =
+      first_in_corridor(collect_targets(battle, id, Teammates::Hit), AimLine(from, angle),
+                        {def.grab_range.value_or(kGrabReach), kGrabHalfWidth});
   if (!can_be_grabbed(battle, target)) return;
   const Point pulled_to = battle.state.arena.apply_knockback(from, angle, kPullDistance);
-  strike(battle, *target, *def.grab_damage, *def.grab_duration_ms);
+  strike(battle, *target, damage, def.grab_duration_ms.value_or(kGrabHoldMs));
   move_target(battle, *target, pulled_to);
-  battle.result.emit_damage_taken(target->id, pulled_to, *def.grab_damage);
+  battle.result.emit_damage_taken(target->id, pulled_to, damage);
   emit_vampire_flash(battle, id, "Blood Pull", pulled_to, angle);
   vampire_note_hit(battle, id);
 }

@@ -34,6 +34,7 @@ constexpr double kBlockedHatStaggerMs = 200.0;
 constexpr double kRedlineFreezeMs = 5000.0;
 
 constexpr std::string_view kKissKind = "witch_kiss";
+constexpr double kKissSpeed = 210.0;  // when her move names none
 constexpr double kKissHeat = 40.0;
 constexpr double kKissLifeMs = 3000.0;
 constexpr double kKissFlashMs = 340.0;
@@ -131,7 +132,7 @@ void witch::blow_kiss(Battle& battle, std::string_view id, Point origin, double 
   spawn_round(battle, id,
               {.at = origin,
                .angle = angle,
-               .speed = *get_special_def(UnitClass::Witch, SpecialSlot::B).projectile_speed,
+               .speed = get_special_def(UnitClass::Witch, SpecialSlot::B).projectile_speed.value_or(kKissSpeed),
                .radius = kRoundRadius,
                .kind = std::string(kKissKind),
                .max_age_ms = kKissLifeMs});
