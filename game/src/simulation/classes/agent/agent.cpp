@@ -83,7 +83,7 @@ void lunge(Battle& battle, std::string_view id, double angle) {
   const SpecialMoveDef def = with_special_skills(battle, id, move_of(SpecialSlot::B));
   knock_back_entity(battle, id, angle, kLungeDistance);
   commit_to_special(battle, id);
-  start_move_swing(battle, id, {*def.melee_stats, angle});
+  if (def.melee_stats) start_move_swing(battle, id, {*def.melee_stats, angle});
   recover_unless_buffed(battle, id, move_length_ms(def));
   announce(battle, id, SpecialSlot::B, def, proj_pos(battle, id), angle);
 }
