@@ -53,6 +53,12 @@ TEST_P(WindowMenus, TheRoomPagesListEightRoomsAndOfferAWayBackOnlyWhenThereIsOne
   choose(1);
   hear_signal(signal_reply::RoomList{});
   look("no_rooms");
+  // The status is centred by its estimated width, 1440 for 120 bytes at size 20, and drawn whole: 80 past each edge.
+  const std::string status = std::exchange(shared.status, std::string(120, 'M'));
+  const Screenshot long_status = look("long_status");
+  EXPECT_GT(long_status.count(gfx::kTextDim, {0, 190, 30, 20}), 0);
+  EXPECT_GT(long_status.count(gfx::kTextDim, {1250, 190, 30, 20}), 0);
+  shared.status = status;
   hear_signal(signal_reply::RoomList{std::vector<protocol::RoomListEntry>(12, {"abc-123", 1})});
   const Screenshot list = look("rooms");
   EXPECT_EQ(list.at({410, 730}), gfx::kPanel);
