@@ -8,23 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "client/src/asset_search.hpp"
 #include "client/src/log.hpp"
 
 namespace client::audio {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<fs::path> find_audio_folder() {
-  std::vector<fs::path> candidates;
-  if (const char* chosen = std::getenv("VESKAR_ASSETS")) candidates.emplace_back(chosen);
-  for (const fs::path& assets : nearby_asset_folders()) candidates.push_back(assets / "audio");
-  for (const fs::path& candidate : candidates) {
-    if (std::error_code ignored; fs::is_directory(candidate, ignored)) return candidate;
-  }
-  return std::nullopt;
-}
 
 // Sorted, so that the same file wins on every machine when two have one key.
 std::vector<fs::path> voice_files(const fs::path& folder) {
@@ -50,6 +39,20 @@ void report_unloadable(const fs::path& path, std::string_view reason) {
 }
 
 }  // namespace
+
+std::optional<fs::path> find_audio_folder(const fs::path& program_folder) {
+  std::vector<fs::path> candidates;
+  if (const char* chosen = std::getenv("VESKAR_ASSETS")) candidates.emplace_back(chosen);
+  for (const char* near : {"assets/audio", "../assets/audio", "../../assets/audio"}) candidates.emplace_back(near);
+  if (!program_folder.empty()) {
+    candidates.push_back(program_folder / "assets/audio");
+    candidates.push_back(program_folder / "../../../assets/audio");
+  }
+  for (const fs::path& candidate : candidates) {
+    if (std::error_code ignored; fs::is_directory(candidate, ignored)) return candidate;
+  }
+  return std::nullopt;
+}
 
 fs::path resolve_audio_path(const fs::path& folder, std::string_view stem) {
   const auto with = [&](std::string_view extension) { return folder / fmt::format("{}.{}", stem, extension); };
@@ -156,9 +159,10 @@ std::optional<AudioBackend> AudioBackend::init(Logging logging) {
   InitAudioDevice();
   if (!IsAudioDeviceReady()) return disabled("no audio device ready");
 
-  auto device = std::make_unique<Device>(logging);
-  const std::optional<fs::path> folder = find_audio_folder();
+  // Without a folder the device stays open, as it would be after a folder without sounds.
+  const std::optional<fs::path> folder = find_audio_folder(GetApplicationDirectory());
   if (!folder) return disabled("assets/audio not found near cwd or exe");
+  auto device = std::make_unique<Device>(logging);
   device->load(*folder);
   return AudioBackend(std::move(device), logging);
 }

@@ -10,6 +10,10 @@
 
 namespace client::audio {
 
+// The folder that VESKAR_ASSETS names; else "assets/audio" in the working folder, its parent or their parent; else
+// "assets/audio" in the program's folder (empty when unknown) or three folders above it. None when none of them exists.
+std::optional<std::filesystem::path> find_audio_folder(const std::filesystem::path& program_folder);
+
 // The ".wav" if there is one, else the ".ogg", else the ".mp3" whether it exists or not.
 std::filesystem::path resolve_audio_path(const std::filesystem::path& folder, std::string_view stem);
 

@@ -27,10 +27,12 @@ void MusicMixer::update(const AudioCtl& audio, MusicOutput& output) {
 }
 
 void MusicMixer::change_to(std::optional<MusicTrack> track, double now, MusicOutput& output) {
-  if (fading_ && fading_->track == track) fading_.reset();  // it goes on from where it is
   if (current_) {
-    if (fading_) output.stop(fading_->track);  // only one track fades out at a time
+    // Only one track fades out at a time; one that gives way starts from its beginning when it plays again.
+    if (fading_) output.stop(fading_->track);
     fading_ = Fade{current_->track, now};
+  } else if (fading_ && fading_->track == track) {
+    fading_.reset();  // it goes on from where it is
   }
   current_ = track ? std::optional(Fade{*track, now}) : std::nullopt;
 

@@ -1,7 +1,10 @@
 #include "client/src/audio/backend.hpp"
 
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 #include <raylib.h>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +23,23 @@ namespace {
 
 using testing::AllOf;
 using testing::HasSubstr;
+
+// Works in another folder, and comes back.
+class WorkingIn {
+ public:
+  explicit WorkingIn(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  WorkingIn(const WorkingIn&) = delete;
+  WorkingIn& operator=(const WorkingIn&) = delete;
+  ~WorkingIn() {
+    std::error_code ignored;
+    std::filesystem::current_path(before_, ignored);
+  }
+
+ private:
+  std::filesystem::path before_;
+};
 
 void write_silence(const TempFolder& folder, const std::string& name) {
   std::vector<short> samples(8000);
@@ -110,6 +130,73 @@ TEST_F(Speakers, SoundsAreHeardAtTheirVolumeAndPitchAndABrokenOneCostsAWarning) 
 
   EXPECT_EQ(hear(Parry).samples, 0);
   EXPECT_THAT(log_, HasSubstr("sfx/parry.wav failed: failed to load sound"));
+}
+
+TEST(AudioFolder, IsLookedForInTheChosenFolderThenNearTheWorkingFolderThenNearTheProgram) {
+  // Folders below a fresh root; a name ending in ".txt" is a file. The program is in p1/p2/p3/bin, and the work is done
+  // in w1/w2/w3.
+  struct Case {
+    std::vector<std::string> made;
+    std::string chosen;  // below the root; empty leaves VESKAR_ASSETS unset
+    std::string found;   // as the search gives it; "<root>" and "<bin>" stand for those folders; empty for none
+  };
+  const std::vector<Case> cases{
+      {{"mine", "w1/w2/w3/assets/audio"}, "mine", "<root>/mine"},
+      {{"mine.txt", "w1/w2/w3/assets/audio"}, "mine.txt", "assets/audio"},
+      {{"w1/w2/w3/assets/audio"}, "missing", "assets/audio"},
+      {{"w1/w2/assets/audio", "w1/assets/audio"}, "", "../assets/audio"},
+      {{"w1/assets/audio", "p1/p2/p3/bin/assets/audio"}, "", "../../assets/audio"},
+      {{"assets/audio"}, "", ""},
+      {{"w1/w2/w3/assets"}, "", ""},
+      {{"w1/w2/w3/assets/audio.txt"}, "", ""},
+      {{"p1/p2/p3/bin/assets/audio", "p1/assets/audio"}, "", "<bin>/assets/audio"},
+      {{"p1/assets/audio"}, "", "<bin>/../../../assets/audio"},
+      {{"p1/p2/assets/audio"}, "", ""},
+      {{"p1/p2/p3/assets/audio"}, "", ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(fmt::format("{} with {}", fmt::join(test.made, ", "), test.chosen));
+    const TempFolder root;
+    for (const char* always : {"w1/w2/w3", "p1/p2/p3/bin"}) std::filesystem::create_directories(root.path() / always);
+    for (const std::string& made : test.made) {
+      if (made.ends_with(".txt")) {
+        root.write(made, "");
+      } else {
+        std::filesystem::create_directories(root.path() / made);
+      }
+    }
+    if (test.chosen.empty()) {
+      unsetenv("VESKAR_ASSETS");
+    } else {
+      setenv("VESKAR_ASSETS", (root.path() / test.chosen).c_str(), 1);
+    }
+    const WorkingIn working(root.path() / "w1/w2/w3");
+    const std::filesystem::path program = root.path() / "p1/p2/p3/bin";
+
+    std::string expected = test.found;
+    const bool beside_the_program = expected.starts_with("<bin>");
+    if (expected.starts_with("<root>")) expected.replace(0, 6, root.path().string());
+    if (beside_the_program) expected.replace(0, 5, program.string());
+    EXPECT_EQ(audio::find_audio_folder(program).value_or("").string(), expected);
+    EXPECT_EQ(audio::find_audio_folder({}).value_or("").string(), beside_the_program ? "" : expected)
+        << "where the program is is not known";
+  }
+  unsetenv("VESKAR_ASSETS");
+}
+
+TEST(AudioFolder, WithoutOneTheGameIsSilentAndTheDeviceStaysOpen) {
+  const TempFolder home;
+  const WorkingIn working(home.path());
+  unsetenv("VESKAR_ASSETS");
+  setenv("ALSA_CONFIG_PATH", home.write("alsa.conf", "pcm.default { type null }\n").c_str(), 1);
+  testing::internal::CaptureStderr();
+  const std::optional<audio::AudioBackend> backend = audio::AudioBackend::init(audio::Logging::On);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(backend);
+  EXPECT_THAT(log, HasSubstr("[audio] assets/audio not found near cwd or exe — audio disabled\n"));
+  EXPECT_TRUE(IsAudioDeviceReady());
+  CloseAudioDevice();
+  unsetenv("ALSA_CONFIG_PATH");
 }
 
 TEST(WindowAudio, LoadsWhatItCanAndPlaysTheBattleMusic) {

@@ -104,13 +104,18 @@ class Music : public testing::Test, MusicOutput {
     audio.set_music(track);
     mixer.update(audio, *this);
   }
-  void play(MusicTrack track, float volume) override { playing[track] = volume; }
+  // A track that is not playing starts from its beginning.
+  void play(MusicTrack track, float volume) override {
+    if (!playing.contains(track)) ++starts[track];
+    playing[track] = volume;
+  }
   void stop(MusicTrack track) override { playing.erase(track); }
   static auto sounds(MusicTrack track, float volume) { return Pair(track, FloatNear(volume, 1e-6F)); }
 
   AudioCtl audio;
   MusicMixer mixer;
   std::map<MusicTrack, float> playing;
+  std::map<MusicTrack, int> starts;
 };
 
 TEST_F(Music, TracksCrossFadeAndDuck) {
@@ -123,14 +128,31 @@ TEST_F(Music, TracksCrossFadeAndDuck) {
   EXPECT_THAT(playing, ElementsAre(sounds(MusicTrack::Battle, 0.35F / 4)));
 }
 
-TEST_F(Music, ADisplacedFadeIsStoppedAndACancelledOneIsNot) {
+TEST_F(Music, ADisplacedFadeIsStoppedEvenWhenItsTrackIsAskedForAgain) {
   at(0, MusicTrack::Intro);
   at(1000, MusicTrack::Menu);
   at(1100, MusicTrack::Battle);
   EXPECT_FALSE(playing.contains(MusicTrack::Intro));
+  // Menu, battle, menu: the battle track's fade takes the menu's place, and the menu begins again.
   at(1200, MusicTrack::Menu);
+  EXPECT_EQ(starts[MusicTrack::Menu], 2);
+  EXPECT_THAT(playing, ElementsAre(sounds(MusicTrack::Menu, 0), sounds(MusicTrack::Battle, 0.35F)));
+  at(1550, MusicTrack::Menu);
+  EXPECT_THAT(playing, ElementsAre(sounds(MusicTrack::Menu, 0.35F / 2), sounds(MusicTrack::Battle, 0.35F / 8)));
+  at(1600, MusicTrack::Menu);
   at(2000, MusicTrack::Menu);
   EXPECT_THAT(playing, ElementsAre(sounds(MusicTrack::Menu, 0.35F)));
+  EXPECT_EQ(starts[MusicTrack::Menu], 2);
+}
+
+TEST_F(Music, ATrackAskedForAgainWhileNothingElsePlaysGoesOnWhereItWas) {
+  at(0, MusicTrack::Menu);
+  at(1000, std::nullopt);
+  at(1200, MusicTrack::Menu);
+  EXPECT_EQ(starts[MusicTrack::Menu], 1);
+  EXPECT_THAT(playing, ElementsAre(sounds(MusicTrack::Menu, 0)));
+  at(1550, MusicTrack::Menu);
+  EXPECT_THAT(playing, ElementsAre(sounds(MusicTrack::Menu, 0.35F / 2)));
   at(2100, std::nullopt);
   at(2500, std::nullopt);
   EXPECT_TRUE(playing.empty());

@@ -83,10 +83,15 @@ TEST_F(BattleCamera, KeysStayWithinTheirLimits) {
   EXPECT_DOUBLE_EQ(view().fovy, 600 / 2.1);
 }
 
-TEST_F(BattleCamera, AFallenPlayerWatchesAndHearsFromATeammate) {
+// Gone from the field, or still on it with no hit points left: either way the player is not alive.
+class FallenPlayer : public BattleCamera, public testing::WithParamInterface<bool> {};
+
+TEST_P(FallenPlayer, WatchesAndHearsFromATeammate) {
+  const bool lies_on_the_field = GetParam();
   shared.view.render3d = Render3d::Iso;
   begin_campaign();
-  frame.units[0].deployed = false;
+  frame.units[0].deployed = lies_on_the_field;
+  frame.units[0].hp = lies_on_the_field ? 0 : 10;
   frame.units[2].x = 2000;
   frame.events.parry_flashes = {{2000, 100}};
   step({}, 10000);
@@ -94,6 +99,9 @@ TEST_F(BattleCamera, AFallenPlayerWatchesAndHearsFromATeammate) {
   EXPECT_NEAR(view().target.x, 2000, 1e-6);
   EXPECT_EQ(shared.audio.queue.at(0).gain, 1.0F);
 }
+
+INSTANTIATE_TEST_SUITE_P(BattleCamera, FallenPlayer, testing::Values(false, true),
+                         [](const auto& lying) { return lying.param ? "DeployedWithoutHitPoints" : "NotDeployed"; });
 
 }  // namespace
 }  // namespace client::test

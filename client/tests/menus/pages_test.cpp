@@ -53,6 +53,12 @@ TEST_P(WindowMenus, TheRoomPagesListEightRoomsAndOfferAWayBackOnlyWhenThereIsOne
   choose(1);
   hear_signal(signal_reply::RoomList{});
   look("no_rooms");
+  // The status is centred by its estimated width, 1440 for 120 bytes at size 20, and drawn whole: 80 past each edge.
+  const std::string status = std::exchange(shared.status, std::string(120, 'M'));
+  const Screenshot long_status = look("long_status");
+  EXPECT_GT(long_status.count(gfx::kTextDim, {0, 190, 30, 20}), 0);
+  EXPECT_GT(long_status.count(gfx::kTextDim, {1250, 190, 30, 20}), 0);
+  shared.status = status;
   hear_signal(signal_reply::RoomList{std::vector<protocol::RoomListEntry>(12, {"abc-123", 1})});
   const Screenshot list = look("rooms");
   EXPECT_EQ(list.at({410, 730}), gfx::kPanel);
@@ -70,6 +76,21 @@ TEST_P(WindowMenus, TheRoomPagesListEightRoomsAndOfferAWayBackOnlyWhenThereIsOne
 TEST_P(WindowMenus, SettingsAndControlsShowWhatIsChosen) {
   choose(6);
   const Screenshot before = look("settings");
+  // Each row's value box covers most of its red disc, which shows only right of the box: on the first row, which is
+  // selected and lifted by 3, at 235 of 255 over the lifted panel; on the third at 150 over the dark one.
+  struct Emblem {
+    Vec2 under_the_box, beside_it;
+    Color panel, disc;
+  };
+  for (const auto& [under_the_box, beside_it, panel, disc] :
+       {Emblem{{918, 252}, {929, 264}, gfx::rgb(38, 31, 33), gfx::rgb(186, 40, 47)},
+        Emblem{{921, 387}, {932, 399}, gfx::rgb(21, 18, 22), gfx::rgb(126, 31, 37)}}) {
+    EXPECT_EQ(before.at(under_the_box), panel);
+    const Color seen = before.at(beside_it);
+    EXPECT_NEAR(seen.r, disc.r, 1) << beside_it.y;
+    EXPECT_NEAR(seen.g, disc.g, 1) << beside_it.y;
+    EXPECT_NEAR(seen.b, disc.b, 1) << beside_it.y;
+  }
   click({640, 460});
   EXPECT_GT(look("settings_changed").count_differences(before, {700, 438, 240, 54}), 100);
   click(kOnBack);

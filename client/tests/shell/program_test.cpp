@@ -51,6 +51,60 @@ TEST(Program, AScriptedFightHurtsTheDummyTheSameWayEveryTime) {
   EXPECT_EQ(end["sceneDetail"]["comboHits"], 3);
 }
 
+// The chain is the first test's. The others play at once.
+TEST(Program, EveryExampleDoesWhatItsNameSays) {
+  const TempFolder home;
+  const auto play = [&](const char* example) {
+    return std::make_unique<ClientProcess>(home,
+                                           Arguments{"--practice", "--headless", "--script", kExamples / example});
+  };
+  const auto lines_of = [](std::unique_ptr<ClientProcess>& process) {
+    const ClientRun run = process->wait();
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return dump_lines(run.out);
+  };
+  auto specials = play("maid_specials.json");
+  auto blocking = play("blocking_dummy.json");
+  auto sniper = play("heiress_sniper.json");
+
+  // Space and a slot: the three specials, one after another, then the super.
+  std::vector<std::string> slots;
+  bool super_shown = false;
+  for (Value& line : lines_of(specials)) {
+    for (const auto& [unit, special] : line["frame"]["activeSpecials"].items()) {
+      if (slots.empty() || slots.back() != special["slot"]) slots.push_back(special["slot"]);
+    }
+    super_shown |= line["sceneDetail"]["superCutin"] == "operator";
+  }
+  EXPECT_THAT(slots, testing::ElementsAre("A", "B", "C"));
+  EXPECT_TRUE(super_shown);
+
+  // The first blow meets a guard and is not counted; once the dummy stops blocking, the second is.
+  const std::vector<Value> guarded = lines_of(blocking);
+  const auto at = [](const std::vector<Value>& lines, double ms) {
+    return *std::ranges::find_if(lines, [&](const Value& line) { return line["tMs"] >= ms; });
+  };
+  EXPECT_EQ(at(guarded, 6400)["frame"]["units"][0]["unitClass"], "fighter");
+  EXPECT_GT(at(guarded, 6400)["frame"]["fighters"][0]["x"], 400) << "pushed back all the same";
+  EXPECT_EQ(at(guarded, 6400)["sceneDetail"]["comboHits"], 0);
+  EXPECT_EQ(guarded.back()["sceneDetail"]["comboHits"], 1);
+
+  // Shift held aims; letting go fires one shot, which hurts the dummy.
+  int shots_before_release = 0;
+  int shots_after = 0;
+  bool hurt = false;
+  for (Value& line : lines_of(sniper)) {
+    const Value& dummy = line["frame"]["fighters"][0];
+    for (const Value& shot : line["frame"]["friendlyProjectiles"]) {
+      (line["tMs"] < 6300 ? shots_before_release : shots_after) += shot["kind"] == "sniper" ? 1 : 0;
+    }
+    hurt |= dummy["hp"] < dummy["maxHp"];
+  }
+  EXPECT_EQ(shots_before_release, 0);
+  EXPECT_GT(shots_after, 0);
+  EXPECT_TRUE(hurt);
+}
+
 TEST(Program, EveryExampleLoads) {
   for (const auto& example : std::filesystem::directory_iterator(kExamples)) {
     const auto script = ScriptInput::load(example.path());

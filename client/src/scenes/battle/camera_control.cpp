@@ -95,8 +95,8 @@ void choose_spectated(CameraRig& rig, const FrameUpdate& update) {
 }
 
 std::optional<Vec2> focus_of(const CameraRig& rig, const FrameUpdate& update) {
-  const ServerFrameUnit* unit = deployed_unit(update.frame, update.shared.player_id);
-  if (!unit && rig.spectate_id) unit = deployed_unit(update.frame, *rig.spectate_id);
+  const ServerFrameUnit* unit = living_unit(update.frame, update.shared.player_id);
+  if (!unit && rig.spectate_id) unit = living_unit(update.frame, *rig.spectate_id);
   return unit ? position_of(*unit) : rig.last_own_pos;
 }
 

@@ -15,7 +15,7 @@ constexpr double kHurryMs = 10000.0;
 
 void draw_multiplayer_header(const Shared& shared) {
   draw_text_centered("VESKAR — MULTIPLAYER", 120, 36, kTextBright);
-  draw_text_fit_around(shared.status, {kScreenCenter.x, 190}, kScreenWidth - 80, 20, kTextDim);
+  draw_text_centered(shared.status, 190, 20, kTextDim);
 }
 
 void draw_room_list(const RoomBrowser& browser) {

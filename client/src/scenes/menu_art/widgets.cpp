@@ -140,7 +140,9 @@ void draw_settings_row(Rect rect, std::string_view label, std::string_view value
   constexpr int kValueSize = 17;
   const bool lit = selected == Highlight::On;
   const Rect card = lifted_if(lit, rect);
-  draw_card(rect, label, std::nullopt, selected);
+  draw_card(rect, label, Suit::Disc, selected);
+  fill_rect({pixel(card.x + 0.44 * card.width), pixel(card.y) + 6, pixel(0.53 * card.width), pixel(card.height) - 12},
+            lit ? kLiftedLacquer : kDarkLacquer);
   const double value_x = card.right() - estimated_text_width(value, kValueSize) - 24;
   draw_text(value, {value_x, card.y + (card.height - kValueSize) / 2}, kValueSize, lit ? kGilt : parchment(220));
   if (level) draw_pips({value_x - 146, card.y + (card.height - 12) / 2}, *level);
