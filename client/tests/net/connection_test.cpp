@@ -259,8 +259,8 @@ TEST(Connection, APeerIsGivenUpOnlyOnceItHasBeenSilentForTheLimit) {
 TEST(Connection, FailuresToConnectSayWhy) {
   Listener gone([](ServerSocket&) {});
   gone.stop();
-  const auto answering = [](std::string answer) {
-    return [answer](ServerSocket& socket) {
+  const auto answering = [](std::string_view answer) {
+    return [answer = std::string(answer)](ServerSocket& socket) {
       socket.send_raw(answer);
       socket.stay_silent();
     };
@@ -289,7 +289,7 @@ TEST(Connection, FailuresToConnectSayWhy) {
 // The server stops reading at once, and takes in little before the client's writes stall.
 TEST(Connection, APeerThatStopsReadingIsGivenUpWithTheReason) {
   constexpr int kSmallWindow = 4096;
-  constexpr int kMessages = 400;  // of 20 kB: more than the socket's own buffers take in
+  constexpr int kMessages = 800;  // of 20 kB: far more than the sockets' own buffers take in
   const std::pair<ConnectionLimits, const char*> cases[] = {
       {{}, "[net] connection ended: more than 256 kB were waiting to be sent\n"},
       {{.write_ms = 300.0, .unsent_bytes = 64 << 20}, "[net] connection ended: sending has stalled for 0.3 s\n"},

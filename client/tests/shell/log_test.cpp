@@ -18,7 +18,7 @@ std::string written_at(const std::vector<std::chrono::milliseconds>& times) {
     for (const auto time : times) limiter.line_at(start + time, "at {} ms", time.count());
   }
   std::string text(static_cast<std::size_t>(std::ftell(file.get())), '\0');
-  std::rewind(file.get());
+  std::fseek(file.get(), 0, SEEK_SET);
   text.resize(std::fread(text.data(), 1, text.size(), file.get()));
   return text;
 }
