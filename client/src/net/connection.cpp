@@ -45,6 +45,8 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 struct Link {
   Queue<std::string> outbound;
   std::atomic<bool> outbound_closed = false;
+  std::atomic<std::size_t> unsent_bytes = 0;  // of texts in the queue, held back or being written
+  std::atomic<bool> overflowed = false;       // a text did not fit within the bound; it was dropped
   std::atomic<bool> alive = true;
   std::atomic<std::uint64_t> round_trip_us = 0;
 
@@ -62,7 +64,7 @@ struct SocketJob {
   WebSocketUrl url;
   FakeLatency latency;
   Connection::Receiver receiver;
-  double silence_limit_ms = 0.0;
+  Connection::Limits limits;
   Clock::time_point deadline;  // for the handshakes
   std::promise<Outcome> opened;
 };
@@ -77,6 +79,20 @@ beast::error_code complete(asio::io_context& io, const auto& start) {
 }
 
 std::string describe(beast::error_code error) { return error == beast::error::timeout ? "timed out" : error.message(); }
+
+// A server that answers the upgrade request with anything but an upgrade, or not in HTTP at all, is no WebSocket
+// server, whatever its parser made of the answer.
+std::string describe_refusal(beast::error_code error, const websocket::response_type& answer) {
+  constexpr std::string_view kForeign = "the server does not speak WebSocket";
+  const auto& http_errors = beast::http::make_error_code(beast::http::error::end_of_stream).category();
+  if (error == websocket::error::upgrade_declined) {
+    return fmt::format("{}: it answered HTTP {}", kForeign, answer.result_int());
+  }
+  if (error.category() == http_errors && error != beast::http::error::end_of_stream) {
+    return fmt::format("{}: its answer is not HTTP", kForeign);
+  }
+  return fmt::format("WebSocket handshake failed: {}", describe(error));
+}
 
 asio::ssl::context make_tls_context() {
   asio::ssl::context context(asio::ssl::context::tlsv13_client);
@@ -117,8 +133,9 @@ Outcome handshake(asio::io_context& io, Socket& socket, const WebSocketUrl& url,
     if (Outcome secured = start_tls(io, socket.next_layer(), url.host); !secured) return secured;
   }
 
-  error = complete(io, [&](auto done) { socket.async_handshake(url.authority, url.target, done); });
-  if (error) return std::unexpected(fmt::format("WebSocket handshake failed: {}", describe(error)));
+  websocket::response_type answer;
+  error = complete(io, [&](auto done) { socket.async_handshake(answer, url.authority, url.target, done); });
+  if (error) return std::unexpected(describe_refusal(error, answer));
   tcp.expires_never();
   socket.read_message_max(kLargestMessage);
   socket.auto_fragment(false);
@@ -134,7 +151,8 @@ class SocketLoop {
       : link_(*job.link),
         socket_(socket),
         receiver_(job.receiver),
-        silence_limit_ms_(job.silence_limit_ms + job.latency.round_trip_ms),
+        silence_limit_ms_(job.limits.silence_ms + job.latency.round_trip_ms),
+        limits_(job.limits),
         outgoing_(job.latency, 1),
         incoming_(job.latency, 2) {}
 
@@ -148,6 +166,10 @@ class SocketLoop {
       if (dropped || !socket_.is_open()) give_up_at_ms_ = std::fmin(give_up_at_ms_, now_ms() + kCloseGraceMs);
       if (now_ms() >= give_up_at_ms_) end("the peer closed it or broke the protocol");
       if (now_ms() >= silent_at_ms()) end("the peer has gone silent");
+      if (link_.overflowed) {
+        end(fmt::format("more than {} kB were waiting to be sent", limits_.unsent_bytes >> 10));
+      }
+      if (now_ms() >= write_due_ms_) end(fmt::format("sending has stalled for {:g} s", limits_.write_ms / 1000.0));
       if (!finished()) sleep();
     }
     link_.io.run();
@@ -163,6 +185,7 @@ class SocketLoop {
 
   void end(std::string_view reason) {
     give_up_at_ms_ = kNever;
+    write_due_ms_ = kNever;
     if (std::exchange(ended_, true)) return;
     if (!link_.outbound_closed) log_line("net", "connection ended: {}", reason);
     beast::get_lowest_layer(socket_).close();
@@ -173,7 +196,9 @@ class SocketLoop {
     const double now = now_ms();
     for (std::string text; link_.outbound.try_dequeue(text);) outgoing_.push(std::move(text), now);
     if (now < next_ping_ms_) return;
-    outgoing_.push(fmt::format(R"({{"type":"ping","t":{:.3f}}})", now), now);
+    std::string ping = fmt::format(R"({{"type":"ping","t":{:.3f}}})", now);
+    link_.unsent_bytes += ping.size();
+    outgoing_.push(std::move(ping), now);
     next_ping_ms_ = now + kPingIntervalMs;
   }
 
@@ -205,9 +230,12 @@ class SocketLoop {
     if (auto text = outgoing_.pop_due(dropped ? kNever : now_ms())) {
       writing_ = true;
       written_ = std::move(*text);
+      if (!dropped) write_due_ms_ = now_ms() + limits_.write_ms;
       // A failed write is left for the read to notice, after whatever the peer sent before it went.
       socket_.async_write(asio::buffer(written_), [this](beast::error_code, std::size_t) {
         writing_ = false;
+        write_due_ms_ = kNever;
+        link_.unsent_bytes -= written_.size();
         link_.alarm.cancel();
       });
     } else if (dropped) {
@@ -217,7 +245,7 @@ class SocketLoop {
   }
 
   void sleep() {
-    double until_ms = std::fmin(next_ping_ms_, std::fmin(give_up_at_ms_, silent_at_ms()));
+    double until_ms = std::fmin(next_ping_ms_, std::fmin(give_up_at_ms_, std::fmin(silent_at_ms(), write_due_ms_)));
     until_ms = std::fmin(until_ms, incoming_.next_due_ms().value_or(kNever));
     if (!writing_ && !ended_) until_ms = std::fmin(until_ms, outgoing_.next_due_ms().value_or(kNever));
 
@@ -232,6 +260,7 @@ class SocketLoop {
   Socket& socket_;
   const Connection::Receiver& receiver_;
   const double silence_limit_ms_;
+  const Connection::Limits limits_;
   const Clock::time_point started_ = Clock::now();
   DelayLine outgoing_;
   DelayLine incoming_;
@@ -242,6 +271,7 @@ class SocketLoop {
   double next_ping_ms_ = 0.0;
   double last_heard_ms_ = 0.0;
   double give_up_at_ms_ = kNever;  // on a closing handshake that the peer does not finish
+  double write_due_ms_ = kNever;   // while a message is being written
 };
 
 template <class Socket>
@@ -263,8 +293,8 @@ void run_socket_loop(SocketJob job) {
 
 class ThreadedConnection final : public Connection {
  public:
-  ThreadedConnection(std::shared_ptr<Link> link, std::thread thread)
-      : link_(std::move(link)), thread_(std::move(thread)) {}
+  ThreadedConnection(std::shared_ptr<Link> link, std::thread thread, std::size_t unsent_limit)
+      : link_(std::move(link)), thread_(std::move(thread)), unsent_limit_(unsent_limit) {}
 
   // NOLINTNEXTLINE(bugprone-exception-escape): a thread that cannot be woken or joined must end the program
   ~ThreadedConnection() override {
@@ -273,9 +303,16 @@ class ThreadedConnection final : public Connection {
     thread_.join();
   }
 
+  // A text that would take the unsent bytes over the bound is dropped, and the socket thread ends the connection.
   void send(std::string text) override {
-    if (!alive()) return;
-    link_->outbound.enqueue(std::move(text));
+    if (!alive() || link_->overflowed) return;
+    const std::size_t size = text.size();
+    if (link_->unsent_bytes.fetch_add(size) + size > unsent_limit_) {
+      link_->unsent_bytes -= size;
+      link_->overflowed = true;
+    } else {
+      link_->outbound.enqueue(std::move(text));
+    }
     link_->wake();
   }
   bool alive() const override { return link_->alive; }
@@ -284,19 +321,19 @@ class ThreadedConnection final : public Connection {
  private:
   std::shared_ptr<Link> link_;
   std::thread thread_;
+  std::size_t unsent_limit_;
 };
 
 }  // namespace
 
 std::expected<std::unique_ptr<Connection>, std::string> Connection::open(std::string_view url, FakeLatency latency,
-                                                                         Receiver receiver, double silence_limit_ms) {
+                                                                         Receiver receiver, Limits limits) {
   auto parsed = parse_websocket_url(url);
   if (!parsed) return std::unexpected(parsed.error());
 
   const auto link = std::make_shared<Link>();
   const auto started = Clock::now();
-  SocketJob job{link, std::move(*parsed), latency, std::move(receiver), silence_limit_ms, started + kHandshakeLimit,
-                {}};
+  SocketJob job{link, std::move(*parsed), latency, std::move(receiver), limits, started + kHandshakeLimit, {}};
   std::future<Outcome> opened = job.opened.get_future();
   std::thread thread(run_socket_loop, std::move(job));
 
@@ -311,7 +348,7 @@ std::expected<std::unique_ptr<Connection>, std::string> Connection::open(std::st
     thread.join();
     return std::unexpected(outcome.error());
   }
-  return std::make_unique<ThreadedConnection>(link, std::move(thread));
+  return std::make_unique<ThreadedConnection>(link, std::move(thread), limits.unsent_bytes);
 }
 
 }  // namespace client

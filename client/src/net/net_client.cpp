@@ -5,6 +5,7 @@
 #include "client/src/log.hpp"
 #include "client/src/net/queue.hpp"
 #include "client/src/text.hpp"
+#include "game/src/json/codec.hpp"
 
 namespace client {
 namespace {
@@ -14,11 +15,20 @@ const auto* as_pong(const protocol::SignalingServerMessage& message) {
   return message.as<protocol::signal_reply::Pong>();
 }
 
-// The error quotes the peer's text, which may be huge or hold line breaks.
-void report(const game::json::Error& error) {
-  constexpr std::size_t kLongestReport = 600;
-  if (error.kind == game::json::Error::Kind::NotJson) return;
-  log_line("net", "dropping unparseable message: {}", strip_controls(error.message.substr(0, kLongestReport)));
+// Only the tag of a message, whatever its other members hold.
+struct TagOnly {
+  std::string type;
+
+  static void describe(auto& table) {
+    table.record("TagOnly");
+    table.required("type", &TagOnly::type);
+  }
+};
+
+// A pong answers our own ping: it is never a message of the family, even when its time cannot be read.
+bool is_pong(std::string_view text) {
+  const auto tag = game::json::read<TagOnly>(text, game::json::Origin::Inbound);
+  return tag && tag->type == "pong";
 }
 
 std::string endpoint_url(std::string_view server, std::string_view path, std::string_view player_id) {
@@ -31,17 +41,25 @@ std::string endpoint_url(std::string_view server, std::string_view path, std::st
 template <class Outbound, class Inbound>
 struct NetClient<Outbound, Inbound>::Inbox {
   Queue<Inbound> messages;
+  LogLimiter unparseable{"net", "unparseable messages dropped"};  // the socket thread's
 
   std::optional<double> receive(std::string_view text) {
     protocol::Decoded<Inbound> message = protocol::from_json<Inbound>(text);
     if (!message) {
-      report(message.error());
+      if (!is_pong(text)) report(message.error());
     } else if (const auto* pong = as_pong(*message)) {
       return pong->t;
     } else {
       messages.enqueue(std::move(*message));
     }
     return std::nullopt;
+  }
+
+  // The error quotes the peer's text, which may be huge or hold line breaks.
+  void report(const game::json::Error& error) {
+    constexpr std::size_t kLongestReport = 600;
+    if (error.kind == game::json::Error::Kind::NotJson) return;
+    unparseable.line("dropping unparseable message: {}", strip_controls(error.message.substr(0, kLongestReport)));
   }
 };
 

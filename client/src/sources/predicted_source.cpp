@@ -13,7 +13,10 @@ namespace server_msg = protocol::server_msg;
 Smoothing smoothing_from_environment() { return std::getenv("SMOOTH_OFF") ? Smoothing::Off : Smoothing::On; }
 
 PredictedFrameSource::PredictedFrameSource(std::string player_id, Interpolation fallback, Smoothing smoothing)
-    : player_id_(std::move(player_id)), smoothing_(smoothing), thin_(fallback) {}
+    : player_id_(std::move(player_id)),
+      smoothing_(smoothing),
+      thin_(fallback),
+      log_(std::make_unique<PredictionLog>()) {}
 
 PredictedFrameSource::PredictedFrameSource(PredictedFrameSource&&) noexcept = default;
 PredictedFrameSource& PredictedFrameSource::operator=(PredictedFrameSource&&) noexcept = default;
@@ -33,14 +36,14 @@ void PredictedFrameSource::start_battle(const server_msg::BattleStart& start) {
   prediction_.reset();
   feed_ = {};
   if (!start.config || !start.state || !start.player_order || !Prediction::can_start_from(**start.state)) {
-    log_line("predict", "battle_start without config/state/playerOrder — falling back to thin rendering");
+    log_->fallbacks.line("battle_start without config/state/playerOrder — falling back to thin rendering");
     return;
   }
   game::simulation::GameSimulation simulation = set_up_battle(*start.config);
   simulation.load_state(**start.state);
   prediction_ = std::make_unique<Prediction>(
       std::move(simulation), game::netcode::RollbackConfig{.players = *start.player_order, .local_player = player_id_},
-      smoothing_);
+      smoothing_, *log_);
   feed_.publish(prediction_->make_frame(thin_.current_frame()));
 }
 

@@ -9,6 +9,7 @@
 namespace client {
 
 class Prediction;
+struct PredictionLog;
 
 // Whether a corrected unit glides to its new place or jumps there.
 enum class Smoothing : std::uint8_t { Off, On };
@@ -56,6 +57,7 @@ class PredictedFrameSource {
   std::string player_id_;
   Smoothing smoothing_;
   ThinFrameSource thin_;
+  std::unique_ptr<PredictionLog> log_;  // outlives each battle, so that a flood of battles is limited too
   std::unique_ptr<Prediction> prediction_;
   FrameFeed feed_;
   double round_trip_ms_ = 0.0;

@@ -44,15 +44,16 @@ bool Prediction::can_start_from(const GameSimulationState& state) {
 }
 
 Prediction::Prediction(game::simulation::GameSimulation simulation, game::netcode::RollbackConfig config,
-                       Smoothing smoothing)
-    : battle_{std::move(simulation)},
+                       Smoothing smoothing, PredictionLog& log)
+    : log_(log),
+      battle_{std::move(simulation)},
       engine_(battle_, std::move(config), frame_of(battle_.simulation.state())),
       smoothing_(smoothing) {}
 
 void Prediction::receive(const protocol::server_msg::Tick& tick) {
   const auto verdict = engine_.receive_remote_input(tick.frame, tick.inputs);
   if (verdict == game::netcode::InputVerdict::Accepted || wants_state_) return;
-  log_line("predict", "tick {} is out of step with frame {}", tick.frame, engine_.confirmed_frame());
+  log_.out_of_step.line("tick {} is out of step with frame {}", tick.frame, engine_.confirmed_frame());
   wants_state_ = true;
 }
 
@@ -69,10 +70,10 @@ void Prediction::receive(const protocol::ServerFrame& frame) {
 
 void Prediction::receive(const protocol::server_msg::StateSync& sync) {
   if (!can_start_from(*sync.state)) {
-    log_line("predict", "ignoring state_sync with the state of frame {}", sync.state->frame_number);
+    log_.ignored_syncs.line("ignoring state_sync with the state of frame {}", sync.state->frame_number);
     return;
   }
-  log_line("predict", "state_sync at frame {} — hard reload", sync.frame);
+  log_.reloads.line("state_sync at frame {} — hard reload", sync.frame);
   // The ticks that came just ahead of the state have moves to show, and this is the last chance to run them.
   correct_mispredictions();
   const Frame frame = frame_of(*sync.state);
@@ -112,7 +113,7 @@ void Prediction::check_divergence() {
     if (!ours || wants_state_) continue;
     const double difference = theirs.distance_to(BodyDigest(ours->simulation));
     if (difference <= kLargestAgreedDifference) continue;
-    log_line("predict", "diverged by {:.4f} at frame {}", difference, theirs.tick());
+    log_.divergences.line("diverged by {:.4f} at frame {}", difference, theirs.tick());
     wants_state_ = true;
   }
 }

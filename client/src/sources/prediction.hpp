@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "client/src/log.hpp"
 #include "client/src/sources/divergence.hpp"
 #include "client/src/sources/event_ledger.hpp"
 #include "client/src/sources/predicted_source.hpp"
@@ -30,6 +31,15 @@ struct PredictedBattle {
   void tick(std::span<const game::types::InputSnapshot> inputs);
 };
 
+// The lines that the server's messages can cause as often as it sends them, one limiter for each kind.
+struct PredictionLog {
+  LogLimiter fallbacks{"predict", "battle_starts without a starting state not logged"};
+  LogLimiter out_of_step{"predict", "ticks out of step not logged"};
+  LogLimiter ignored_syncs{"predict", "ignored state_syncs not logged"};
+  LogLimiter reloads{"predict", "state_sync reloads not logged"};
+  LogLimiter divergences{"predict", "divergences not logged"};
+};
+
 class Prediction {
  public:
   using Engine = game::netcode::RollbackEngine<PredictedBattle>;
@@ -38,7 +48,8 @@ class Prediction {
   static bool can_start_from(const game::types::GameSimulationState& state);
 
   // `simulation` holds the server's starting state.
-  Prediction(game::simulation::GameSimulation simulation, game::netcode::RollbackConfig config, Smoothing smoothing);
+  Prediction(game::simulation::GameSimulation simulation, game::netcode::RollbackConfig config, Smoothing smoothing,
+             PredictionLog& log);
   Prediction(const Prediction&) = delete;
   Prediction& operator=(const Prediction&) = delete;
 
@@ -63,6 +74,7 @@ class Prediction {
   void correct_mispredictions();
   void check_divergence();
 
+  PredictionLog& log_;
   PredictedBattle battle_;
   Engine engine_;
   Smoothing smoothing_;

@@ -2,9 +2,14 @@
 
 #include <future>
 
+#include <regex>
+
+#include "client/src/battle_configs.hpp"
 #include "client/src/net/net_client.hpp"
 #include "client/src/net/url.hpp"
+#include "client/tests/support/hosted_battle.hpp"
 #include "client/tests/support/test_server.hpp"
+#include "client/tests/support/virtual_match.hpp"
 
 namespace client::test {
 namespace {
@@ -109,6 +114,10 @@ TEST(Connection, JunkIsDroppedFragmentsAreJoinedAndTheConnectionStaysUp) {
     socket.send(std::string(100'000, '['));
     socket.send(R"({"type":"frame","data":{}})");
     socket.send(R"({"type":"pong","t":1e300})");
+    // A pong is ours whatever else it holds: it is never read as a message.
+    socket.send(R"({"type":"pong","t":"soon"})");
+    socket.send(R"({"t":{"ms":1},"type":"pong"})");
+    socket.send(R"({"type":"pong","t":-})");
     socket.send(error_message("binary"), Opcode::Binary);
     socket.send(R"({"type":"error",)", Opcode::Text, Fragment::More);
     socket.send(R"("message":"joined"})", Opcode::Continuation);
@@ -127,6 +136,74 @@ TEST(Connection, JunkIsDroppedFragmentsAreJoinedAndTheConnectionStaysUp) {
   EXPECT_EQ(net->round_trip_us(), 0U);
   EXPECT_THAT(log, HasSubstr("[net] dropping unparseable message: missing field `tick`\n"));
   EXPECT_EQ(log.find("dropping"), log.rfind("dropping")) << "text that is not JSON goes without a word";
+}
+
+// How often a kind of line was written, and how many more its count lines say were left out.
+struct LineCount {
+  std::size_t written = 0;
+  std::size_t count_lines = 0;
+  std::size_t left_out = 0;
+};
+
+LineCount count_lines(const std::string& log, std::string_view line, std::string_view count_line) {
+  LineCount count;
+  const std::regex left_out(R"(^\[\w+\] (\d+) more )" + std::string(count_line) + "$");
+  std::istringstream lines(log);
+  for (std::string text; std::getline(lines, text);) {
+    std::smatch match;
+    if (text.starts_with(line)) {
+      ++count.written;
+    } else if (std::regex_match(text, match, left_out)) {
+      ++count.count_lines;
+      count.left_out += std::stoul(match[1]);
+    }
+  }
+  return count;
+}
+
+// The first ten lines of a kind are written, then one each half second: every message is either written or counted.
+TEST(Connection, AFloodWritesAFewLinesOfEachKindAndCountsTheRest) {
+  constexpr std::size_t kUnreadable = 20'000;
+  constexpr std::size_t kSyncs = 200;
+  HostedBattle battle(make_classic_config("ann", "bob", 0, 1), {});
+  const std::string start = protocol::to_json(battle.start_message());
+  const std::string sync = protocol::to_json(battle.sync_message());
+  Listener server([&](ServerSocket& socket) {
+    socket.accept_upgrade();
+    socket.send(start);
+    for (std::size_t i = 0; i < kUnreadable; ++i) {
+      socket.send(R"({"type":"frame","data":{}})");
+      if (i % (kUnreadable / kSyncs) == 0) socket.send(sync);
+    }
+    say_goodbye(socket);
+  });
+
+  testing::internal::CaptureStderr();
+  const auto began = std::chrono::steady_clock::now();
+  {
+    auto net = GameClient::connect(game_url(server.url(), "ann"));
+    ASSERT_TRUE(net) << net.error();
+    PredictingPlayer player("ann", Smoothing::On);
+    EXPECT_TRUE(eventually([&] {
+      const bool alive = net->alive();
+      player.update(net->poll(), 0.0);
+      return !alive;
+    }));
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const std::string log = testing::internal::GetCapturedStderr();
+
+  const std::pair<LineCount, std::size_t> kinds[] = {
+      {count_lines(log, "[net] dropping unparseable message: missing field `tick`", "unparseable messages dropped"),
+       kUnreadable},
+      {count_lines(log, "[predict] state_sync at frame 0 — hard reload", "state_sync reloads not logged"), kSyncs}};
+  for (const auto& [count, sent] : kinds) {
+    EXPECT_EQ(count.written + count.left_out, sent);
+    EXPECT_GE(count.written, 10U);
+    EXPECT_LE(count.written, 10 + static_cast<std::size_t>(seconds * 2) + 1);
+    EXPECT_GE(count.count_lines, 1U);
+    EXPECT_LE(count.count_lines, count.written - 9);
+  }
 }
 
 TEST(Connection, ABrokenPeerEndsTheConnectionEvenIfItThenStaysSilent) {
@@ -173,7 +250,7 @@ TEST(Connection, APeerIsGivenUpOnlyOnceItHasBeenSilentForTheLimit) {
     ++received;
     return std::nullopt;
   };
-  const auto connection = Connection::open(server.url(), {}, count, 1000.0);
+  const auto connection = Connection::open(server.url(), {}, count, {.silence_ms = 1000.0});
   ASSERT_TRUE(connection) << connection.error();
   EXPECT_TRUE(eventually([&] { return !(*connection)->alive(); }));
   EXPECT_EQ(received, kMessages);
@@ -182,20 +259,62 @@ TEST(Connection, APeerIsGivenUpOnlyOnceItHasBeenSilentForTheLimit) {
 TEST(Connection, FailuresToConnectSayWhy) {
   Listener gone([](ServerSocket&) {});
   gone.stop();
-  Listener web_page([](ServerSocket& socket) {
-    socket.send_raw("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
-    socket.stay_silent();
-  });
+  const auto answering = [](std::string_view answer) {
+    return [answer = std::string(answer)](ServerSocket& socket) {
+      socket.send_raw(answer);
+      socket.stay_silent();
+    };
+  };
+  Listener web_page(answering("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
+  Listener plain_http(answering("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"));
+  Listener other_protocol(answering("SSH-2.0-Other_1.0\r\n\r\n"));
+  Listener half_upgrade(answering("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n\r\n"));
   Listener stalled([](ServerSocket& socket) { socket.stay_silent(); });
 
-  const std::pair<std::string, const char*> cases[] = {{"localhost", "must begin with ws://"},
-                                                       {gone.url(), "refused"},
-                                                       {web_page.url(), "handshake"},
-                                                       {stalled.url(), "timed out"}};
+  const std::pair<std::string, const char*> cases[] = {
+      {"localhost", "must begin with ws://"},
+      {gone.url(), "refused"},
+      {web_page.url(), "the server does not speak WebSocket: it answered HTTP 404"},
+      {plain_http.url(), "the server does not speak WebSocket: it answered HTTP 200"},
+      {other_protocol.url(), "the server does not speak WebSocket: its answer is not HTTP"},
+      {half_upgrade.url(), "WebSocket handshake failed: "},
+      {stalled.url(), "timed out"}};
   for (const auto& [url, reason] : cases) {
     const auto net = GameClient::connect(url);
     ASSERT_FALSE(net) << url;
     EXPECT_THAT(net.error(), HasSubstr(reason));
+  }
+}
+
+// The server stops reading at once, and takes in little before the client's writes stall.
+TEST(Connection, APeerThatStopsReadingIsGivenUpWithTheReason) {
+  constexpr int kSmallWindow = 4096;
+  constexpr int kMessages = 800;  // of 20 kB: far more than the sockets' own buffers take in
+  const std::pair<ConnectionLimits, const char*> cases[] = {
+      {{}, "[net] connection ended: more than 256 kB were waiting to be sent\n"},
+      {{.write_ms = 300.0, .unsent_bytes = 64 << 20}, "[net] connection ended: sending has stalled for 0.3 s\n"},
+  };
+  for (const auto& [limits, reason] : cases) {
+    SCOPED_TRACE(reason);
+    std::promise<void> done;
+    Listener server(
+        [&](ServerSocket& socket) {
+          socket.accept_upgrade();
+          done.get_future().wait();
+        },
+        kSmallWindow);
+    testing::internal::CaptureStderr();
+    const auto ignore = [](std::string_view) { return std::optional<double>(); };
+    auto connection = Connection::open(server.url(), {}, ignore, limits);
+    ASSERT_TRUE(connection) << connection.error();
+    for (int i = 0; i < kMessages; ++i)
+      (*connection)->send(protocol::to_json(client_msg::JoinGame{std::string(20'000, 'x')}));
+    const bool ended = eventually([&] { return !(*connection)->alive(); });
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ended);
+    EXPECT_THAT(log, HasSubstr(reason));
+    connection->reset();
+    done.set_value();
   }
 }
 
@@ -225,11 +344,13 @@ TEST(Connection, DroppingItDoesNotHangOnAPeerThatReadsNothing) {
     socket.accept_upgrade();
     peer_saw = dropped.get_future().wait_for(60s);
   });
-  if (auto net = GameClient::connect(server.url())) {
+  const auto ignore = [](std::string_view) { return std::optional<double>(); };
+  if (auto connection = Connection::open(server.url(), {}, ignore, {.unsent_bytes = 64 << 20})) {
     // More than the sockets' buffers hold, so that a write is stuck.
-    for (int i = 0; i < 16; ++i) net->send(client_msg::JoinGame{std::string(1 << 20, 'x')});
+    for (int i = 0; i < 16; ++i)
+      (*connection)->send(protocol::to_json(client_msg::JoinGame{std::string(1 << 20, 'x')}));
   } else {
-    ADD_FAILURE() << net.error();
+    ADD_FAILURE() << connection.error();
   }
   dropped.set_value();
   server.stop();

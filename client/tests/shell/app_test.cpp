@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <future>
+
 #include "client/src/scenes/battle/battle_scene.hpp"
 #include "client/src/scenes/battle/layout.hpp"
 #include "client/src/scenes/battle/tree_layout.hpp"
@@ -159,6 +161,34 @@ TEST(App, ACampaignRoundIsAskedForOnceItsRoomExistsAndALostServerIsReported) {
   EXPECT_FALSE(shared.begin_practice_online());
   EXPECT_THAT(shared.status, testing::StartsWith("game connect failed: "));
   EXPECT_FALSE(shared.practice_online);
+}
+
+// A server that stops reading: what is sent piles up until the connection ends, and the player is told.
+TEST(App, AServerThatReadsNothingIsLostOnceTooMuchWaitsToBeSent) {
+  std::promise<void> done;
+  Listener server(
+      [&](ServerSocket& socket) {
+        socket.accept_upgrade();
+        done.get_future().wait();
+      },
+      4096);
+  App app({.online = {.server = server.url()}}, "me", UserFiles());
+  app.switch_to(scenes::make_battle());
+  Shared& shared = app.shared();
+  ASSERT_TRUE(shared.connect_game());
+
+  testing::internal::CaptureStderr();
+  const bool lost = eventually([&] {
+    for (int i = 0; i < 10; ++i) shared.send_phase(std::string(10'000, 'x'));
+    app.update({}, {}, 16);
+    return !shared.game;
+  });
+  const std::string log = testing::internal::GetCapturedStderr();
+  done.set_value();
+
+  ASSERT_TRUE(lost);
+  EXPECT_EQ(shared.status, "game connection lost");
+  EXPECT_THAT(log, testing::HasSubstr("[net] connection ended: more than 256 kB were waiting to be sent\n"));
 }
 
 }  // namespace

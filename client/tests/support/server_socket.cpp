@@ -130,9 +130,11 @@ void ServerSocket::stay_silent() {
 
 void ServerSocket::hang_up() { shutdown(descriptor_, SHUT_RDWR); }
 
-Listener::Listener(std::function<void(ServerSocket&)> serve)
+Listener::Listener(std::function<void(ServerSocket&)> serve, int receive_buffer)
     : serve_(std::move(serve)), descriptor_(keep_from_children(socket(AF_INET, SOCK_STREAM, 0))) {
   std::signal(SIGPIPE, SIG_IGN);
+  // Set before listening, so that the connections start with the small window.
+  if (receive_buffer > 0) setsockopt(descriptor_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

@@ -56,7 +56,9 @@ class ServerSocket {
 // Runs `serve` on a thread of its own for each connection to a free loopback port.
 class Listener {
  public:
-  explicit Listener(std::function<void(ServerSocket&)> serve);
+  // A `receive_buffer` in bytes shrinks what each connection takes in before the client's writes stall; 0 keeps the
+  // system's size.
+  explicit Listener(std::function<void(ServerSocket&)> serve, int receive_buffer = 0);
   ~Listener() { stop(); }
 
   std::uint16_t port() const { return port_; }

@@ -1,6 +1,7 @@
 // The lobby: the main menu and the pages behind it, from browsing rooms to the skill tree and the settings.
 #pragma once
 
+#include "client/src/log.hpp"
 #include "client/src/scenes/scene.hpp"
 #include "client/src/shared.hpp"
 
@@ -83,6 +84,8 @@ struct LobbyScene final : Scene {
   std::optional<std::string> error;  // the last about a room
   Vec2 mouse;                        // in the last frame, like `move`
   Vec2 move;
+  // On standard output, where another program may be waiting for the code; a server may send codes without end.
+  LogLimiter room_codes{"lobby", "room codes not printed", stdout};
 
   // On a waiting page whose wait will never end. Only then does it have a way back.
   bool is_stranded(const Shared& shared) const;

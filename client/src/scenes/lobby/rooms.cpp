@@ -39,8 +39,7 @@ class Listener {
     room_.code = created.code;
     const std::string code = strip_controls(created.code);
     shared_.status = fmt::format("Room: {} [PUBLIC] — waiting for opponent...", code);
-    std::fputs(fmt::format("[lobby] room created: {}\n", code).c_str(), stdout);
-    std::fflush(stdout);  // another program may be waiting for the code
+    scene_.room_codes.line("room created: {}", code);
   }
 
   void on(const reply::RoomList& list) {
