@@ -74,8 +74,9 @@ std::expected<std::optional<json::Value>, Unreadable> inspect(const fs::path& pa
   if (rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
   auto value = json::read<json::Value>(rest);
   if (!value) return std::unexpected(Unreadable{value.error().message, true});
-  if (!value->is_object())
+  if (!value->is_object()) {
     return std::unexpected(Unreadable{fmt::format("a JSON {}, not an object", value->type_name()), true});
+  }
   return std::move(*value);
 }
 
@@ -175,12 +176,15 @@ Outcome UserFiles::save(std::string_view name, std::string_view text) const {
   const fs::path path = *folder_ / name;
   if (const auto found = inspect(path); !found && found.error().keep) {
     const auto kept = free_name_to_keep(path);
-    if (!kept)
+    if (!kept) {
       return std::unexpected(
           fmt::format("{} is not readable and there is no free name to keep it under", path.string()));
+    }
+    // Gone already: another client of the user has kept it.
     if (std::rename(path.c_str(), kept->c_str()) != 0 && errno != ENOENT) {
-      return std::unexpected(fmt::format("cannot keep the unreadable {} as {}: {}", path.string(), kept->string(),
-                                         std::generic_category().message(errno)));
+      const std::string reason = std::generic_category().message(errno);
+      return std::unexpected(
+          fmt::format("cannot keep the unreadable {} as {}: {}", path.string(), kept->string(), reason));
     }
   }
   return replace_file(path, text);

@@ -128,6 +128,20 @@ TEST(UserFiles, AFileThatDoesNotReadAtAllIsKeptBesideBeforeTheFirstSaveReplacesI
   }
 }
 
+TEST(UserFiles, WhenEveryNameToKeepItUnderIsTakenAnUnreadableFileIsNotSavedOver) {
+  const TempFolder home;
+  home.write("controls.json", "{{");
+  home.write("controls.unreadable.json", "");
+  for (int copy = 2; copy <= 1000; ++copy) home.write(fmt::format("controls.unreadable-{}.json", copy), "");
+  Shared shared{.user_files = UserFiles(home.path())};
+  EXPECT_THAT(load_log(shared.user_files, shared.bindings),
+              EndsWith("; using defaults; there is no free name to keep it under, so it will not be saved over\n"));
+  shared.save_bindings();
+  EXPECT_THAT(shared.status, AllOf(StartsWith("Could not save controls: "), HasSubstr("no free name")));
+  EXPECT_EQ(home.read("controls.json"), "{{");
+  EXPECT_EQ(files_in(home), 1001U);
+}
+
 TEST(UserFiles, ALeadingByteOrderMarkIsSkipped) {
   const TempFolder home;
   home.write("settings.json", "\xEF\xBB\xBF{\"theme\": \"dungeon\"}");
