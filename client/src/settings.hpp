@@ -14,7 +14,7 @@ struct Settings {
   double music_volume = 100.0;
   double sfx_volume = 100.0;
 
-  // The defaults when there is no readable file.
+  // A member that the file lacks or that does not read keeps its default; all are defaults without a readable file.
   static Settings load(const UserFiles& files);
   Outcome save(const UserFiles& files) const;
 

@@ -1,5 +1,6 @@
 // Seeds from real play. They are made afresh each time, so they follow the protocol and take no room in the repository.
 #include <algorithm>
+#include <limits>
 
 #include "client/src/battle_configs.hpp"
 #include "client/src/files.hpp"
@@ -24,7 +25,8 @@ Inputs files_in(const std::filesystem::path& folder) {
   std::error_code absent;
   for (const auto& entry : std::filesystem::directory_iterator(VESKAR_SOURCE_DIR / folder, absent)) paths.insert(entry);
   Inputs texts;
-  for (const std::filesystem::path& path : paths) texts.push_back(client::read_file(path).value());
+  for (const std::filesystem::path& path : paths)
+    texts.push_back(client::read_file(path, std::numeric_limits<std::size_t>::max()).value());
   return texts;
 }
 

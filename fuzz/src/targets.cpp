@@ -177,6 +177,8 @@ Verdict run_script(std::string_view input) {
 
 Verdict run_user_files(std::string_view input) {
   static const test::TempFolder folder;
+  // An unreadable file is kept beside at its first save: each run starts from an empty folder.
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) std::filesystem::remove_all(entry);
   Lines lines(input);
   folder.write("settings.json", lines.take());
   folder.write("controls.json", lines.take());

@@ -108,7 +108,7 @@ bool is_flat(std::span<const Color> pixels, int width, int height, Rect frame) {
 }
 
 std::expected<AtlasTable, std::string> read_table(const fs::path& path) {
-  const auto text = read_file(path);
+  const auto text = read_file(path, kMostAtlasTableBytes);
   if (!text) return failure("read {}: {}", path.string(), text.error());
   auto table = AtlasTable::parse(*text);
   if (!table) return failure("parse {}: {}", path.string(), table.error());

@@ -48,6 +48,9 @@ class OwnedTexture {
 // or the executable.
 std::optional<std::filesystem::path> resolve_asset_root(const std::optional<std::string>& chosen);
 
+// How large an atlas's table may be: far beyond any real one.
+inline constexpr std::size_t kMostAtlasTableBytes = std::size_t{64} << 20U;
+
 // What an atlas's JSON file says.
 struct AtlasTable {
   NameMap<Rect> frames;

@@ -65,7 +65,7 @@ std::expected<ScriptInput, std::string> ScriptInput::parse(std::string_view text
 }
 
 std::expected<ScriptInput, std::string> ScriptInput::load(const std::filesystem::path& path) {
-  const auto text = read_file(path);
+  const auto text = read_file(path, kMostScriptBytes);
   auto script = text ? parse(*text) : std::unexpected(text.error());
   if (!script) return std::unexpected(fmt::format("script {}: {}", path.string(), script.error()));
   log_line("script", "loaded {} actions from {}", script->steps_.size(), path.string());

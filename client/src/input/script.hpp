@@ -55,6 +55,9 @@ struct ScriptFrame {
   std::vector<AppAction> actions;
 };
 
+// How large a script may be: far beyond any real one.
+inline constexpr std::size_t kMostScriptBytes = std::size_t{16} << 20U;
+
 class ScriptInput {
  public:
   // Does nothing.

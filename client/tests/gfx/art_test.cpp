@@ -33,6 +33,16 @@ TEST(Placeholders, AnAnimationGoesOnlyWhenEveryFrameIsAnOpaqueBlockOfFewColours)
   EXPECT_TRUE(frames.contains("mixed_0") && frames.contains("ui_corner"));
 }
 
+TEST(Atlases, ATableIsReadOnlyUpToItsLimit) {
+  const TempFolder sprites;
+  const std::string table = R"({"frames":{}})";
+  sprites.write("whole.json", table + std::string(kMostAtlasTableBytes - table.size(), ' '));
+  sprites.write("long.json", table + std::string(kMostAtlasTableBytes - table.size() + 1, ' '));
+  EXPECT_THAT(Atlas::load(sprites.path(), "whole").error(), testing::StartsWith("load image ")) << "it got that far";
+  EXPECT_EQ(Atlas::load(sprites.path(), "long").error(),
+            "read " + (sprites.path() / "long.json").string() + ": larger than 64 MiB");
+}
+
 TEST(ArtIds, FollowFormStageNameAndRole) {
   EXPECT_EQ(character_for_unit_stage("vampire", "true", {}), "vampire");
   EXPECT_EQ(character_for_unit_stage("vampire", {}, {}), "vampire_girl");

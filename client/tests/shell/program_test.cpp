@@ -1,5 +1,6 @@
 // The real program, from its command line to its exit code.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "client/src/input/script.hpp"
 #include "client/tests/support/client_process.hpp"
@@ -12,6 +13,9 @@ using testing::AllOf;
 using testing::HasSubstr;
 using testing::StartsWith;
 using Arguments = std::vector<std::string>;
+
+// Far more than any run of these needs to start, for those that would hang.
+constexpr std::chrono::seconds kLongestStart{60};
 
 const std::filesystem::path kExamples = std::filesystem::path(VESKAR_SOURCE_DIR) / "examples";
 
@@ -133,17 +137,23 @@ TEST(Program, WhatCannotBeReadOrWrittenGivesItsReasonAndExitCode1) {
   const TempFolder home;
   home.write("cut.json", R"({"actions":[)");
   home.write("dance.json", R"({"actions":[{"at_ms":0,"type":"dance"}]})");
+  // A whole script, were it not one byte too long.
+  home.write("long.json", R"({"actions":[]})" + std::string(kMostScriptBytes - 13, ' '));
+  ASSERT_EQ(mkfifo((home.path() / "pipe.json").c_str(), S_IRUSR | S_IWUSR), 0);
   std::vector<std::pair<Arguments, std::string>> cases{
       {{"--script", "missing.json"}, "[client] script missing.json: No such file"},
       {{"--script", "."}, "[client] script .: Is a directory"},
       {{"--script", "cut.json"}, "[client] script cut.json: "},
       {{"--script", "dance.json"}, "[client] script dance.json: action 1"},
+      {{"--script", "/dev/zero"}, "[client] script /dev/zero: not a regular file\n"},
+      {{"--script", "pipe.json"}, "[client] script pipe.json: not a regular file\n"},
+      {{"--script", "long.json"}, "[client] script long.json: larger than 16 MiB\n"},
       {{"--dump-state", "no/folder"}, "[client] cannot open the state dump no/folder"}};
   if (std::filesystem::exists("/dev/full")) cases.push_back({{"--dump-state", "/dev/full"}, "[client] cannot write"});
 
   for (auto& [arguments, complaint] : cases) {
     arguments.insert(arguments.end(), {"--headless", "--run-for-ms", "300"});
-    const ClientRun run = run_client(home, arguments);
+    const ClientRun run = ClientProcess(home, arguments).wait_at_most(kLongestStart);
     EXPECT_EQ(run.exit_code, 1) << complaint;
     EXPECT_THAT(run.err, HasSubstr(complaint));
   }
@@ -151,13 +161,17 @@ TEST(Program, WhatCannotBeReadOrWrittenGivesItsReasonAndExitCode1) {
 
 TEST(Program, BrokenUserFilesAreReportedAndLeftAlone) {
   const TempFolder home;
-  home.write(kUserFolder / "settings.json", R"({"volume":"loud"})");
+  home.write(kUserFolder / "settings.json", R"({"volume":"loud","theme":"dungeon"})");
   home.write(kUserFolder / "controls.json", "{{");
   const ClientRun run = run_client(home, {"--headless", "--thin", "--run-for-ms", "256"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_THAT(run.err,
-              AllOf(testing::ContainsRegex(R"(\[settings\] .*settings.json is not readable \(.+\); using defaults)"),
-                    testing::ContainsRegex(R"(\[bindings\] .*controls.json is not readable)")));
+  const std::string folder = (home.path() / kUserFolder).string();
+  EXPECT_THAT(run.err, AllOf(HasSubstr("[settings] " + folder +
+                                       "/settings.json: what does not read takes its "
+                                       "default: \"volume\" (invalid type: string \"loud\", expected f64)\n"),
+                             HasSubstr("[bindings] " + folder + "/controls.json is not readable ("),
+                             HasSubstr("); using defaults; the next save keeps it as " + folder +
+                                       "/controls.unreadable.json\n")));
   EXPECT_EQ(home.read(kUserFolder / "controls.json"), "{{");
 
   Value line = dump_lines(run.out).at(0);
@@ -165,6 +179,20 @@ TEST(Program, BrokenUserFilesAreReportedAndLeftAlone) {
   EXPECT_EQ(line["status"], "Select mode");
   EXPECT_EQ(line["frameSource"], "thin");
   EXPECT_TRUE(line.at("frame").is_null());
+}
+
+TEST(Program, UserFilesThatAreNoFilesGiveTheDefaults) {
+  const TempFolder home;
+  const std::filesystem::path folder = home.path() / kUserFolder;
+  home.write(kUserFolder / "unused", "");
+  ASSERT_EQ(mkfifo((folder / "settings.json").c_str(), S_IRUSR | S_IWUSR), 0);
+  std::filesystem::create_symlink("/dev/zero", folder / "controls.json");
+  const ClientRun run = ClientProcess(home, {"--headless", "--run-for-ms", "256"}).wait_at_most(kLongestStart);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_THAT(run.err, AllOf(HasSubstr("[settings] " + (folder / "settings.json").string() +
+                                       " is not readable (not a regular file); using defaults\n"),
+                             HasSubstr("[bindings] " + (folder / "controls.json").string() +
+                                       " is not readable (not a regular file); using defaults\n")));
 }
 
 TEST(WindowProgram, OpensPlaysTakesScreenshotsAndCloses) {

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace client::test {
@@ -42,6 +43,19 @@ ClientRun ClientProcess::wait() {
   int status = 0;
   waitpid(std::exchange(pid_, 0), &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, streams_.read("out"), streams_.read("err")};
+}
+
+ClientRun ClientProcess::wait_at_most(std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto has_ended = [&] {
+    siginfo_t ended{};  // leaves it to be waited for
+    return waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0;
+  };
+  while (!has_ended() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid_, SIGKILL);  // nothing, if it has ended
+  return wait();
 }
 
 std::vector<game::json::Value> dump_lines(std::string_view dump) {

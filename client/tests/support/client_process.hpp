@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class ClientProcess {
   ~ClientProcess();
 
   ClientRun wait();
+  // For a run that might hang: one still going after `limit` is ended, and its exit code is -1.
+  ClientRun wait_at_most(std::chrono::seconds limit);
   // Its standard error so far.
   std::string err() const { return streams_.read("err"); }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 #include "client/src/files.hpp"
@@ -25,6 +26,8 @@ std::string TempFolder::write(const std::filesystem::path& name, std::string_vie
   return (path_ / name).string();
 }
 
-std::string TempFolder::read(const std::filesystem::path& name) const { return read_file(path_ / name).value_or(""); }
+std::string TempFolder::read(const std::filesystem::path& name) const {
+  return read_file(path_ / name, std::numeric_limits<std::size_t>::max()).value_or("");
+}
 
 }  // namespace client::test
