@@ -36,6 +36,7 @@ struct Member {
   void (*read)(const Source&, void*) = nullptr;
   void (*write)(std::string&, const void*) = nullptr;
   bool (*is_omitted)(const void*) = nullptr;  // null when always written
+  bool is_embedded = false;                   // read after the record's own members, and required after them
 };
 
 struct RecordTable {
@@ -43,6 +44,7 @@ struct RecordTable {
   std::string_view name;
   std::vector<Member> members;
   bool has_array_form = true;
+  bool embeds_record = false;
   bool keeps_map_order = false;
 };
 

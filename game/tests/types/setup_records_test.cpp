@@ -145,6 +145,29 @@ TEST(CampaignJson, AConfigurationKeepsEveryMemberAndItsNulls) {
   EXPECT_EQ(rewritten<PvpCampaignConfig>(round + R"(,"carried":null})"), "invalid type: unit value, expected a map");
 }
 
+TEST(CampaignJson, AnArrayTooLongNamesItsRecord) {
+  EXPECT_EQ(rewritten<Seal>(R"(["a","A",true,1])"), "invalid length 4, expected struct Seal with 3 elements");
+  EXPECT_EQ(rewritten<PlayerBonus>("[1,2,3]"), "invalid length 3, expected struct PlayerBonus with 2 elements");
+}
+
+TEST(WeaponJson, ARecordsOwnMembersAreReadAndRequiredBeforeItsSwingNumbers) {
+  for (const auto& [text, expected] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {R"({"damage":"x","range":null})", "missing field `moveName`"},
+           {R"({"damage":1,"damage":1,"moveName":"m"})", "duplicate field `damage`"},
+       }) {
+    EXPECT_EQ(rewritten<ChainMoveStats>(text), expected) << text;
+  }
+  for (const auto& [text, expected] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {R"({"damage":"x","name":"n"})", "missing field `type`"},
+           {R"({"damage":1,"damage":1,"type":"sword"})", "missing field `name`"},
+           {R"({"damage":"x","type":"sword","name":"n","comboHits":1.5})",
+            "invalid type: floating point `1.5`, expected u32"},
+           {R"({"damage":"x","type":"sword","name":"n"})", R"(invalid type: string "x", expected f64)"},
+       }) {
+    EXPECT_EQ(rewritten<MeleeWeaponDef>(text), expected) << text;
+  }
+}
+
 TEST(CampaignJson, HuntPhasesAndOffersAreNamedByTheirOnlyMember) {
   expect_unchanged<HuntState>(R"({"phase":{"pending":{"remaining_ms":15000.0}}})");
   expect_unchanged<HuntState>(R"({"phase":{"ground":{"x":1.0,"y":2.0}},"parkedPot":40.0})");
