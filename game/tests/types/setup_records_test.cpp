@@ -96,6 +96,8 @@ TEST(EnemyJson, AFighterInMidSequenceKeepsEveryMember) {
   EXPECT_EQ(rewritten<EnemySystem>("1"), "invalid type: integer `1`, expected struct EnemySystemState");
   EXPECT_EQ(rewritten<AttackSequence>(R"(["s",[],1,null,null])"),
             "invalid length 5, expected struct AttackSequence with 6 elements");
+  EXPECT_EQ(rewritten<AttackSequence>(R"(["s",[],1])"),
+            "invalid length 3, expected struct AttackSequence with 6 elements");
 }
 
 TEST(WorldJson, AnArenaAndADungeonKeepEveryMember) {
@@ -122,6 +124,9 @@ TEST(WorldJson, AnArenaAndADungeonKeepEveryMember) {
       R"("state":{"currentRoomId":"a","visitedRoomIds":["a","a"],"clearedRoomIds":[],"exitReached":false},)"
       R"("doors":[{"id":"x","doorwayId":"d","roomId":"a",)" +
       box + R"(,"centerX":5.0,"centerY":6.0,"side":"east","isOpen":true}]})");
+  EXPECT_EQ(rewritten<Obstacle>(R"(["o",1,2,3,4,true])"), R"({"id":"o",)" + box + R"(,"destructible":true})");
+  EXPECT_EQ(rewritten<MovingObstacle>(R"(["m",1,2,3,4,true])"),
+            "invalid length 6, expected struct MovingObstacle with 12 elements");
 }
 
 TEST(CampaignJson, AConfigurationKeepsEveryMemberAndItsNulls) {
