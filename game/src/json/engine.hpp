@@ -19,6 +19,7 @@ enum class Origin : std::uint8_t {
 };
 
 struct Error {
+  // A number beyond a double's range is JSON, so a text that holds one is of the wrong shape.
   enum class Kind : std::uint8_t { NotJson, WrongShape };
   Kind kind = Kind::WrongShape;
   std::string message;
