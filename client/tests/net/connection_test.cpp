@@ -206,6 +206,23 @@ TEST(Connection, AFloodWritesAFewLinesOfEachKindAndCountsTheRest) {
   }
 }
 
+TEST(Connection, ANumberBeyondADoubleIsReportedAndTheNextMessageStillArrives) {
+  Listener server([](ServerSocket& socket) {
+    socket.accept_upgrade();
+    socket.send(R"({"type":"error","message":"huge","code":1e400})");
+    socket.send(error_message("after"));
+    say_goodbye(socket);
+  });
+  testing::internal::CaptureStderr();
+  auto net = GameClient::connect(server.url(), {});
+  const auto errors = net ? errors_until_dead(*net) : std::vector<std::string>{};
+  const std::string log = testing::internal::GetCapturedStderr();
+
+  EXPECT_THAT(errors, ElementsAre("after"));
+  EXPECT_THAT(log, HasSubstr("[net] dropping unparseable message: invalid value: number `1e400`, expected a number "
+                             "within the range of f64\n"));
+}
+
 TEST(Connection, ABrokenPeerEndsTheConnectionEvenIfItThenStaysSilent) {
   const std::pair<const char*, std::string> cases[] = {
       {"oversized", frame_header(Opcode::Text, kLargestMessage + 1)},

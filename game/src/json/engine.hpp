@@ -19,6 +19,7 @@ enum class Origin : std::uint8_t {
 };
 
 struct Error {
+  // A number beyond a double's range is JSON, so a text that holds one is of the wrong shape.
   enum class Kind : std::uint8_t { NotJson, WrongShape };
   Kind kind = Kind::WrongShape;
   std::string message;
@@ -36,6 +37,7 @@ struct Member {
   void (*read)(const Source&, void*) = nullptr;
   void (*write)(std::string&, const void*) = nullptr;
   bool (*is_omitted)(const void*) = nullptr;  // null when always written
+  bool is_embedded = false;                   // read after the record's own members, and required after them
 };
 
 struct RecordTable {
@@ -43,6 +45,7 @@ struct RecordTable {
   std::string_view name;
   std::vector<Member> members;
   bool has_array_form = true;
+  bool embeds_record = false;
   bool keeps_map_order = false;
 };
 

@@ -42,8 +42,10 @@ class TableBuilder {
   template <class T, class Owner>
   void embedded(T Owner::* inner) {
     table_.has_array_form = false;
+    table_.embeds_record = true;
     for (Member member : TableBuilder<T>::build().members) {
       member.offset += offset_of(inner);
+      member.is_embedded = true;
       table_.members.push_back(member);
     }
   }

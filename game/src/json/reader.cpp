@@ -2,8 +2,10 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <charconv>
+#include <expected>
 #include <limits>
 
 #include "game/src/json/source.hpp"
@@ -13,7 +15,6 @@ namespace {
 
 namespace dom = simdjson::dom;
 
-constexpr std::size_t kRefusedDepth = 128;
 constexpr std::string_view kTypeKey = "type";
 
 template <class... Args>
@@ -21,13 +22,26 @@ template <class... Args>
   throw Error{Error::Kind::WrongShape, fmt::format(format, std::forward<Args>(args)...)};
 }
 
-std::string describe_found(dom::element element) {
+std::optional<std::string_view> huge_integer_text(const Source& source) {
+  double value = 0.0;
+  if (!source.huge_integers || source.element.get(value) != simdjson::SUCCESS) return std::nullopt;
+  for (const HugeInteger& huge : *source.huge_integers) {
+    if (std::bit_cast<std::uint64_t>(huge.value) == std::bit_cast<std::uint64_t>(value)) return huge.text;
+  }
+  return std::nullopt;
+}
+
+// A float of the same value as an integer beyond 64 bits elsewhere in the text is described as that integer too.
+std::string describe_found(const Source& source) {
+  const dom::element element = source.element;
   std::string text;
   switch (element.type()) {
     case dom::element_type::BOOL: return fmt::format("boolean `{}`", element.get_bool().value_unsafe());
     case dom::element_type::INT64: return fmt::format("integer `{}`", element.get_int64().value_unsafe());
     case dom::element_type::UINT64: return fmt::format("integer `{}`", element.get_uint64().value_unsafe());
     case dom::element_type::DOUBLE:
+      if (const std::optional<std::string_view> huge = huge_integer_text(source))
+        return fmt::format("integer `{}`", *huge);
       write_double(text, element.get_double().value_unsafe());
       return fmt::format("floating point `{}`", text);
     case dom::element_type::STRING: write_string(text, element.get_string().value_unsafe()); return "string " + text;
@@ -37,27 +51,26 @@ std::string describe_found(dom::element element) {
   }
 }
 
-[[noreturn]] void fail_type(dom::element found, std::string_view expected) {
+[[noreturn]] void fail_type(const Source& found, std::string_view expected) {
   fail("invalid type: {}, expected {}", describe_found(found), expected);
 }
 
-[[noreturn]] void fail_value(dom::element found, std::string_view expected) {
+[[noreturn]] void fail_value(const Source& found, std::string_view expected) {
   fail("invalid value: {}, expected {}", describe_found(found), expected);
 }
 
 template <class T>
-T expect(dom::element element, std::string_view expected) {
+T expect(const Source& source, std::string_view expected) {
   T value{};
-  if (element.get(value) != simdjson::SUCCESS) fail_type(element, expected);
+  if (source.element.get(value) != simdjson::SUCCESS) fail_type(source, expected);
   return value;
 }
 
-bool is_integer(dom::element element) { return element.is_int64() || element.is_uint64(); }
-
-[[noreturn]] void fail_integer(dom::element element, char sign, int bits) {
+[[noreturn]] void fail_integer(const Source& source, char sign, int bits) {
   const std::string expected = fmt::format("{}{}", sign, bits);
-  if (is_integer(element)) fail_value(element, expected);
-  fail_type(element, expected);
+  const dom::element element = source.element;
+  if (element.is_int64() || element.is_uint64() || huge_integer_text(source)) fail_value(source, expected);
+  fail_type(source, expected);
 }
 
 std::string count_of_elements(std::size_t count) { return fmt::format("{} element{}", count, count == 1 ? "" : "s"); }
@@ -88,18 +101,30 @@ class RecordReader {
     } else if (source_.element.is_array() && table_.has_array_form) {
       read_array(source_.element.get_array().value_unsafe());
     } else {
-      fail_type(source_.element, display_name());
+      fail_type(source_, display_name());
     }
   }
 
  private:
+  // The members of an embedded record are looked at only once the record's own have been read and found complete.
   void read_object(dom::object object) {
-    const std::size_t count = table_.members.size();
     std::bitset<RecordTable::kMaxMembers> seen;
+    read_fields(object, Members::Own, seen);
+    fail_unless_complete(Members::Own, seen);
+    if (!table_.embeds_record) return;
+    read_fields(object, Members::Embedded, seen);
+    fail_unless_complete(Members::Embedded, seen);
+  }
+
+  enum class Members : std::uint8_t { Own, Embedded };
+
+  void read_fields(dom::object object, Members which, std::bitset<RecordTable::kMaxMembers>& seen) {
+    const std::size_t count = table_.members.size();
+    const bool embedded = which == Members::Embedded;
     std::size_t likely = 0;
     for (auto field = object.begin(); field != object.end(); ++field) {
       const std::size_t index = find_member(field.key(), likely);
-      if (index == count) continue;
+      if (index == count || table_.members[index].is_embedded != embedded) continue;
       if (seen[index] && !source_.last_member_wins) fail("duplicate field `{}`", field.key());
       seen[index] = true;
       likely = index + 1;
@@ -109,9 +134,15 @@ class RecordReader {
         if (!source_.last_member_wins || !is_repeated_later(field, object.end())) throw;
       }
     }
-    for (std::size_t i = 0; i < count; ++i) {
+  }
+
+  void fail_unless_complete(Members which, const std::bitset<RecordTable::kMaxMembers>& seen) const {
+    const bool embedded = which == Members::Embedded;
+    for (std::size_t i = 0; i < table_.members.size(); ++i) {
       const Member& member = table_.members[i];
-      if (!seen[i] && member.presence == Presence::Required) fail("missing field `{}`", member.name);
+      if (member.is_embedded == embedded && !seen[i] && member.presence == Presence::Required) {
+        fail("missing field `{}`", member.name);
+      }
     }
   }
 
@@ -124,10 +155,14 @@ class RecordReader {
         read_member(i, *element);
         ++element;
       } else if (table_.members[i].presence != Presence::Defaulted) {
-        fail("invalid length {}, expected {} with {}", i, display_name(), count_of_elements(count));
+        fail_length(i);
       }
     }
-    if (element != array.end()) fail_too_long(length_of(array) - tags, count);
+    if (element != array.end()) fail_length(length_of(array) - tags);
+  }
+
+  [[noreturn]] void fail_length(std::size_t given) const {
+    fail("invalid length {}, expected {} with {}", given, display_name(), count_of_elements(table_.members.size()));
   }
 
   // Writers keep declaration order, so the search starts after the member met last.
@@ -184,7 +219,7 @@ std::optional<dom::element> find_type_tag(const Source& source, UnionForm form) 
   } else if (dom::array array; source.element.get(array) == simdjson::SUCCESS) {
     if (array.begin() != array.end()) tag = *array.begin();
   } else {
-    fail_type(source.element, fmt::format("internally tagged enum {}", form.name));
+    fail_type(source, fmt::format("internally tagged enum {}", form.name));
   }
   return tag;
 }
@@ -214,12 +249,68 @@ std::vector<MapEntry> distinct_entries(dom::object object) {
   return entries;
 }
 
-bool is_integer_beyond_64_bits(std::string_view token) {
-  const auto overflows = [&](auto value) {
-    const auto [end, error] = std::from_chars(token.begin(), token.end(), value);
-    return error == std::errc::result_out_of_range && end == token.end();
+// The parser counts an empty array or object as one level less than one that holds a value.
+constexpr std::size_t kDeepestLevel = 127;
+
+bool is_json_number(std::string_view token) {
+  const auto skip_digits = [&] {
+    const std::size_t digits = std::min(token.find_first_not_of("0123456789"), token.size());
+    token.remove_prefix(digits);
+    return digits > 0;
   };
-  return token.starts_with('-') ? overflows(std::int64_t{}) : overflows(std::uint64_t{});
+  if (token.starts_with('-')) token.remove_prefix(1);
+  if (token.starts_with('0')) {
+    token.remove_prefix(1);
+  } else if (!skip_digits()) {
+    return false;
+  }
+  if (token.starts_with('.')) {
+    token.remove_prefix(1);
+    if (!skip_digits()) return false;
+  }
+  if (token.starts_with('e') || token.starts_with('E')) {
+    token.remove_prefix(1);
+    if (token.starts_with('+') || token.starts_with('-')) token.remove_prefix(1);
+    if (!skip_digits()) return false;
+  }
+  return token.empty();
+}
+
+bool is_integer_beyond_64_bits(std::string_view number) {
+  if (number.find_first_of(".eE") != std::string_view::npos) return false;
+  const auto overflows = [&](auto value) {
+    return std::from_chars(number.begin(), number.end(), value).ec == std::errc::result_out_of_range;
+  };
+  return number.starts_with('-') ? overflows(std::int64_t{}) : overflows(std::uint64_t{});
+}
+
+// The power of ten of a number's first significant digit; none for a zero.
+std::optional<std::int64_t> decimal_magnitude(std::string_view number) {
+  constexpr std::int64_t kFarBeyondAnyDouble = 1'000'000'000;
+  if (number.starts_with('-')) number.remove_prefix(1);
+  const std::size_t exponent_at = std::min(number.find_first_of("eE"), number.size());
+  std::int64_t exponent = 0;
+  if (exponent_at < number.size()) {
+    std::string_view digits = number.substr(exponent_at + 1);
+    const bool negative = digits.starts_with('-');
+    if (negative || digits.starts_with('+')) digits.remove_prefix(1);
+    if (std::from_chars(digits.begin(), digits.end(), exponent).ec != std::errc{}) exponent = kFarBeyondAnyDouble;
+    exponent = std::min(exponent, kFarBeyondAnyDouble) * (negative ? -1 : 1);
+  }
+  const std::string_view mantissa = number.substr(0, exponent_at);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  if (mantissa.substr(0, point) != "0") return static_cast<std::int64_t>(point) - 1 + exponent;
+  const std::size_t first_digit = mantissa.find_first_not_of('0', point + 1);
+  if (first_digit == std::string_view::npos) return std::nullopt;
+  return exponent - static_cast<std::int64_t>(first_digit - point);
+}
+
+// Too large, that is: one too close to zero reads as zero.
+bool is_beyond_double(std::string_view number) {
+  double value = 0.0;
+  if (std::from_chars(number.begin(), number.end(), value).ec != std::errc::result_out_of_range) return false;
+  const std::optional<std::int64_t> magnitude = decimal_magnitude(number);
+  return magnitude && *magnitude >= 0;
 }
 
 // The length of the string or number with which `text` begins; 1 for anything else.
@@ -230,27 +321,99 @@ std::size_t token_length(std::string_view text) {
   return std::min(end + 1, text.size());
 }
 
-// The parser refuses a whole text for one integer beyond 64 bits, although that is as good a float as any other number.
-std::string with_huge_integers_as_floats(std::string_view text) {
-  std::string result;
+// The parser refuses a whole text for one number that it cannot hold, although the text is JSON. An integer beyond
+// 64 bits is as good a float as any other number; a number beyond a double's range makes the text unreadable, but is
+// given as 0 here so that the rest of the text is still checked.
+struct Rewritten {
+  std::string text;
+  std::vector<HugeInteger> huge_integers;  // quoting the original text
+  std::optional<std::string_view> beyond_double;
+};
+
+Rewritten with_numbers_the_parser_holds(std::string_view text) {
+  Rewritten rewritten;
   while (!text.empty()) {
     const std::string_view token = text.substr(0, token_length(text));
-    result += token;
-    if (is_integer_beyond_64_bits(token)) result += ".0";
     text.remove_prefix(token.size());
+    if (!is_json_number(token)) {
+      rewritten.text += token;
+    } else if (is_beyond_double(token)) {
+      if (!rewritten.beyond_double) rewritten.beyond_double = token;
+      rewritten.text += '0';
+    } else {
+      rewritten.text += token;
+      if (!is_integer_beyond_64_bits(token)) continue;
+      rewritten.text += ".0";
+      double value = 0.0;
+      std::from_chars(token.begin(), token.end(), value);
+      rewritten.huge_integers.push_back({value, token});
+    }
   }
-  return result;
+  return rewritten;
 }
 
-simdjson::error_code parse_tree(dom::parser& parser, std::string_view text, dom::element& root) {
-  if (text.empty()) return simdjson::EMPTY;
-  if (parser.max_depth() != kRefusedDepth) {
-    if (const auto status = parser.allocate(text.size(), kRefusedDepth); status != simdjson::SUCCESS) return status;
+bool holds_empty_level_beyond_deepest(dom::element element, std::size_t level) {
+  const auto is_nested = [](dom::element value) { return value.is_array() || value.is_object(); };
+  if (dom::array array; element.get(array) == simdjson::SUCCESS) {
+    if (array.begin() == array.end()) return level > kDeepestLevel;
+    return std::ranges::any_of(array, [&](dom::element value) {
+      return is_nested(value) && holds_empty_level_beyond_deepest(value, level + 1);
+    });
   }
-  const auto status = parser.parse(text.data(), text.size()).get(root);
-  if (status == simdjson::SUCCESS) return status;
-  const std::string widened = with_huge_integers_as_floats(text);
-  return widened.size() == text.size() ? status : parser.parse(widened).get(root);
+  if (dom::object object; element.get(object) == simdjson::SUCCESS) {
+    if (object.begin() == object.end()) return level > kDeepestLevel;
+    return std::ranges::any_of(object, [&](const dom::key_value_pair& member) {
+      return is_nested(member.value) && holds_empty_level_beyond_deepest(member.value, level + 1);
+    });
+  }
+  return false;
+}
+
+simdjson::error_code parse_with_depth(dom::parser& parser, std::string_view text, std::size_t depth,
+                                      dom::element& root) {
+  if (parser.max_depth() != depth) {
+    if (const auto status = parser.allocate(text.size(), depth); status != simdjson::SUCCESS) return status;
+  }
+  return parser.parse(text.data(), text.size()).get(root);
+}
+
+// With the parser's own limit at the deepest level, it refuses a value held there; a text that goes that deep is
+// parsed again with room for one more level and then searched for an empty array or object on it.
+simdjson::error_code parse_levels(dom::parser& parser, dom::parser& deep_parser, std::string_view text,
+                                  dom::element& root) {
+  const auto status = parse_with_depth(parser, text, kDeepestLevel, root);
+  if (status != simdjson::DEPTH_ERROR) return status;
+  const auto deep_status = parse_with_depth(deep_parser, text, kDeepestLevel + 1, root);
+  if (deep_status == simdjson::SUCCESS && holds_empty_level_beyond_deepest(root, 1)) return simdjson::DEPTH_ERROR;
+  return deep_status;
+}
+
+struct Parsed {
+  dom::element root;
+  std::vector<HugeInteger> huge_integers;
+};
+
+std::expected<Parsed, Error> parse_tree(dom::parser& parser, dom::parser& deep_parser, std::string_view text) {
+  const auto not_json = [](simdjson::error_code status) {
+    return std::unexpected(Error{Error::Kind::NotJson, simdjson::error_message(status)});
+  };
+  if (text.empty()) return not_json(simdjson::EMPTY);
+  Parsed parsed;
+  const auto status = parse_levels(parser, deep_parser, text, parsed.root);
+  if (status == simdjson::SUCCESS) return parsed;
+
+  Rewritten rewritten = with_numbers_the_parser_holds(text);
+  if (rewritten.text == text) return not_json(status);
+  if (const auto again = parse_levels(parser, deep_parser, rewritten.text, parsed.root); again != simdjson::SUCCESS) {
+    return not_json(again);
+  }
+  if (rewritten.beyond_double) {
+    return std::unexpected(Error{Error::Kind::WrongShape,
+                                 fmt::format("invalid value: number `{}`, expected a number within the range of f64",
+                                             *rewritten.beyond_double)});
+  }
+  parsed.huge_integers = std::move(rewritten.huge_integers);
+  return parsed;
 }
 
 }  // namespace
@@ -260,15 +423,15 @@ std::optional<Error> parse(std::string_view text, Origin origin, Visit read_root
   constexpr std::size_t kLargestKept = 1 << 20;
   thread_local dom::parser kept_parser;
   dom::parser single_use_parser;
+  dom::parser deep_parser;
   dom::parser& parser = text.size() > kLargestKept ? single_use_parser : kept_parser;
 
-  dom::element root;
-  const simdjson::error_code status = parse_tree(parser, text, root);
-  if (status != simdjson::SUCCESS) return Error{Error::Kind::NotJson, simdjson::error_message(status)};
+  std::expected<Parsed, Error> parsed = parse_tree(parser, deep_parser, text);
+  if (!parsed) return std::move(parsed.error());
 
   try {
     const bool is_inbound = origin == Origin::Inbound;
-    read_root(Source{root, is_inbound, is_inbound});
+    read_root(Source{parsed->root, is_inbound, is_inbound, &parsed->huge_integers});
     return std::nullopt;
   } catch (Error& error) {
     return std::move(error);
@@ -276,15 +439,15 @@ std::optional<Error> parse(std::string_view text, Origin origin, Visit read_root
 }
 
 bool is_null(const Source& source) { return source.element.is_null(); }
-bool read_bool(const Source& source) { return expect<bool>(source.element, "a boolean"); }
-double read_double(const Source& source) { return expect<double>(source.element, "f64"); }
-std::string_view read_string(const Source& source) { return expect<std::string_view>(source.element, "a string"); }
+bool read_bool(const Source& source) { return expect<bool>(source, "a boolean"); }
+double read_double(const Source& source) { return expect<double>(source, "f64"); }
+std::string_view read_string(const Source& source) { return expect<std::string_view>(source, "a string"); }
 
 std::int64_t read_signed(const Source& source, int bits) {
   const std::int64_t largest = std::numeric_limits<std::int64_t>::max() >> (64 - bits);
   std::int64_t value = 0;
   if (source.element.get(value) != simdjson::SUCCESS || value > largest || value < -largest - 1) {
-    fail_integer(source.element, 'i', bits);
+    fail_integer(source, 'i', bits);
   }
   return value;
 }
@@ -292,7 +455,7 @@ std::int64_t read_signed(const Source& source, int bits) {
 std::uint64_t read_unsigned(const Source& source, int bits) {
   const std::uint64_t largest = std::numeric_limits<std::uint64_t>::max() >> (64 - bits);
   std::uint64_t value = 0;
-  if (source.element.get(value) != simdjson::SUCCESS || value > largest) fail_integer(source.element, 'u', bits);
+  if (source.element.get(value) != simdjson::SUCCESS || value > largest) fail_integer(source, 'u', bits);
   return value;
 }
 
@@ -308,8 +471,8 @@ void read_one_member(const Source& source, Names tags, utils::FunctionRef<void(s
     read_kind(index_of_name(tag, tags), nullptr);
     return;
   }
-  const auto object = expect<dom::object>(source.element, "string or map");
-  if (object.size() != 1) fail_value(source.element, "map with a single key");
+  const auto object = expect<dom::object>(source, "string or map");
+  if (object.size() != 1) fail_value(source, "map with a single key");
   const Source payload = source.child(object.begin().value());
   read_kind(index_of_name(object.begin().key(), tags), &payload);
 }
@@ -319,7 +482,7 @@ std::size_t read_enum(const Source& source, Names names) {
   read_one_member(source, names, [&](std::size_t index, const Source* payload) {
     result = index;
     if (!payload || payload->element.is_null()) return;
-    if (expect<dom::object>(payload->element, "unit").size() != 0) fail_type(payload->element, "unit");
+    if (expect<dom::object>(*payload, "unit").size() != 0) fail_type(*payload, "unit");
   });
   return result;
 }
@@ -327,22 +490,21 @@ std::size_t read_enum(const Source& source, Names names) {
 std::optional<std::size_t> read_variant_index(const Source& source, Names names) {
   std::uint64_t index = 0;
   if (source.element.get(index) != simdjson::SUCCESS) return std::nullopt;
-  if (index >= names.size()) fail_value(source.element, fmt::format("variant index 0 <= i < {}", names.size()));
+  if (index >= names.size()) fail_value(source, fmt::format("variant index 0 <= i < {}", names.size()));
   return index;
 }
 
-std::size_t list_size(const Source& source) { return expect<dom::array>(source.element, "a sequence").size(); }
+std::size_t list_size(const Source& source) { return expect<dom::array>(source, "a sequence").size(); }
 
 void read_list(const Source& source, Visit read_element) {
-  for (const dom::element element : expect<dom::array>(source.element, "a sequence")) {
+  for (const dom::element element : expect<dom::array>(source, "a sequence")) {
     read_element(source.child(element));
   }
 }
 
 void read_tuple(const Source& source, std::size_t size, utils::FunctionRef<void(std::size_t, const Source&)> read_at) {
   dom::array array;
-  if (source.element.get(array) != simdjson::SUCCESS)
-    fail_type(source.element, fmt::format("a tuple of size {}", size));
+  if (source.element.get(array) != simdjson::SUCCESS) fail_type(source, fmt::format("a tuple of size {}", size));
   std::size_t index = 0;
   for (const dom::element element : array) {
     if (index == size) fail_too_long(length_of(array), size);
@@ -352,7 +514,7 @@ void read_tuple(const Source& source, std::size_t size, utils::FunctionRef<void(
 }
 
 void read_map(const Source& source, utils::FunctionRef<void(std::string_view, const Source&)> read_entry) {
-  std::vector<MapEntry> entries = distinct_entries(expect<dom::object>(source.element, "a map"));
+  std::vector<MapEntry> entries = distinct_entries(expect<dom::object>(source, "a map"));
   if (!source.sorts_maps) std::ranges::sort(entries, {}, &MapEntry::position);
   for (const MapEntry& entry : entries) read_entry(entry.key, source.child(entry.value));
 }
@@ -367,7 +529,7 @@ std::size_t read_type_tag(const Source& source, UnionForm form, Names tags) {
   if (form.tagging == Tagging::TypeOrIndex) {
     if (const std::optional<std::size_t> index = read_variant_index(source.child(*tag), tags)) return *index;
   }
-  return index_of_name(expect<std::string_view>(*tag, "variant identifier"), tags);
+  return index_of_name(expect<std::string_view>(source.child(*tag), "variant identifier"), tags);
 }
 
 void read_tagged_kind(const Source& source, UnionForm form, std::string_view tag, const RecordTable& table,

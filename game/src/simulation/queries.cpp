@@ -109,7 +109,7 @@ std::vector<Target> deployed_targets(const Battle& battle) {
 bool on_side_of(const Battle& battle, std::string_view unit_id, const Target& target) {
   if (target.is_unit()) return target.id == unit_id || same_team(battle, unit_id, target.id);
   const std::optional<TeamId> team = battle.unit_teams.get(unit_id);
-  return team && battle.campaign().garrison_team.get(target.id) == team;
+  return guards_for(battle.campaign(), target.id, team);
 }
 
 std::vector<Target> opponents(const Battle& battle, std::string_view unit_id) {

@@ -136,6 +136,12 @@ const AttackSequence& pick_by_weight(std::span<const AttackSequence* const> sequ
   return *sequences.front();
 }
 
+// A fighter guards for a team when its garrison entry is not empty.
+std::string_view team_of(const CombatAIView& view, std::string_view fighter_id) {
+  const std::string* team = view.garrison_team ? view.garrison_team->find(fighter_id) : nullptr;
+  return team ? std::string_view(*team) : std::string_view();
+}
+
 // One fighter's thinking for one tick.
 class Turn {
  public:
@@ -149,11 +155,11 @@ class Turn {
         rng_(rng),
         result_(result),
         durations_(fighter.def.ai_config.value_or(FighterAIConfig{})),
-        team_(view.garrison_team ? view.garrison_team->get(fighter.id) : std::nullopt) {}
+        team_(team_of(view, fighter.id)) {}
 
   void take() {
     const PlayerTargetInfo* chosen = choose_target();
-    if (!chosen && team_) return stand_down();
+    if (!chosen && has_team()) return stand_down();
     target_ = chosen ? Point{chosen->x, chosen->y} : view_.fallback;
     heading_ = angle_to(fighter_.position(), target_);
     range_ = distance(fighter_.position(), target_);
@@ -211,7 +217,7 @@ class Turn {
     const PlayerTargetInfo* best = nullptr;
     double least = 0.0;
     for (const PlayerTargetInfo& target : view_.targets) {
-      if (team_ && target.team == team_) continue;
+      if (has_team() && target.team && json::name_of(*target.team) == team_) continue;
       if (aggression > kHuntsActiveUnitAbove && target.is_active_unit) return &target;
       const double measure =
           aggression < kHuntsWeakestBelow ? target.hp : distance(fighter_.position(), {target.x, target.y});
@@ -273,7 +279,7 @@ class Turn {
   }
 
   void decide_from_afar() {
-    const bool closes_in = team_ || (!flanks() && def_.aggression > rng_.next_fraction());
+    const bool closes_in = has_team() || (!flanks() && def_.aggression > rng_.next_fraction());
     closes_in ? start_approach() : start_strafe();
   }
 
@@ -404,6 +410,8 @@ class Turn {
         reduction != 0.0 ? std::fmax(step.duration_ms - reduction, kShortestTelegraphMs) : step.duration_ms;
   }
 
+  bool has_team() const { return !team_.empty(); }
+
   Fighter& fighter_;
   const FighterDef& def_;
   const CombatAISystem& system_;
@@ -412,7 +420,7 @@ class Turn {
   SeededRng& rng_;
   CombatAIResult& result_;
   FighterAIConfig durations_;
-  std::optional<TeamId> team_;
+  std::string_view team_;  // of a guard; empty for any other fighter
 
   Point target_{};
   double heading_ = 0.0;

@@ -40,7 +40,7 @@ struct CombatAIView {
   std::span<const PlayerTargetInfo> targets{};
   Point fallback{};  // where fighters without a team head when there is no target
   std::span<const Obstacle> obstacles{};
-  const OrderedMap<TeamId>* garrison_team = nullptr;  // by fighter id; guards spare their own team
+  const OrderedMap<std::string>* garrison_team = nullptr;  // by fighter id; guards spare their own team
 };
 
 struct AIMovement {

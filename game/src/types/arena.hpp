@@ -156,7 +156,7 @@ struct MovingObstacle {
     table.required("width", &MovingObstacle::width);
     table.required("height", &MovingObstacle::height);
     table.required("destructible", &MovingObstacle::destructible);
-    table.optional("isWall", &MovingObstacle::is_wall, json::Omit::WhenNone);
+    table.optional_slot("isWall", &MovingObstacle::is_wall, json::Omit::WhenNone);
     table.required("patrolPath", &MovingObstacle::patrol_path);
     table.required("patrolSpeed", &MovingObstacle::patrol_speed);
     table.required("currentWaypoint", &MovingObstacle::current_waypoint);

@@ -43,7 +43,7 @@ struct PvpCampaignSimState {
   bool elimination_paid = false;
   OrderedMap<std::string> respawn_choice;         // room id
   OrderedMap<PvpItemSpawn> item_spawns;           // by spawn id
-  OrderedMap<TeamId> garrison_team;               // by fighter id
+  OrderedMap<std::string> garrison_team;          // by fighter id: the letter of the team it guards for
   std::vector<std::string> free_garrison_done;    // room ids
   OrderedMap<std::string> active_enemy_room_ids;  // by fighter id
   std::vector<std::string> activated_rooms;
@@ -85,5 +85,15 @@ struct PvpCampaignSimState {
     table.defaulted("aiOrders", &PvpCampaignSimState::ai_orders, json::Omit::WhenEmpty);
   }
 };
+
+// Whether a garrison entry names this team. An entry that is no team's letter spares nobody.
+constexpr bool is_team_letter(std::string_view entry, std::optional<TeamId> team) {
+  return team && entry == json::name_of(*team);
+}
+
+inline bool guards_for(const PvpCampaignSimState& state, std::string_view fighter_id, std::optional<TeamId> team) {
+  const std::string* entry = state.garrison_team.find(fighter_id);
+  return entry && is_team_letter(*entry, team);
+}
 
 }  // namespace game::types

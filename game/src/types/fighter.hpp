@@ -89,8 +89,8 @@ struct AttackSequence {
     table.required("name", &AttackSequence::name);
     table.required("steps", &AttackSequence::steps);
     table.required("recoveryMs", &AttackSequence::recovery_ms);
-    table.optional("minRange", &AttackSequence::min_range, json::Omit::WhenNone);
-    table.optional("maxRange", &AttackSequence::max_range, json::Omit::WhenNone);
+    table.optional_slot("minRange", &AttackSequence::min_range, json::Omit::WhenNone);
+    table.optional_slot("maxRange", &AttackSequence::max_range, json::Omit::WhenNone);
     table.required("weight", &AttackSequence::weight);
   }
 };

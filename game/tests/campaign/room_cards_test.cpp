@@ -27,7 +27,7 @@ TEST(RoomCard, EnemiesAppearOnceForEachVisitorAndServeTheRoomsOwner) {
     EXPECT_EQ(guard.x, 360 + 300 * (0.3 + 0.4 * draws.next_fraction()));
     EXPECT_EQ(guard.y, 360 + 300 * (0.3 + 0.4 * draws.next_fraction()));
     EXPECT_EQ(std::tuple(guard.hp, guard.speed, round.campaign().garrison_team.get(guard.id)),
-              std::tuple(60.0, 140.0, TeamId::A));
+              std::tuple(60.0, 140.0, "A"));
   }
   EXPECT_EQ(round.state().rng, draws);
   EXPECT_EQ(round.enter(kA1, "base_a").enter(kA1, "hall_a").living_guards(), 3U);

@@ -60,7 +60,7 @@ TEST(Heiress, HerBeamsSpareHerTeamAndItsGarrison) {
   play.add_fighter(dummy_def("ours"), {100.0, 250.0}).add_fighter(brawler_def("theirs"), {50.0, 250.0});
   play.fighter("theirs").hp = 60.0;
   play.battle().unit_teams = {{kP1, TeamId::A}, {kP2, TeamId::B}, {"ally", TeamId::B}};
-  play.battle().campaign().garrison_team = {{"ours", TeamId::B}, {"theirs", TeamId::A}};
+  play.battle().campaign().garrison_team = {{"ours", "B"}, {"theirs", "A"}};
   play.press(kP2, SpecialC).run();
   EXPECT_EQ(play.hp_lost("ally") + play.hp_lost("ours"), 0.0);
   EXPECT_EQ(play.hp_lost(kP1), 60.0);

@@ -265,7 +265,7 @@ TEST(Juggle, TheNearestOpponentIsNeverOneselfOrOnesOwnSide) {
   EXPECT_EQ(nearest_juggled_opponent(play.battle(), kP1, {200, 250}), kSwordReach);
 
   play.battle().unit_teams = {{kP1, TeamId::B}, {kP2, TeamId::B}};
-  play.battle().campaign().garrison_team["guard"] = TeamId::B;
+  play.battle().campaign().garrison_team["guard"] = "B";
   EXPECT_EQ(nearest_juggled_opponent(play.battle(), kP1, {200, 250}), (Point{400, 250}));
 }
 

@@ -86,6 +86,15 @@ void expect_cases(Cases cases, Origin origin = Origin::Direct) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(reread<T>(text, origin), expected) << text;
 }
 
+// Levels counted from the outermost array or object; the innermost one holds `inner`.
+std::string nested(std::size_t levels, std::string_view open, std::string_view close, std::string_view inner) {
+  std::string text;
+  for (std::size_t i = 0; i < levels; ++i) text += open;
+  text += inner;
+  for (std::size_t i = 0; i < levels; ++i) text += close;
+  return text;
+}
+
 TEST(Codec, RecordsReadFromObjectsAndArraysAndWriteByEachMembersRule) {
   expect_cases<Sample>({
       {R"({"other":[1],"count":3})", R"({"count":3,"slot":null,"side":"right"})"},
@@ -111,7 +120,7 @@ TEST(Codec, ErrorsNameWhatWasFoundAndWhatWasWanted) {
       {R"({"scores":null})", "invalid type: unit value, expected a map"},
       {"true", "invalid type: boolean `true`, expected struct Sample"},
       {"[1]", "invalid length 1, expected struct Sample with 5 elements"},
-      {R"([1,null,"left",null,{},0,0])", "invalid length 7, expected 5 elements in sequence"},
+      {R"([1,null,"left",null,{},0,0])", "invalid length 7, expected struct Sample with 5 elements"},
   });
 }
 
@@ -135,6 +144,7 @@ TEST(Codec, UnionsFollowTheirTagging) {
       {"[]", "missing field `type`"},
       {R"(["go_to"])", "invalid length 0, expected struct variant Order::GoTo with 1 element"},
       {R"(["go_to",[1]])", "invalid length 1, expected a tuple of size 2"},
+      {R"(["go_to",[1,2],3])", "invalid length 2, expected struct variant Order::GoTo with 1 element"},
       {R"(["go_to",[1,128]])", "invalid value: integer `128`, expected i8"},
       {R"("stop")", R"(invalid type: string "stop", expected internally tagged enum Order)"},
   });
@@ -162,11 +172,40 @@ TEST(Codec, EveryFiniteDoubleSurvivesBitForBit) {
             "[12.0,-0.0,0.1,100000.0,null,null]");
 }
 
-TEST(Codec, AnIntegerBeyond64BitsIsAFloat) {
+TEST(Codec, AnIntegerBeyond64BitsIsAFloatWhereverAnIntegerIsNotWanted) {
   expect_cases<Value>({{R"(["\"100000000000000000000",18446744073709551615,100000000000000000000,)"
                         R"(-100000000000000000000,0.100000000000000000000])",
                         R"(["\"100000000000000000000",18446744073709551615,1e+20,-1e+20,0.1])"}});
-  expect_cases<std::uint64_t>({{"100000000000000000000", "invalid type: floating point `1e+20`, expected u64"}});
+  expect_cases<Sample>({
+      {R"({"count":1,"slot":99999999999999999999})", R"({"count":1,"slot":1e+20,"side":"right"})"},
+      {R"({"count":99999999999999999999})", "invalid value: integer `99999999999999999999`, expected u8"},
+      {R"({"count":1,"side":100000000000000000000})",
+       "invalid type: integer `100000000000000000000`, expected string or map"},
+  });
+  expect_cases<std::uint32_t>(
+      {{"99999999999999999999", "invalid value: integer `99999999999999999999`, expected u32"}});
+  expect_cases<std::uint64_t>(
+      {{"100000000000000000000", "invalid value: integer `100000000000000000000`, expected u64"}});
+  expect_cases<std::int64_t>(
+      {{"-99999999999999999999", "invalid value: integer `-99999999999999999999`, expected i64"}});
+}
+
+TEST(Codec, ANumberBeyondTheRangeOfADoubleIsNamedAndTheRestOfTheGrammarStillCounts) {
+  for (const auto& [text, number] : {std::pair{"[1e400]", "1e400"},
+                                     {R"({"a":[2,-1.7976931348623159e308]})", "-1.7976931348623159e308"},
+                                     {"[1,100000000000000000000,1E+999,2e999]", "1E+999"}}) {
+    const auto value = read<Value>(text);
+    ASSERT_FALSE(value) << text;
+    EXPECT_EQ(value.error().kind, Error::Kind::WrongShape) << text;
+    EXPECT_EQ(value.error().message,
+              fmt::format("invalid value: number `{}`, expected a number within the range of f64", number));
+  }
+  for (const char* text : {"[1e400,01]", "[1e400", "[1e400.5]"}) {
+    const auto value = read<Value>(text);
+    ASSERT_FALSE(value) << text;
+    EXPECT_EQ(value.error().kind, Error::Kind::NotJson) << text;
+  }
+  expect_cases<Value>({{R"([1e-400,"1e400",1.7976931348623157e308])", R"([0.0,"1e400",1.7976931348623157e+308])"}});
 }
 
 TEST(Codec, StringsEscapeOnlyQuotesBackslashesAndControls) {
@@ -174,10 +213,8 @@ TEST(Codec, StringsEscapeOnlyQuotesBackslashesAndControls) {
 }
 
 TEST(Codec, HostileTextsGiveAnErrorOrAValue) {
-  const auto nested = [](std::size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
-  EXPECT_TRUE(read<Value>(nested(127)));
-  for (const std::string& text : {std::string(), std::string(R"({"count":)"), std::string("\"\xff\""), nested(128),
-                                  nested(100'000), nested(1'000'000)}) {
+  for (const std::string& text : {std::string(), std::string(R"({"count":)"), std::string("\"\xff\""),
+                                  nested(100'000, "[", "]", "1"), nested(1'000'000, "[", "]", "1")}) {
     const auto value = read<Value>(text);
     ASSERT_FALSE(value);
     EXPECT_EQ(value.error().kind, Error::Kind::NotJson);
@@ -189,6 +226,40 @@ TEST(Codec, HostileTextsGiveAnErrorOrAValue) {
   ASSERT_TRUE(sample);
   EXPECT_EQ(sample->scores.size(), 100'001U);
   EXPECT_EQ(sample->scores.begin()->first, "last");
+}
+
+TEST(Codec, ReadsOneHundredAndTwentySevenLevelsAndRefusesTheNextEvenWhenItIsEmpty) {
+  const auto levels_read = [](std::size_t levels, std::string_view innermost) {
+    const std::string member = fmt::format(R"({{"count":1,"other":{}}})", nested(levels - 2, "[", "]", innermost));
+    return std::pair(read<Value>(nested(levels - 1, "[", "]", innermost)).has_value(),
+                     read<Sample>(member).has_value());
+  };
+  EXPECT_EQ(levels_read(127, "[1]"), std::pair(true, true));
+  EXPECT_EQ(levels_read(127, "{}"), std::pair(true, true));
+  EXPECT_EQ(levels_read(128, "[1]"), std::pair(false, false));
+  EXPECT_EQ(levels_read(128, "[]"), std::pair(false, false));
+  EXPECT_EQ(levels_read(128, "{}"), std::pair(false, false));
+  EXPECT_FALSE(read<Value>(nested(127, R"({"a":)", "}", "{}")));
+  EXPECT_TRUE(read<Value>(nested(126, R"({"a":)", "}", "{}")));
+
+  const auto refused = read<Value>(nested(127, "[", "]", "[]"));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, Error::Kind::NotJson);
+}
+
+TEST(Codec, EmbeddedMembersAreLookedAtAfterTheRecordsOwn) {
+  expect_cases<Outer>({
+      {R"({"count":"x"})", "missing field `id`"},
+      {R"({"count":1,"count":2})", "missing field `id`"},
+      {R"({"count":"x","id":5})", "invalid type: integer `5`, expected a string"},
+      {R"({"count":"x","id":"a"})", R"(invalid type: string "x", expected u8)"},
+      {R"({"id":"a","count":1,"count":2})", "duplicate field `count`"},
+      {R"({"id":"a","slot":1})", "missing field `count`"},
+      {R"({"slot":1,"id":"a","flag":true,"count":4,"x":[]})",
+       R"({"id":"a","count":4,"slot":1.0,"side":"right","flag":true})"},
+  });
+  expect_cases<Outer>({{R"({"count":"bad","id":"a","count":2})", R"({"id":"a","count":2,"slot":null,"side":"right"})"}},
+                      Origin::Inbound);
 }
 
 }  // namespace

@@ -59,9 +59,11 @@ TEST(Sides, DecideWhomASwingHurts) {
   EXPECT_FALSE(hurts(field, "clone_p1_22", kP1));
   EXPECT_TRUE(hurts(field, "guard", kP2));
 
-  field.battle().campaign().garrison_team["guard"] = TeamId::B;
   field.battle().unit_teams[kP2] = TeamId::B;
-  EXPECT_FALSE(hurts(field, "guard", kP2));
+  for (const auto& [entry, spares] : {std::pair{"B", true}, {"A", false}, {"C", false}, {"BB", false}, {"", false}}) {
+    field.battle().campaign().garrison_team["guard"] = entry;
+    EXPECT_EQ(hurts(field, "guard", kP2), !spares) << entry;
+  }
 
   setup_arena(field.battle(), {{.x = 218, .y = 200, .width = 4, .height = 100}}, {}, 600, 500);
   EXPECT_FALSE(hurts(field, kP1, kP2));

@@ -79,7 +79,21 @@ TEST(SnapshotJson, TheArrayFormMayLeaveOffOnlyTheCampaign) {
   };
   EXPECT_EQ(error_with(104), "it reads");
   EXPECT_THAT(error_with(50), HasSubstr("invalid length 94, expected struct GameSimulationState with 105 elements"));
-  EXPECT_THAT(error_with(106), HasSubstr("invalid length 106, expected 105 elements in sequence"));
+  EXPECT_THAT(error_with(106), HasSubstr("invalid length 106, expected struct GameSimulationState with 105 elements"));
+}
+
+TEST(SnapshotJson, AReceivedStateIgnoresBulletMembersThatAreNeverSentAndKeepsAnyGarrisonText) {
+  Document document = fresh_document();
+  document["bullets"]["arenaWidth"] = 10;
+  document["bullets"]["arenaHeight"] = "tall";
+  document["bullets"]["patternDefs"] = {{"ring", 1}};
+  document["pvpCampaign"] = Document::parse(
+      R"({"captureGraceMs":0,"unitCurrentRoom":{},"respawnTimers":{},"respawnChoice":{},"itemSpawns":{},)"
+      R"("garrisonTeam":{"g1":"C","g2":"","g3":"B"},"freeGarrisonDone":[],"activeEnemyRoomIds":{},"activatedRooms":[]})");
+  const GameSimulationState state = received_state(document.dump());
+  EXPECT_EQ(std::tuple(state.bullets.arena_width, state.bullets.arena_height, state.bullets.pattern_defs.size()),
+            std::tuple(600.0, 500.0, 0U));
+  EXPECT_EQ(Document::parse(state_text(state))["pvpCampaign"]["garrisonTeam"].dump(), R"({"g1":"C","g2":"","g3":"B"})");
 }
 
 TEST(SnapshotJson, ATimerIsTaggedByNameOrIndexAndLeavesOutAnAbsentEcho) {

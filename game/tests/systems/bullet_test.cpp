@@ -77,7 +77,12 @@ TEST(Bullets, TravelWithoutTheirFieldOrDefinitionsAndKeepFiring) {
   received.update(16, 0, 0);
   EXPECT_EQ(received.bullets.size(), 1U);
 
-  EXPECT_EQ(json::read<BulletSystem>(R"([[],0,[],800])").value().arena_width, 800);
+  EXPECT_EQ(json::read<BulletSystem>(R"({"bullets":[],"nextBulletId":0,"activePatterns":[],"arenaWidth":800})")
+                .value()
+                .arena_width,
+            600);
+  EXPECT_EQ(json::read<BulletSystem>(R"([[],0,[],800])").error().message,
+            "invalid length 4, expected struct BulletSystem with 3 elements");
 }
 
 }  // namespace

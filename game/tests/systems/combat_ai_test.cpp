@@ -72,7 +72,7 @@ class Skirmish {
   std::vector<PlayerTargetInfo> targets;
   std::vector<BulletInfo> bullets;
   std::vector<Obstacle> obstacles;
-  OrderedMap<TeamId> teams;
+  OrderedMap<std::string> teams;
 
  private:
   SeededRng seed_;
@@ -113,7 +113,10 @@ TEST(FighterAi, DecidesByRangeRoleAndOneRoll) {
            Case{"far and wary", 151, 0.50, as_is, State::Strafe, 1500, 1},
            Case{"far flanker", 151, 0.0, [](Skirmish& s) { s.ai.pack_roles = {{"f", PackRole::Flank}}; }, State::Strafe,
                 1500, 0},
-           Case{"far guard", 151, 0.9, [](Skirmish& s) { s.teams["f"] = TeamId::A; }, State::Approach, 2500, 0},
+           Case{"far guard", 151, 0.9, [](Skirmish& s) { s.teams["f"] = "A"; }, State::Approach, 2500, 0},
+           Case{"far guard of no team we know", 151, 0.9, [](Skirmish& s) { s.teams["f"] = "C"; }, State::Approach,
+                2500, 0},
+           Case{"far, with an empty team", 151, 0.9, [](Skirmish& s) { s.teams["f"] = ""; }, State::Strafe, 1500, 1},
            Case{"close and bold", 49, 0.49, as_is, State::Approach, 500, 1},
            Case{"close and wary", 49, 0.50, as_is, State::Retreat, 800, 1},
            Case{"close and spent", 49, 0.0, [](Skirmish& s) { s.fighter().melee_cooldown = 1; }, State::Retreat, 800,
@@ -185,7 +188,7 @@ TEST(FighterAi, AggressionAndTeamChooseTheTarget) {
                         {"weakest", TeamId::B, 0, 200, 10},
                         {"active", TeamId::B, -300, 0, 10, true}};
     skirmish.fighter().effective_aggression = aggression;
-    if (team) skirmish.teams["f"] = *team;
+    if (team) skirmish.teams["f"] = json::name_of(*team);
     skirmish.run();
     return skirmish.fighter().facing_angle;
   };
@@ -198,7 +201,8 @@ TEST(FighterAi, AggressionAndTeamChooseTheTarget) {
 
 TEST(FighterAi, WithoutATargetAGuardStandsDownAndAStrayHeadsForTheFallback) {
   Skirmish skirmish(10);
-  skirmish.targets[0].team = skirmish.teams["f"] = TeamId::A;
+  skirmish.targets[0].team = TeamId::A;
+  skirmish.teams["f"] = "A";
   Fighter& fighter = skirmish.fighter();
   fighter.ai_state = State::MeleeAttack;
   fighter.ai_state_timer = 32;

@@ -96,6 +96,8 @@ TEST(EnemyJson, AFighterInMidSequenceKeepsEveryMember) {
   EXPECT_EQ(rewritten<EnemySystem>("1"), "invalid type: integer `1`, expected struct EnemySystemState");
   EXPECT_EQ(rewritten<AttackSequence>(R"(["s",[],1,null,null])"),
             "invalid length 5, expected struct AttackSequence with 6 elements");
+  EXPECT_EQ(rewritten<AttackSequence>(R"(["s",[],1])"),
+            "invalid length 3, expected struct AttackSequence with 6 elements");
 }
 
 TEST(WorldJson, AnArenaAndADungeonKeepEveryMember) {
@@ -122,6 +124,9 @@ TEST(WorldJson, AnArenaAndADungeonKeepEveryMember) {
       R"("state":{"currentRoomId":"a","visitedRoomIds":["a","a"],"clearedRoomIds":[],"exitReached":false},)"
       R"("doors":[{"id":"x","doorwayId":"d","roomId":"a",)" +
       box + R"(,"centerX":5.0,"centerY":6.0,"side":"east","isOpen":true}]})");
+  EXPECT_EQ(rewritten<Obstacle>(R"(["o",1,2,3,4,true])"), R"({"id":"o",)" + box + R"(,"destructible":true})");
+  EXPECT_EQ(rewritten<MovingObstacle>(R"(["m",1,2,3,4,true])"),
+            "invalid length 6, expected struct MovingObstacle with 12 elements");
 }
 
 TEST(CampaignJson, AConfigurationKeepsEveryMemberAndItsNulls) {
@@ -143,6 +148,29 @@ TEST(CampaignJson, AConfigurationKeepsEveryMemberAndItsNulls) {
       R"("bonus":{"p":{"hp":40.0,"maxHp":100.0}},"round":3},"carriedHunt":{"phase":{"carried":{"carrier_id":"p","pot":75.0}}}})");
   EXPECT_EQ(json::read<CarriedMeters>(R"({"assassin":{}})").value(), CarriedMeters{.assassin = AssassinCarry{}});
   EXPECT_EQ(rewritten<PvpCampaignConfig>(round + R"(,"carried":null})"), "invalid type: unit value, expected a map");
+}
+
+TEST(CampaignJson, AnArrayTooLongNamesItsRecord) {
+  EXPECT_EQ(rewritten<Seal>(R"(["a","A",true,1])"), "invalid length 4, expected struct Seal with 3 elements");
+  EXPECT_EQ(rewritten<PlayerBonus>("[1,2,3]"), "invalid length 3, expected struct PlayerBonus with 2 elements");
+}
+
+TEST(WeaponJson, ARecordsOwnMembersAreReadAndRequiredBeforeItsSwingNumbers) {
+  for (const auto& [text, expected] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {R"({"damage":"x","range":null})", "missing field `moveName`"},
+           {R"({"damage":1,"damage":1,"moveName":"m"})", "duplicate field `damage`"},
+       }) {
+    EXPECT_EQ(rewritten<ChainMoveStats>(text), expected) << text;
+  }
+  for (const auto& [text, expected] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {R"({"damage":"x","name":"n"})", "missing field `type`"},
+           {R"({"damage":1,"damage":1,"type":"sword"})", "missing field `name`"},
+           {R"({"damage":"x","type":"sword","name":"n","comboHits":1.5})",
+            "invalid type: floating point `1.5`, expected u32"},
+           {R"({"damage":"x","type":"sword","name":"n"})", R"(invalid type: string "x", expected f64)"},
+       }) {
+    EXPECT_EQ(rewritten<MeleeWeaponDef>(text), expected) << text;
+  }
 }
 
 TEST(CampaignJson, HuntPhasesAndOffersAreNamedByTheirOnlyMember) {

@@ -77,7 +77,7 @@ Point random_post(const DungeonRoomDef& room, SeededRng& rng) {
 void post(Battle& battle, FighterDef def, const std::string& room_id, Point at, std::optional<TeamId> team) {
   PvpCampaignSimState& state = battle.campaign();
   state.active_enemy_room_ids.insert(def.id, room_id);
-  if (team) state.garrison_team.insert(def.id, *team);
+  if (team) state.garrison_team.insert(def.id, std::string(json::name_of(*team)));
   add_once(state.activated_rooms, room_id);
   battle.state.enemies.add_fighter(std::move(def), at);
 }

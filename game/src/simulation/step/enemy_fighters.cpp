@@ -52,11 +52,11 @@ CombatAIResult decide(Battle& battle, std::span<const PlayerTargetInfo> targets,
 
 std::optional<Point> nearest_foe(const Battle& battle, const Fighter& fighter,
                                  std::span<const PlayerTargetInfo> targets) {
-  const std::optional<TeamId> team = battle.campaign().garrison_team.get(fighter.id);
+  const std::string* team = battle.campaign().garrison_team.find(fighter.id);
   std::optional<Point> nearest;
   double nearest_squared = std::numeric_limits<double>::infinity();
   for (const PlayerTargetInfo& target : targets) {
-    if (team && target.team == team) continue;
+    if (team && is_team_letter(*team, target.team)) continue;
     const double dx = target.x - fighter.x;
     const double dy = target.y - fighter.y;
     if (const double squared = dx * dx + dy * dy; squared < nearest_squared) {

@@ -69,8 +69,7 @@ bool sides_allow(const Battle& battle, const MeleeHitResult& hit) {
   if (!is_unit(battle, hit.target_id)) return from_units;
   if (from_units) return is_pvp_player(battle, hit.target_id) && (from_clone || is_pvp_player(battle, owner));
 
-  const std::optional<TeamId> guarded_team = battle.campaign().garrison_team.get(hit.source_id);
-  return !guarded_team || guarded_team != battle.unit_teams.get(hit.target_id);
+  return !guards_for(battle.campaign(), hit.source_id, battle.unit_teams.get(hit.target_id));
 }
 
 // A clone has no body, so no wall stops it.
