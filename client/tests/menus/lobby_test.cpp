@@ -154,6 +154,24 @@ TEST_F(Lobby, ATypedCodeIsCleanedAndARefusedOneLeavesAWayBack) {
   EXPECT_FALSE(shared.signal || shared.room.code);
 }
 
+// Embeddings, overrides and isolates would turn the rest of the footer around; their neighbours are plain characters.
+TEST_F(Lobby, ServerTextsReachTheStatusLineWithoutDirectionControls) {
+  const std::string turned = "ab\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069\u202F\u2065\u206Acd";
+  const std::string kept = "ab\u202F\u2065\u206Acd";
+  act(action::CreateRoom{});
+  testing::internal::CaptureStdout();
+  hear_signal(signal_reply::RoomCreated{turned});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[lobby] room created: " + kept + "\n");
+  EXPECT_EQ(shared.status, "Room: " + kept + " [PUBLIC] — waiting for opponent...");
+  hear_signal(signal_reply::Error{turned});
+  EXPECT_EQ(shared.status, "Error: " + kept);
+  EXPECT_EQ(detail("error"), kept);
+  hear(server_msg::GameCreated{turned, 2});
+  EXPECT_EQ(shared.status, "Game room " + kept + " created — waiting for players...");
+  hear(server_msg::Error{turned});
+  EXPECT_EQ(shared.status, "Error: " + kept);
+}
+
 TEST_F(Lobby, JoiningTheFirstRoomAsksAgainUntilThereIsOne) {
   act(action::JoinFirstRoom{});
   hear_signal(signal_reply::RoomList{});
