@@ -1,4 +1,5 @@
 #include "client/src/campaign_launch.hpp"
+#include "client/src/scenes/lobby/draw.hpp"
 #include "client/src/scenes/lobby/update.hpp"
 #include "client/tests/menus/menu_stage.hpp"
 #include "client/tests/support/temp_folder.hpp"
@@ -170,6 +171,19 @@ TEST_F(Lobby, ServerTextsReachTheStatusLineWithoutDirectionControls) {
   EXPECT_EQ(shared.status, "Game room " + kept + " created — waiting for players...");
   hear(server_msg::Error{turned});
   EXPECT_EQ(shared.status, "Error: " + kept);
+}
+
+// At 12 pixels a byte, 106 bytes fit on the screen. Ten of the peers below take 85 of them and the count 14; the
+// eleventh would take 9 more.
+TEST(LobbyPeers, AsManyAsFitOnTheScreenAreNamedAndTheRestCounted) {
+  UniqueList<std::string> crowd;
+  for (int number = 0; number < 80'000; ++number) crowd.add(fmt::format("peer-{}", number));
+  const std::pair<UniqueList<std::string>, std::string> cases[] = {
+      {{"bob", "cat"}, "peers: bob, cat"},
+      {{"a\x1b[2Jb"}, "peers: a[2Jb"},
+      {crowd, "peers: peer-0, peer-1, peer-2, peer-3, peer-4, peer-5, peer-6, peer-7, peer-8, peer-9 (+79990 more)"},
+      {{std::string(200, 'x')}, "peers: (+1 more)"}};
+  for (const auto& [peers, line] : cases) EXPECT_EQ(scenes::lobby::peers_line(peers), line);
 }
 
 TEST_F(Lobby, JoiningTheFirstRoomAsksAgainUntilThereIsOne) {
