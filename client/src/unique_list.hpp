@@ -44,7 +44,8 @@ class UniqueList {
     using reference = const Item&;
 
     const_iterator() = default;
-    const_iterator(typename Slots::const_iterator at, typename Slots::const_iterator end) : at_(at), end_(end) {
+    const_iterator(const typename Slots::const_iterator& at, const typename Slots::const_iterator& end)
+        : at_(at), end_(end) {
       skip_empty();
     }
 

@@ -1,6 +1,8 @@
 // The real program, from its command line to its exit code.
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
 #include "client/src/input/script.hpp"
 #include "client/tests/support/client_process.hpp"
 
@@ -89,7 +91,7 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
   for (const auto& [bad, complaint] : cases) {
     const ClientRun run = run_client(home, bad);
     EXPECT_EQ(run.exit_code, 2) << bad.front();
-    const std::string expected = complaint.empty() ? kUsage : "[client] " + complaint + "\n" + kUsage;
+    const std::string expected = complaint.empty() ? kUsage : fmt::format("[client] {}\n{}", complaint, kUsage);
     EXPECT_THAT(run.err, StartsWith(expected));
   }
 }

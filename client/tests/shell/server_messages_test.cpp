@@ -14,7 +14,7 @@ using testing::ElementsAreArray;
 using testing::StartsWith;
 namespace reply = protocol::signal_reply;
 
-std::string signal_text(protocol::SignalingServerMessage message) { return protocol::to_json(message); }
+std::string signal_text(const protocol::SignalingServerMessage& message) { return protocol::to_json(message); }
 
 // A pong always comes after the messages before it: once it has given the round trip, they have all arrived.
 constexpr std::string_view kPong = R"({"type":"pong","t":0})";
