@@ -24,11 +24,6 @@ constexpr bool holds(const auto& list, const auto& value) {
   return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-template <class Item>
-void add_once(std::vector<Item>& list, const Item& item) {
-  if (!holds(list, item)) list.push_back(item);
-}
-
 // The first item whose `member` equals `value`, or null.
 template <class Item, class Member>
 constexpr const Item* find_by(const auto& list, Member Item::* member, const auto& value) {

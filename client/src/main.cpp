@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0), argv + argc);
   const auto options = client::parse_options(arguments);
   if (!options) {
+    if (!options.error().empty()) client::log_line("client", "{}", options.error());
     fmt::print(stderr, "{}\n", client::usage_text());
     return kUsageExit;
   }

@@ -61,7 +61,14 @@ void Shared::send_phase(game::json::Value data) {
 }
 
 void Shared::add_peer(const std::string& id) {
-  if (id != player_id) add_once(room.peers, id);
+  if (id != player_id) room.peers.add(id);
+}
+
+void Shared::add_peers(std::vector<std::string> ids) {
+  room.peers.reserve(room.peers.size() + ids.size());
+  for (std::string& id : ids) {
+    if (id != player_id) room.peers.add(std::move(id));
+  }
 }
 
 void Shared::count_players(const protocol::server_msg::GameJoined& joined) {

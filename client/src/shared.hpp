@@ -92,6 +92,7 @@ struct Shared {
 
   // Neither the player nor a known peer is added.
   void add_peer(const std::string& id);
+  void add_peers(std::vector<std::string> ids);
   void count_players(const protocol::server_msg::GameJoined& joined);
 
   // Each asks the game server for a room of one's own; false, with nothing changed, when it cannot be reached.

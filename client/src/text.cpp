@@ -69,7 +69,8 @@ std::string strip_controls(std::string_view text) {
   std::string kept;
   while (!text.empty()) {
     const std::string_view character = take_character(text);
-    if (!is_control(decode(character))) kept += character;
+    const char32_t point = decode(character);
+    if (!is_control(point) && !is_bidi_control(point)) kept += character;
   }
   return kept;
 }

@@ -22,7 +22,11 @@ std::vector<char32_t> code_points(std::string_view text);
 std::string_view short_id(std::string_view id);
 
 constexpr bool is_control(char32_t point) { return point < 0x20 || (point >= 0x7F && point <= 0x9F); }
-// For text from a server, which must not steer a terminal or forge a log line.
+// The embeddings, overrides and isolates, which turn the text after them around where it is shown.
+constexpr bool is_bidi_control(char32_t point) {
+  return (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
+}
+// For text from a server, which must not steer a terminal, forge a log line or turn the footer's text around.
 std::string strip_controls(std::string_view text);
 
 // The whole text as decimal digits after an optional "+"; none on anything else and on overflow.

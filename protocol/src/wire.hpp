@@ -6,6 +6,9 @@
 
 #include <expected>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "game/src/json/engine.hpp"
 #include "game/src/json/schema.hpp"
@@ -29,5 +32,8 @@ using Decoded = std::expected<Message, json::Error>;
 // come out in ascending order of their keys.
 template <class Message>
 Decoded<Message> from_json(std::string_view text);
+
+// The text of a message's "type", when the text has one that comes before anything unreadable.
+std::optional<std::string> type_of(std::string_view text);
 
 }  // namespace protocol

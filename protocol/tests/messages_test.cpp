@@ -141,6 +141,25 @@ TEST(Messages, AnErrorNamesItsProblem) {
   }
 }
 
+// What a message that does not read was meant to be: its "type" as a whole read would take it, if it comes before
+// the fault.
+TEST(Messages, TheTypeOfAnUnreadableMessageIsFoundUpToItsFault) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {R"({"type":"battle_start","state":{"tick":1e400}})", "battle_start"},
+      {R"({"config":{"type":"inner"},"type":"battle_start","state":)", "battle_start"},
+      {R"({"type":"error","type":"battle_end"})", "battle_end"},
+      {R"(["round_end",null,1e400])", "round_end"},
+      {R"([["inner"],"round_end"])", std::nullopt},
+      {R"({"state":1e400,"type":"battle_start"})", std::nullopt},
+      {R"({"type":7})", std::nullopt},
+      {R"({"type":"error","type":{"name":"x"}})", std::nullopt},
+      {R"({"frame":{"type":"frame"}})", std::nullopt},
+      {R"("battle_start")", std::nullopt},
+      {"not JSON", std::nullopt},
+      {"", std::nullopt}};
+  for (const auto& [text, type] : cases) EXPECT_EQ(type_of(text), type) << text;
+}
+
 TEST(Messages, ARelayedInputIsASnapshotIfItCanBeAndElseKeptWhole) {
   const auto relayed = [](const std::string& input) {
     const auto message = from_json<SignalingServerMessage>(R"(["relay","b",1,)" + input + "]");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/src/characters.hpp"
+#include "client/src/lists.hpp"
 
 namespace client {
 namespace {
@@ -20,11 +21,26 @@ ViewOptions starting_view(const Settings& settings, const Options& options) {
   return view;
 }
 
-// Hands over what has arrived, and closes a connection that has died.
-void poll(auto& client, std::string_view name, std::string& status, auto deliver) {
+std::string unreadable_notice(std::string_view server, const UnreadableMessage& message) {
+  if (!message.kind) return fmt::format("Could not read a message from the {} server: {}", server, message.reason);
+  return fmt::format("Could not read the {} server's \"{}\": {}", server, *message.kind, message.reason);
+}
+
+// Whether the footer is to say that this message could not be read.
+bool is_awaited(std::span<const std::string_view> kinds, const UnreadableMessage& message) {
+  return !kinds.empty() && (!message.kind || holds(kinds, *message.kind));
+}
+
+// Hands over what has arrived, notes in `notice` an awaited message that could not be read, and closes a connection
+// that has died.
+void poll(auto& client, std::string_view name, std::string_view server, std::string& status,
+          std::span<const std::string_view> awaited, std::optional<std::string>& notice, auto deliver) {
   if (!client) return;
   const bool was_alive = client->alive();  // asked first: the last messages may arrive just before it dies
   for (auto& message : client->poll()) deliver(std::move(message));
+  for (const UnreadableMessage& message : client->take_unreadable()) {
+    if (is_awaited(awaited, message)) notice = unreadable_notice(server, message);
+  }
   if (was_alive) return;
   client.reset();
   status = fmt::format("{} connection lost", name);
@@ -68,6 +84,8 @@ void App::update(InputFrame input, std::vector<AppAction> actions, double dt_ms)
   for (const AppAction& request : frame_.actions) apply_action(request);
   receive_messages();
   update_scene();
+  // After the scene, whose status would hide it: what it waits for will not come.
+  if (unreadable_notice_) shared_.status = *std::exchange(unreadable_notice_, std::nullopt);
   serve_prediction();
 }
 
@@ -94,8 +112,11 @@ void App::apply_action(const AppAction& request) {
 }
 
 void App::receive_messages() {
-  poll(shared_.signal, "signal", shared_.status, [&](auto message) { receive(std::move(message)); });
-  poll(shared_.game, "game", shared_.status, [&](auto message) { receive(std::move(message)); });
+  const scenes::AwaitedKinds awaited = scene_->awaited();
+  poll(shared_.signal, "signal", "signaling", shared_.status, awaited.signal, unreadable_notice_,
+       [&](auto message) { receive(std::move(message)); });
+  poll(shared_.game, "game", "game", shared_.status, awaited.game, unreadable_notice_,
+       [&](auto message) { receive(std::move(message)); });
   if (!shared_.game) shared_.room.game_room_ready = false;
 }
 

@@ -1,6 +1,7 @@
 // The application without its window: the current scene, the services around it, and one frame's update.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ class App {
 
   Shared shared_;
   std::unique_ptr<scenes::Scene> scene_;
-  scenes::SceneFrame frame_;  // its inboxes carry what one scene left to the next
+  scenes::SceneFrame frame_;                      // its inboxes carry what one scene left to the next
+  std::optional<std::string> unreadable_notice_;  // for the footer, after this frame's update
   bool wants_to_quit_ = false;
 };
 

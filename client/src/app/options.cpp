@@ -40,33 +40,50 @@ bool apply_switch(Options& options, std::string_view flag) {
          sets("--practice", options.practice, options.practice.value_or(PracticeLayout::OpenArena));
 }
 
-bool apply_value(Options& options, std::string_view flag, std::string_view value) {
-  using game::json::enum_from_name;
-  static constexpr NamedRow<gfx::GraphicsMode> kGraphics[] = {{"simple", gfx::GraphicsMode::Simple},
-                                                              {"fancy", gfx::GraphicsMode::Fancy}};
-  static constexpr NamedRow<PracticeLayout> kMockups[] = {{"akiba", PracticeLayout::AkibaMockup}};
-  const std::optional text{std::string(value)};
+// A flag that takes the next argument: what the usage calls its value, and how it is stored.
+struct ValueFlag {
+  std::string_view name;
+  std::string_view takes;  // completes "--volume takes ..."
+  bool (*apply)(Options&, std::string_view);
+};
 
-  if (flag == "--server") return store(options.online.server, text);
-  if (flag == "--name") return store(options.name, text);
-  if (flag == "--script") return store(options.script, text);
-  if (flag == "--dump-state") return store(options.dump_state, text);
-  if (flag == "--assets") return store(options.assets, text);
-  if (flag == "--run-for-ms") return store(options.run_for_ms, number(value, 0.0));
-  if (flag == "--screenshot-every-ms") return store(options.screenshot_every_ms, number(value, 0.0));
-  if (flag == "--fake-latency") return store(options.online.latency.round_trip_ms, number(value, 0.0));
-  if (flag == "--fake-jitter") return store(options.online.latency.jitter_ms, number(value, 0.0));
-  if (flag == "--graphics") return store(options.graphics, look_up(kGraphics, value));
-  if (flag == "--mockup") return store(options.practice, look_up(kMockups, value));
-  if (flag == "--render3d") return store(options.render3d, enum_from_name<Render3d>(value));
-  if (flag == "--theme") return store(options.theme, enum_from_name<MapTheme>(value));
-  if (flag == "--pitch") return store(options.iso_pitch_deg, number(value));
-  if (flag == "--tps-pitch") return store(options.tps_pitch_deg, number(value));
-  if (flag == "--view-height") return store(options.iso_view_height, number(value));
-  if (flag == "--yaw") return store(options.iso_yaw_deg, number(value));
-  if (flag == "--volume") return store(options.volume, number(value, 0.0, 100.0));
-  return false;
-}
+using game::json::enum_from_name;
+constexpr NamedRow<gfx::GraphicsMode> kGraphics[] = {{"simple", gfx::GraphicsMode::Simple},
+                                                     {"fancy", gfx::GraphicsMode::Fancy}};
+constexpr NamedRow<PracticeLayout> kMockups[] = {{"akiba", PracticeLayout::AkibaMockup}};
+
+std::optional<std::string> text(std::string_view value) { return std::string(value); }
+
+constexpr std::string_view kMilliseconds = "a number of milliseconds, 0 or more";
+constexpr std::string_view kDegrees = "a number of degrees";
+
+constexpr ValueFlag kValueFlags[] = {
+    {"--server", "a server address", [](Options& o, std::string_view v) { return store(o.online.server, text(v)); }},
+    {"--name", "a name", [](Options& o, std::string_view v) { return store(o.name, text(v)); }},
+    {"--script", "a file path", [](Options& o, std::string_view v) { return store(o.script, text(v)); }},
+    {"--dump-state", "a file path", [](Options& o, std::string_view v) { return store(o.dump_state, text(v)); }},
+    {"--assets", "a folder", [](Options& o, std::string_view v) { return store(o.assets, text(v)); }},
+    {"--run-for-ms", kMilliseconds, [](Options& o, std::string_view v) { return store(o.run_for_ms, number(v, 0.0)); }},
+    {"--screenshot-every-ms", kMilliseconds,
+     [](Options& o, std::string_view v) { return store(o.screenshot_every_ms, number(v, 0.0)); }},
+    {"--fake-latency", kMilliseconds,
+     [](Options& o, std::string_view v) { return store(o.online.latency.round_trip_ms, number(v, 0.0)); }},
+    {"--fake-jitter", kMilliseconds,
+     [](Options& o, std::string_view v) { return store(o.online.latency.jitter_ms, number(v, 0.0)); }},
+    {"--graphics", "simple or fancy",
+     [](Options& o, std::string_view v) { return store(o.graphics, look_up(kGraphics, v)); }},
+    {"--mockup", "akiba", [](Options& o, std::string_view v) { return store(o.practice, look_up(kMockups, v)); }},
+    {"--render3d", "off, iso or tps",
+     [](Options& o, std::string_view v) { return store(o.render3d, enum_from_name<Render3d>(v)); }},
+    {"--theme", "dungeon, shibuya or akihabara",
+     [](Options& o, std::string_view v) { return store(o.theme, enum_from_name<MapTheme>(v)); }},
+    {"--pitch", kDegrees, [](Options& o, std::string_view v) { return store(o.iso_pitch_deg, number(v)); }},
+    {"--tps-pitch", kDegrees, [](Options& o, std::string_view v) { return store(o.tps_pitch_deg, number(v)); }},
+    {"--view-height", "a number", [](Options& o, std::string_view v) { return store(o.iso_view_height, number(v)); }},
+    {"--yaw", kDegrees, [](Options& o, std::string_view v) { return store(o.iso_yaw_deg, number(v)); }},
+    {"--volume", "a number from 0 to 100",
+     [](Options& o, std::string_view v) { return store(o.volume, number(v, 0.0, 100.0)); }},
+};
 
 bool fits_in_an_id(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
@@ -74,12 +91,17 @@ bool fits_in_an_id(char c) {
 
 }  // namespace
 
-std::optional<Options> parse_options(std::span<const std::string_view> arguments) {
+std::expected<Options, std::string> parse_options(std::span<const std::string_view> arguments) {
   Options options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view flag = arguments[i];
     if (apply_switch(options, flag)) continue;
-    if (++i == arguments.size() || !apply_value(options, flag, arguments[i])) return std::nullopt;
+    const ValueFlag* value_flag = find_by(kValueFlags, &ValueFlag::name, flag);
+    if (!value_flag) return std::unexpected("");
+    if (++i == arguments.size()) return std::unexpected(fmt::format("{} takes {}", flag, value_flag->takes));
+    if (!value_flag->apply(options, arguments[i])) {
+      return std::unexpected(fmt::format("{} takes {}, not \"{}\"", flag, value_flag->takes, arguments[i]));
+    }
   }
   return options;
 }

@@ -1,6 +1,7 @@
 // The command line.
 #pragma once
 
+#include <expected>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,8 +38,9 @@ struct Options {
   std::optional<double> volume;  // 0 to 100
 };
 
-// Takes the arguments after the program's name. None for an unknown flag, a missing or bad value, or a call for help.
-std::optional<Options> parse_options(std::span<const std::string_view> arguments);
+// Takes the arguments after the program's name. For a missing or bad value the error names the flag and what it takes;
+// for an unknown flag or a call for help it is empty. Either way the usage is to follow.
+std::expected<Options, std::string> parse_options(std::span<const std::string_view> arguments);
 std::string usage_text();
 
 // The name, cleaned so that it is safe in a URL, with the process and the time to tell two players of one name apart.

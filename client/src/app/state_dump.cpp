@@ -32,7 +32,7 @@ std::string observe(const App& app, Value extra) {
       {"status", shared.status},
       {"playerId", shared.player_id},
       {"roomCode", shared.room.code ? Value(*shared.room.code) : Value()},
-      {"peers", shared.room.peers},
+      {"peers", std::vector<std::string>(shared.room.peers.begin(), shared.room.peers.end())},
       {"character", characters::roster_entry(shared.character).key},
       {"frameSource", shared.frame_source.name()},
       {"prediction", prediction_stats(shared.frame_source)},

@@ -36,17 +36,35 @@ std::string endpoint_url(std::string_view server, std::string_view path, std::st
   return fmt::format("{}{}?playerId={}", server, path, player_id);
 }
 
+UnreadableMessage describe_unreadable(std::string_view text, const game::json::Error& error) {
+  constexpr std::size_t kLongestReason = 120;  // characters, as many as the footer shows
+  return {protocol::type_of(text), strip_controls(first_characters(error.message, kLongestReason))};
+}
+
+template <class Item>
+std::vector<Item> take_all(Queue<Item>& queue) {
+  // Only what is there now, so that a peer that floods cannot keep the main thread here.
+  std::vector<Item> items;
+  const std::size_t count = queue.size_approx();
+  for (Item item; items.size() < count && queue.try_dequeue(item);) items.push_back(std::move(item));
+  return items;
+}
+
 }  // namespace
 
 template <class Outbound, class Inbound>
 struct NetClient<Outbound, Inbound>::Inbox {
   Queue<Inbound> messages;
   LogLimiter unparseable{"net", "unparseable messages dropped"};  // the socket thread's
+  Queue<UnreadableMessage> unreadable;
 
   std::optional<double> receive(std::string_view text) {
     protocol::Decoded<Inbound> message = protocol::from_json<Inbound>(text);
     if (!message) {
-      if (!is_pong(text)) report(message.error());
+      if (!is_pong(text)) {
+        report(message.error());
+        unreadable.enqueue(describe_unreadable(text, message.error()));
+      }
     } else if (const auto* pong = as_pong(*message)) {
       return pong->t;
     } else {
@@ -77,13 +95,12 @@ auto NetClient<Outbound, Inbound>::connect(std::string_view url, FakeLatency lat
 
 template <class Outbound, class Inbound>
 std::vector<Inbound> NetClient<Outbound, Inbound>::poll() {
-  // Only what is there now, so that a peer that floods cannot keep the main thread here.
-  std::vector<Inbound> messages;
-  const std::size_t count = inbox_->messages.size_approx();
-  for (Inbound message; messages.size() < count && inbox_->messages.try_dequeue(message);) {
-    messages.push_back(std::move(message));
-  }
-  return messages;
+  return take_all(inbox_->messages);
+}
+
+template <class Outbound, class Inbound>
+std::vector<UnreadableMessage> NetClient<Outbound, Inbound>::take_unreadable() {
+  return take_all(inbox_->unreadable);
 }
 
 template class NetClient<protocol::ClientMessage, protocol::ServerMessage>;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@
 
 namespace client {
 
+// A message that arrived but could not be read.
+struct UnreadableMessage {
+  std::optional<std::string> kind;  // its "type", when that much could be read
+  std::string reason;               // shortened, without control characters
+};
+
 template <class Outbound, class Inbound>
 class NetClient {
  public:
@@ -25,6 +32,8 @@ class NetClient {
   void send(const Outbound& message) { connection_->send(protocol::to_json(message)); }
   // Every message delivered so far, in arrival order.
   std::vector<Inbound> poll();
+  // Those that could not be read since the last call, in arrival order.
+  std::vector<UnreadableMessage> take_unreadable();
 
   // Once false it stays false, and one more `poll` returns the last of what arrived.
   bool alive() const { return connection_->alive(); }

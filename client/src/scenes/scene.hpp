@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,13 @@ struct SceneFrame {
   }
 };
 
+// The kinds of message that a scene acts on now, from each server. One of them that cannot be read is shown in the
+// footer, and so is one whose kind cannot be told while the scene waits for any.
+struct AwaitedKinds {
+  std::span<const std::string_view> game;
+  std::span<const std::string_view> signal;
+};
+
 class Scene;
 // What an update returns: the scene that takes over, or null to stay.
 using NextScene = std::unique_ptr<Scene>;
@@ -67,6 +75,7 @@ class Scene {
   virtual void draw(const Shared& shared) const = 0;
   // The scene's part of the state dump.
   virtual game::json::Value observable() const = 0;
+  virtual AwaitedKinds awaited() const { return {}; }
 
   // Started when the scene takes over.
   virtual audio::MusicTrack music() const = 0;

@@ -1,4 +1,5 @@
 #include "client/src/campaign_launch.hpp"
+#include "client/src/scenes/lobby/draw.hpp"
 #include "client/src/scenes/lobby/update.hpp"
 #include "client/tests/menus/menu_stage.hpp"
 #include "client/tests/support/temp_folder.hpp"
@@ -152,6 +153,37 @@ TEST_F(Lobby, ATypedCodeIsCleanedAndARefusedOneLeavesAWayBack) {
   click(kOnBack);
   EXPECT_EQ(page(), "Menu");
   EXPECT_FALSE(shared.signal || shared.room.code);
+}
+
+// Embeddings, overrides and isolates would turn the rest of the footer around; their neighbours are plain characters.
+TEST_F(Lobby, ServerTextsReachTheStatusLineWithoutDirectionControls) {
+  const std::string turned = "ab\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069\u202F\u2065\u206Acd";
+  const std::string kept = "ab\u202F\u2065\u206Acd";
+  act(action::CreateRoom{});
+  testing::internal::CaptureStdout();
+  hear_signal(signal_reply::RoomCreated{turned});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[lobby] room created: " + kept + "\n");
+  EXPECT_EQ(shared.status, "Room: " + kept + " [PUBLIC] — waiting for opponent...");
+  hear_signal(signal_reply::Error{turned});
+  EXPECT_EQ(shared.status, "Error: " + kept);
+  EXPECT_EQ(detail("error"), kept);
+  hear(server_msg::GameCreated{turned, 2});
+  EXPECT_EQ(shared.status, "Game room " + kept + " created — waiting for players...");
+  hear(server_msg::Error{turned});
+  EXPECT_EQ(shared.status, "Error: " + kept);
+}
+
+// At 12 pixels a byte, 106 bytes fit on the screen. Ten of the peers below take 85 of them and the count 14; the
+// eleventh would take 9 more.
+TEST(LobbyPeers, AsManyAsFitOnTheScreenAreNamedAndTheRestCounted) {
+  UniqueList<std::string> crowd;
+  for (int number = 0; number < 80'000; ++number) crowd.add(fmt::format("peer-{}", number));
+  const std::pair<UniqueList<std::string>, std::string> cases[] = {
+      {{"bob", "cat"}, "peers: bob, cat"},
+      {{"a\x1b[2Jb"}, "peers: a[2Jb"},
+      {crowd, "peers: peer-0, peer-1, peer-2, peer-3, peer-4, peer-5, peer-6, peer-7, peer-8, peer-9 (+79990 more)"},
+      {{std::string(200, 'x')}, "peers: (+1 more)"}};
+  for (const auto& [peers, line] : cases) EXPECT_EQ(scenes::lobby::peers_line(peers), line);
 }
 
 TEST_F(Lobby, JoiningTheFirstRoomAsksAgainUntilThereIsOne) {

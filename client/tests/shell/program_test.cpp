@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include <fmt/format.h>
+
 #include "client/src/input/script.hpp"
 #include "client/tests/support/client_process.hpp"
 
@@ -118,18 +120,37 @@ TEST(Program, EveryExampleLoads) {
 
 TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
   const TempFolder home;
-  for (const Arguments& bad : std::vector<Arguments>{{"--help"},
-                                                     {"-h", "--headless"},
-                                                     {"--nonsense"},
-                                                     {"--headless", "--script"},
-                                                     {"--run-for-ms", "12x"},
-                                                     {"--fake-latency", "-1"},
-                                                     {"--yaw", "nan"},
-                                                     {"--volume", "101"},
-                                                     {"--render3d", "4d"}}) {
+  const std::string kUsage = "usage: client [--server wss://localhost:8443] [--name NAME]";
+  // A bad or missing value is named first, with what its flag takes; a call for help or an unknown flag gets the usage
+  // alone.
+  const std::vector<std::pair<Arguments, std::string>> cases{
+      {{"--help"}, ""},
+      {{"-h", "--headless"}, ""},
+      {{"--nonsense"}, ""},
+      {{"--headless", "--script"}, "--script takes a file path"},
+      {{"--server"}, "--server takes a server address"},
+      {{"--name"}, "--name takes a name"},
+      {{"--dump-state"}, "--dump-state takes a file path"},
+      {{"--assets"}, "--assets takes a folder"},
+      {{"--run-for-ms", "12x"}, R"(--run-for-ms takes a number of milliseconds, 0 or more, not "12x")"},
+      {{"--screenshot-every-ms", ""}, R"(--screenshot-every-ms takes a number of milliseconds, 0 or more, not "")"},
+      {{"--fake-latency", "-1"}, R"(--fake-latency takes a number of milliseconds, 0 or more, not "-1")"},
+      {{"--fake-jitter", "inf"}, R"(--fake-jitter takes a number of milliseconds, 0 or more, not "inf")"},
+      {{"--graphics", "ascii"}, R"(--graphics takes simple or fancy, not "ascii")"},
+      {{"--mockup", "ginza"}, R"(--mockup takes akiba, not "ginza")"},
+      {{"--render3d", "4d"}, R"(--render3d takes off, iso or tps, not "4d")"},
+      {{"--theme", "Shibuya"}, R"(--theme takes dungeon, shibuya or akihabara, not "Shibuya")"},
+      {{"--pitch", "steep"}, R"(--pitch takes a number of degrees, not "steep")"},
+      {{"--tps-pitch", "1e999"}, R"(--tps-pitch takes a number of degrees, not "1e999")"},
+      {{"--view-height", "tall"}, R"(--view-height takes a number, not "tall")"},
+      {{"--yaw", "nan"}, R"(--yaw takes a number of degrees, not "nan")"},
+      {{"--volume", "101"}, R"(--volume takes a number from 0 to 100, not "101")"},
+      {{"--volume", "50", "--volume"}, "--volume takes a number from 0 to 100"}};
+  for (const auto& [bad, complaint] : cases) {
     const ClientRun run = run_client(home, bad);
     EXPECT_EQ(run.exit_code, 2) << bad.front();
-    EXPECT_THAT(run.err, StartsWith("usage: client [--server wss://localhost:8443] [--name NAME]"));
+    const std::string expected = complaint.empty() ? kUsage : fmt::format("[client] {}\n{}", complaint, kUsage);
+    EXPECT_THAT(run.err, StartsWith(expected));
   }
 }
 

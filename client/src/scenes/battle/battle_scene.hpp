@@ -210,6 +210,7 @@ struct BattleScene final : Scene {
   NextScene update(Shared& shared, SceneFrame& frame) override;
   void draw(const Shared& shared) const override;
   game::json::Value observable() const override;
+  AwaitedKinds awaited() const override;
   audio::MusicTrack music() const override { return audio::MusicTrack::Battle; }
   bool captures_cursor(const Shared& shared) const override;
 };

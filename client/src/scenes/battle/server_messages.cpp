@@ -133,4 +133,12 @@ NextScene handle_server_message(BattleScene& scene, Shared& shared, const protoc
   return nullptr;
 }
 
+// Besides its own, those that its frame source follows the battle by.
+AwaitedKinds BattleScene::awaited() const {
+  static constexpr std::string_view kGame[] = {
+      msg::PlacementStart::kTag,    msg::BattleStart::kTag, msg::BattleEnd::kTag, msg::RoundEnd::kTag,
+      msg::DisconnectVictory::kTag, msg::Frame::kTag,       msg::Tick::kTag,      msg::StateSync::kTag};
+  return {.game = kGame};
+}
+
 }  // namespace client::scenes::battle

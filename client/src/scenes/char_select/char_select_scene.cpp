@@ -74,9 +74,9 @@ NextScene click(CharSelectScene& scene, Shared& shared, Vec2 mouse) {
 
 void hear_peer(CharSelectScene& scene, Room& room, const phase::Message& message) {
   using enum phase::Kind;
-  if (!holds(room.peers, message.from)) return;
-  if (message.kind == Unready) std::erase(scene.remote_ready, message.from);
-  if (message.kind == Ready) add_once(scene.remote_ready, message.from);
+  if (!room.peers.contains(message.from)) return;
+  if (message.kind == Unready) scene.remote_ready.erase(message.from);
+  if (message.kind == Ready) scene.remote_ready.add(message.from);
   if ((message.kind == Ready || message.kind == Pick) && message.pick) room.picks.insert(message.from, *message.pick);
 }
 
@@ -101,8 +101,8 @@ NextScene hear(CharSelectScene& scene, Shared& shared, const protocol::ServerMes
 
 // Nobody is in charge: each player asks for the battle, and all ask for the same one.
 void start_when_all_are_ready(CharSelectScene& scene, Shared& shared) {
-  const std::vector<std::string>& peers = shared.room.peers;
-  const auto is_ready = [&](const std::string& peer) { return holds(scene.remote_ready, peer); };
+  const UniqueList<std::string>& peers = shared.room.peers;
+  const auto is_ready = [&](const std::string& peer) { return scene.remote_ready.contains(peer); };
   if (!scene.local_ready || scene.sent_start || peers.empty() || !std::ranges::all_of(peers, is_ready)) return;
   scene.sent_start = true;
   shared.send_classic_battle();
@@ -128,10 +128,17 @@ NextScene CharSelectScene::update(Shared& shared, SceneFrame& frame) {
   return nullptr;
 }
 
+AwaitedKinds CharSelectScene::awaited() const {
+  static constexpr std::string_view kGame[] = {msg::PlacementStart::kTag, msg::BattleStart::kTag, msg::PhaseMsg::kTag,
+                                               msg::GameCreated::kTag,    msg::GameJoined::kTag,  msg::Error::kTag};
+  if (purpose == Selection::Browse) return {};
+  return {.game = kGame};
+}
+
 game::json::Value CharSelectScene::observable() const {
   const CampaignKind kind = purpose == Selection::CampaignRun ? CampaignKind::Run : CampaignKind::Single;
   return {{"localReady", local_ready},
-          {"remoteReady", remote_ready},
+          {"remoteReady", std::vector<std::string>(remote_ready.begin(), remote_ready.end())},
           {"sentStart", sent_start},
           {"campaignSelect", is_campaign() ? game::json::Value(game::json::name_of(kind)) : game::json::Value()},
           {"campaignPending", is_campaign() && awaits_server}};

@@ -10,8 +10,8 @@ struct CharSelectScene final : Scene {
   explicit CharSelectScene(Selection chosen_for) : purpose(chosen_for) {}
 
   Selection purpose;
-  std::optional<std::size_t> last_pick;   // as last told to the room
-  std::vector<std::string> remote_ready;  // player ids
+  std::optional<std::size_t> last_pick;  // as last told to the room
+  UniqueList<std::string> remote_ready;  // player ids
   bool local_ready = false;
   bool sent_start = false;     // of a room's battle or campaign
   bool awaits_server = false;  // for the practice room or the campaign that was asked for
@@ -27,6 +27,7 @@ struct CharSelectScene final : Scene {
   NextScene update(Shared& shared, SceneFrame& frame) override;
   void draw(const Shared& shared) const override;
   game::json::Value observable() const override;
+  AwaitedKinds awaited() const override;
 };
 
 }  // namespace client::scenes::char_select

@@ -96,9 +96,10 @@ class SelectionPage {
 
   void draw_pick_markers() const {
     std::array<int, characters::kRoster.size()> markers_on_card{};
-    for (std::size_t peer = 0; peer < room_.peers.size(); ++peer) {
-      const std::size_t* pick = room_.picks.find(room_.peers[peer]);
+    for (std::size_t peer = 0; const std::string& id : room_.peers) {
+      const std::size_t* pick = room_.picks.find(id);
       if (pick) fill_circle({roster_card(*pick).x + 14 + 18 * markers_on_card[*pick]++, 110}, 6, peer_color(peer));
+      ++peer;
     }
   }
 
@@ -164,8 +165,9 @@ class SelectionPage {
                     .label_color = peer_color(index),
                     .status = "waiting for player..."};
     if (index < room_.peers.size()) {
-      slot.character = room_.picks.value_or(room_.peers[index], 0);
-      show_readiness(slot, holds(scene_.remote_ready, room_.peers[index]));
+      const std::string& peer = *std::next(room_.peers.begin(), static_cast<std::ptrdiff_t>(index));
+      slot.character = room_.picks.value_or(peer, 0);
+      show_readiness(slot, scene_.remote_ready.contains(peer));
     }
     return slot;
   }

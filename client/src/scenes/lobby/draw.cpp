@@ -37,8 +37,8 @@ void draw_waiting_room(const Room& room) {
   if (room.code) draw_text_centered("ROOM CODE: " + strip_controls(*room.code), 320, 32, kAccent);
   const std::string players = fmt::format("{}/{} players", room.player_count, room.capacity);
   draw_text_centered(room.is_host ? fmt::format("{} - {}", display_name(room.mode), players) : players, 368, 20, kInfo);
-  const std::string peers = strip_controls(fmt::format("peers: {}", fmt::join(room.peers, ", ")));
-  draw_text_centered(room.peers.empty() ? "waiting for players..." : peers, 410, 20, kTextDim);
+  draw_text_centered(room.peers.empty() ? "waiting for players..." : peers_line(room.peers), 410, kPeersLineSize,
+                     kTextDim);
 }
 
 void draw_skill_page_heading(const Shared& shared, const characters::RosterEntry& character) {
@@ -82,6 +82,22 @@ void draw_skill_page(const LobbyScene& scene, const Shared& shared) {
 }
 
 }  // namespace
+
+std::string peers_line(const UniqueList<std::string>& peers) {
+  constexpr std::size_t kLongest = kScreenWidth * 5 / (3 * kPeersLineSize);  // bytes, as the centred text estimates
+  const auto more = [&](std::size_t shown) {
+    return shown < peers.size() ? fmt::format(" (+{} more)", peers.size() - shown) : std::string();
+  };
+  std::string line = "peers:";
+  std::size_t shown = 0;
+  for (const std::string& peer : peers) {
+    const std::string next = (shown > 0 ? ", " : " ") + strip_controls(peer);
+    if (line.size() + next.size() + more(shown + 1).size() > kLongest) break;
+    line += next;
+    ++shown;
+  }
+  return line + more(shown);
+}
 
 void LobbyScene::draw(const Shared& shared) const {
   using enum LobbyState;

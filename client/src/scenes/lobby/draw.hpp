@@ -7,6 +7,11 @@
 
 namespace client::scenes::lobby {
 
+inline constexpr int kPeersLineSize = 20;
+
+// "peers: " and the peers' ids, as many as fit on the screen, then how many more there are.
+std::string peers_line(const UniqueList<std::string>& peers);
+
 void draw_main_menu(const LobbyScene& scene, const Shared& shared);
 void draw_settings_page(const LobbyScene& scene, const Shared& shared);
 void draw_controls_page(const ControlsPage& page, const Bindings& bindings);

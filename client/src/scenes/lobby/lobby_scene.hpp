@@ -95,6 +95,7 @@ struct LobbyScene final : Scene {
   NextScene update(Shared& shared, SceneFrame& frame) override;
   void draw(const Shared& shared) const override;
   game::json::Value observable() const override;
+  AwaitedKinds awaited() const override;
 };
 
 }  // namespace client::scenes::lobby

@@ -26,9 +26,9 @@ class Listener {
  public:
   Listener(LobbyScene& scene, Shared& shared) : scene_(scene), shared_(shared), room_(shared.room) {}
 
-  // Null to stay.
-  NextScene hear(const auto& message) {
-    std::visit([this](const auto& kind) { this->on(kind); }, message.variant());
+  // Null to stay. The message may be taken apart.
+  NextScene hear(auto& message) {
+    std::visit([this](auto& kind) { this->on(kind); }, message.variant());
     return std::move(next_);
   }
 
@@ -53,9 +53,9 @@ class Listener {
     }
   }
 
-  void on(const reply::Joined& joined) {
+  void on(reply::Joined& joined) {
     room_.code = joined.code;
-    for (const std::string& peer : joined.peers) shared_.add_peer(peer);
+    shared_.add_peers(std::move(joined.peers));
     shared_.status = "Joined room! Signaling ready...";
     send_relay_ready();
   }
@@ -67,12 +67,12 @@ class Listener {
   }
 
   void on(const reply::PeerLeft& peer) {
-    std::erase(room_.peers, peer.player_id);
+    room_.peers.erase(peer.player_id);
     shared_.status = "Peer disconnected. Waiting...";
   }
 
-  void on(const reply::AllReady& ready) {
-    for (const std::string& player : ready.players) shared_.add_peer(player);
+  void on(reply::AllReady& ready) {
+    shared_.add_peers(std::move(ready.players));
     shared_.status = "Connected! Connecting to game server...";
     if (!shared_.connect_game()) {
       scene_.error = shared_.status;
@@ -224,10 +224,21 @@ void run_room_timers(LobbyScene& scene, Shared& shared) {
   if (awaits_a_room && shared.now - browser.asked_at >= kRetryMs) ask_for_rooms(browser, shared);
 }
 
+AwaitedKinds LobbyScene::awaited() const {
+  static constexpr std::string_view kGame[] = {server_msg::GameCreated::kTag, server_msg::GameJoined::kTag,
+                                               server_msg::Error::kTag,       server_msg::PhaseMsg::kTag,
+                                               server_msg::BattleStart::kTag, server_msg::PlacementStart::kTag,
+                                               server_msg::SkillState::kTag};
+  static constexpr std::string_view kSignal[] = {reply::RoomCreated::kTag, reply::RoomList::kTag, reply::Joined::kTag,
+                                                 reply::PeerJoined::kTag,  reply::PeerLeft::kTag, reply::AllReady::kTag,
+                                                 reply::Error::kTag};
+  return {kGame, kSignal};
+}
+
 NextScene handle_messages(LobbyScene& scene, Shared& shared, SceneFrame& frame) {
   Listener listener(scene, shared);
-  while (const auto message = frame.signal_messages.take()) listener.hear(*message);
-  while (const auto message = frame.server_messages.take()) {
+  while (auto message = frame.signal_messages.take()) listener.hear(*message);
+  while (auto message = frame.server_messages.take()) {
     if (NextScene next = listener.hear(*message)) return next;
   }
   return nullptr;

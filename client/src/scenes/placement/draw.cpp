@@ -97,7 +97,7 @@ void draw_countdown(const PlacementScene& scene, const Shared& shared, double li
 }
 
 void draw_ready_plate(const PlacementScene& scene, const std::string& player_id) {
-  const bool confirmed = holds(scene.ready_players, player_id);
+  const bool confirmed = scene.ready_players.contains(player_id);
   const bool ready = confirmed || scene.ready_sent;
   draw_plate(ready ? "map_ready_plate_ready" : "map_ready_plate", kReadyPlate, kWhite,
              ready ? rgba(20, 60, 30, 230) : kButtonFill, ready ? kGood : kAccent);

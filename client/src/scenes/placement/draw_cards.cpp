@@ -90,7 +90,7 @@ void draw_cell(const PlacementScene& scene, GridPosition cell) {
     draw_text_around("both teams", below_top(box, 138), 10, kTextDim);
   } else if (!holds(scene.cells, cell)) {
     const Color other = team_color(opponent_of(scene.team));
-    const bool taken = holds(scene.opponent_placed, cell);
+    const bool taken = scene.opponent_placed.contains(cell);
     draw_plate(taken ? "map_cell_fog" : "map_cell_locked", box, with_alpha(other, 240), with_alpha(kPanel, 140),
                with_alpha(other, 70));
     draw_text_around(taken ? "PLACED" : "?", below_top(box, 82), taken ? 14 : 16, taken ? rgb(255, 102, 68) : kTextDim);

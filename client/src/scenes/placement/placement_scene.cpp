@@ -91,12 +91,12 @@ void hear(PlacementScene& scene, Shared& shared, const protocol::ServerMessage& 
     shared.chosen_skills = scene.picked_skill_ids();
     shared.status = "Placement phase";
   } else if (const auto* ready = message.as<server_msg::PlacementReady>()) {
-    add_once(scene.ready_players, ready->player_id);
+    scene.ready_players.add(ready->player_id);
     if (ready->player_id != shared.player_id) scene.status = strip_controls(ready->player_id) + " is ready!";
   } else if (const auto* confirmed = message.as<server_msg::CardPlaced>()) {
     confirm_placement(scene, *confirmed);
   } else if (const auto* opponent = message.as<server_msg::OpponentPlaced>()) {
-    add_once(scene.opponent_placed, opponent->position);
+    scene.opponent_placed.add(opponent->position);
   } else if (const auto* picks = message.as<server_msg::SkillsPicked>();
              picks && picks->player_id == shared.player_id) {
     set_skill_picks(scene, picks->skill_ids);
@@ -221,6 +221,14 @@ std::vector<std::string> PlacementScene::picked_skill_ids() const {
   return ids;
 }
 
+AwaitedKinds PlacementScene::awaited() const {
+  static constexpr std::string_view kGame[] = {server_msg::BattleStart::kTag,    server_msg::PlacementStart::kTag,
+                                               server_msg::PlacementReady::kTag, server_msg::CardPlaced::kTag,
+                                               server_msg::OpponentPlaced::kTag, server_msg::SkillsPicked::kTag,
+                                               server_msg::Error::kTag};
+  return {.game = kGame};
+}
+
 NextScene PlacementScene::update(Shared& shared, SceneFrame& frame) {
   while (const auto message = frame.server_messages.take()) {
     if (message->is<server_msg::BattleStart>()) {
@@ -258,7 +266,7 @@ game::json::Value PlacementScene::observable() const {
           {"timeLimitMs", or_null(time_limit_ms)},
           {"autoReadied", auto_readied},
           {"readySent", ready_sent},
-          {"readyPlayers", ready_players},
+          {"readyPlayers", std::vector<std::string>(ready_players.begin(), ready_players.end())},
           {"selectedCard", selected_card() ? Value(selected_card()->id) : Value()},
           {"skillPicks", picked_skill_ids()}};
 }

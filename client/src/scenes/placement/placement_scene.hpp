@@ -21,6 +21,12 @@ double card_cost(const RoomCardDef& card, GridPosition cell);
 // "AMBUSH"
 std::string_view type_label(game::types::RoomCardType type);
 
+struct CellHash {
+  std::size_t operator()(GridPosition cell) const {
+    return std::hash<std::uint64_t>{}((std::uint64_t{cell.row} << 32U) | cell.col);
+  }
+};
+
 struct PlacedCard {
   GridPosition cell;
   RoomCardDef card;
@@ -38,10 +44,10 @@ struct PlacementScene final : Scene {
   std::optional<std::size_t> selected_slot;
   double budget = 0.0;
   std::vector<PlacedCard> placed;
-  std::vector<GridPosition> opponent_placed;
+  UniqueList<GridPosition, CellHash> opponent_placed;
   std::array<const SpecialSkill*, 3> skill_picks{};  // by special slot; null for none
 
-  std::vector<std::string> ready_players;
+  UniqueList<std::string> ready_players;
   bool ready_sent = false;
   std::optional<double> time_limit_ms;
   double time_left_ms = 0.0;
@@ -62,6 +68,7 @@ struct PlacementScene final : Scene {
   NextScene update(Shared& shared, SceneFrame& frame) override;
   void draw(const Shared& shared) const override;
   game::json::Value observable() const override;
+  AwaitedKinds awaited() const override;
 };
 
 }  // namespace client::scenes::placement
