@@ -78,7 +78,8 @@ TEST(Program, EveryExampleDoesWhatItsNameSays) {
   bool super_shown = false;
   for (Value& line : lines_of(specials)) {
     for (const auto& [unit, special] : line["frame"]["activeSpecials"].items()) {
-      if (slots.empty() || slots.back() != special["slot"]) slots.push_back(special["slot"]);
+      const std::string slot = special["slot"];
+      if (slots.empty() || slots.back() != slot) slots.push_back(slot);
     }
     super_shown |= line["sceneDetail"]["superCutin"] == "operator";
   }
