@@ -1,9 +1,12 @@
 // What prediction pays in every frame: a tick, a save, and now and then a rollback of the whole history.
 #include <benchmark/benchmark.h>
 
+#include "bench/allocations.hpp"
+#include "game/src/simulation/combat/loadout.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
 #include "game/tests/support/random_play.hpp"
 #include "game/tests/support/small_campaign.hpp"
+#include "protocol/src/frame_builder.hpp"
 
 namespace game::test {
 namespace {
@@ -63,6 +66,22 @@ void keep_round_going(Battle& battle) {
   for (auto& [id, body] : battle.state.projections.projections) body.bonus_hp = 100.0;
 }
 
+// What one round of the benchmark allocates, on average.
+class CountAllocations {
+ public:
+  explicit CountAllocations(benchmark::State& bench) : bench_(bench), start_(bench::allocations()) {}
+  ~CountAllocations() {
+    bench_.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(bench::allocations() - start_), benchmark::Counter::kAvgIterations);
+  }
+  CountAllocations(const CountAllocations&) = delete;
+  CountAllocations& operator=(const CountAllocations&) = delete;
+
+ private:
+  benchmark::State& bench_;
+  std::uint64_t start_;
+};
+
 void Tick(benchmark::State& bench) {
   auto [sim, stretches] = busy_battle(bench.range());
   for (std::size_t i = 0; bench.KeepRunningBatch(kHistoryTicks); ++i) {
@@ -77,6 +96,8 @@ void SaveState(benchmark::State& bench) {
   auto [sim, stretches] = busy_battle(bench.range());
   sim.load_state(stretches.back().start);
   GameSimulationState slot;
+  sim.save_state(slot);
+  const CountAllocations count(bench);
   for (auto _ : bench) {
     sim.save_state(slot);
     benchmark::DoNotOptimize(slot);
@@ -84,9 +105,17 @@ void SaveState(benchmark::State& bench) {
 }
 BENCHMARK(SaveState)->Arg(20);
 
+void LoadState(benchmark::State& bench) {
+  auto [sim, stretches] = busy_battle(bench.range());
+  const CountAllocations count(bench);
+  for (std::size_t i = 0; bench.KeepRunning(); ++i) sim.load_state(stretches[i % kScenes].start);
+}
+BENCHMARK(LoadState)->Arg(20);
+
 void roll_back(benchmark::State& bench, Recording recording) {
   auto& [sim, stretches] = recording;
   std::vector<GameSimulationState> history(kHistoryTicks);
+  const CountAllocations count(bench);
   for (std::size_t i = 0; bench.KeepRunning(); ++i) {
     const Stretch& stretch = stretches[i % kScenes];
     sim.load_state(stretch.start);
@@ -106,6 +135,26 @@ void RollBackLateCampaignRound(benchmark::State& bench) {
   roll_back(bench, std::move(recording));
 }
 BENCHMARK(RollBackLateCampaignRound)->Unit(benchmark::kMicrosecond);
+
+// The frame builder asks for every unit's magazine; the rules ask for the shooter's.
+void MagazineSize(benchmark::State& bench) {
+  auto [sim, stretches] = busy_battle(0);
+  sim.load_state(stretches.back().start);
+  const Battle& battle = sim.battle();
+  for (auto _ : bench) {
+    for (const Tavrin& unit : battle.roster) benchmark::DoNotOptimize(get_unit_magazine_size(battle, unit.id));
+  }
+  bench.counters["units"] = static_cast<double>(battle.roster.size());
+}
+BENCHMARK(MagazineSize);
+
+void BuildFrame(benchmark::State& bench) {
+  auto [sim, stretches] = busy_battle(bench.range());
+  sim.load_state(stretches.back().start);
+  const protocol::FrameRecorder recorder;
+  for (auto _ : bench) benchmark::DoNotOptimize(recorder.frame(sim));
+}
+BENCHMARK(BuildFrame)->Arg(20);
 
 }  // namespace
 }  // namespace game::test
