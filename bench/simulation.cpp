@@ -1,9 +1,9 @@
 // What prediction pays in every frame: a tick, a save, and now and then a rollback of the whole history.
 #include <benchmark/benchmark.h>
 
-#include "bench/allocations.hpp"
 #include "game/src/simulation/combat/loadout.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
+#include "game/tests/support/counted_new.hpp"
 #include "game/tests/support/random_play.hpp"
 #include "game/tests/support/small_campaign.hpp"
 #include "protocol/src/frame_builder.hpp"
@@ -69,10 +69,10 @@ void keep_round_going(Battle& battle) {
 // What one round of the benchmark allocates, on average.
 class CountAllocations {
  public:
-  explicit CountAllocations(benchmark::State& bench) : bench_(bench), start_(bench::allocations()) {}
+  explicit CountAllocations(benchmark::State& bench) : bench_(bench), start_(allocations()) {}
   ~CountAllocations() {
     bench_.counters["allocations"] =
-        benchmark::Counter(static_cast<double>(bench::allocations() - start_), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(allocations() - start_), benchmark::Counter::kAvgIterations);
   }
   CountAllocations(const CountAllocations&) = delete;
   CountAllocations& operator=(const CountAllocations&) = delete;
@@ -84,6 +84,7 @@ class CountAllocations {
 
 void Tick(benchmark::State& bench) {
   auto [sim, stretches] = busy_battle(bench.range());
+  const CountAllocations count(bench);
   for (std::size_t i = 0; bench.KeepRunningBatch(kHistoryTicks); ++i) {
     const Stretch& stretch = stretches[i % kScenes];
     sim.load_state(stretch.start);  // a twelfth of this is counted in
@@ -116,14 +117,22 @@ void roll_back(benchmark::State& bench, Recording recording) {
   auto& [sim, stretches] = recording;
   std::vector<GameSimulationState> history(kHistoryTicks);
   const CountAllocations count(bench);
+  std::uint64_t in_loads = 0;
+  std::uint64_t in_saves = 0;
   for (std::size_t i = 0; bench.KeepRunning(); ++i) {
     const Stretch& stretch = stretches[i % kScenes];
+    const std::uint64_t before_load = allocations();
     sim.load_state(stretch.start);
+    in_loads += allocations() - before_load;
     for (int tick = 0; tick < kHistoryTicks; ++tick) {
+      const std::uint64_t before_save = allocations();
       sim.save_state(history[tick]);
+      in_saves += allocations() - before_save;
       sim.tick(stretch.inputs[tick]);
     }
   }
+  bench.counters["in_loads"] = benchmark::Counter(static_cast<double>(in_loads), benchmark::Counter::kAvgIterations);
+  bench.counters["in_saves"] = benchmark::Counter(static_cast<double>(in_saves), benchmark::Counter::kAvgIterations);
 }
 
 void RollBackTwelveTicks(benchmark::State& bench) { roll_back(bench, busy_battle(bench.range())); }
