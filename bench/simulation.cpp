@@ -3,6 +3,7 @@
 
 #include "game/src/simulation/combat/loadout.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
+#include "game/src/simulation/queries.hpp"
 #include "game/tests/support/counted_new.hpp"
 #include "game/tests/support/random_play.hpp"
 #include "game/tests/support/small_campaign.hpp"
@@ -145,13 +146,16 @@ void RollBackLateCampaignRound(benchmark::State& bench) {
 }
 BENCHMARK(RollBackLateCampaignRound)->Unit(benchmark::kMicrosecond);
 
-// The frame builder asks for every unit's magazine; the rules ask for the shooter's.
+// Every unit's magazine, asked twice as a tick or a frame may ask it.
 void MagazineSize(benchmark::State& bench) {
   auto [sim, stretches] = busy_battle(0);
   sim.load_state(stretches.back().start);
   const Battle& battle = sim.battle();
   for (auto _ : bench) {
-    for (const Tavrin& unit : battle.roster) benchmark::DoNotOptimize(get_unit_magazine_size(battle, unit.id));
+    const KeepBuildStats as_in_a_tick(battle);
+    for (int ask = 0; ask < 2; ++ask) {
+      for (const Tavrin& unit : battle.roster) benchmark::DoNotOptimize(get_unit_magazine_size(battle, unit.id));
+    }
   }
   bench.counters["units"] = static_cast<double>(battle.roster.size());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/src/simulation/events.hpp"
+#include "game/src/systems/skill_tree.hpp"
 #include "game/src/types/battle.hpp"
 #include "game/src/types/sim_state.hpp"
 #include "game/src/utils/arithmetic.hpp"
@@ -11,6 +12,22 @@ namespace game::simulation {
 // The field before a map is installed. Its centre stays the AI's fallback focus whatever the map.
 inline constexpr double kDefaultArenaWidth = 600.0;
 inline constexpr double kDefaultArenaHeight = 500.0;
+
+// Each unit's compiled skill build, kept while builds change only by set_unit_skill_build or a deployment, which
+// forget the unit's entry: during a tick, and while a frame is built (see KeepBuildStats). Nothing is kept between.
+struct KeptBuildStats {
+  KeptBuildStats() = default;
+  // A copy keeps nothing and is held by no one, whatever the original was.
+  KeptBuildStats(const KeptBuildStats& /*other*/) {}
+  KeptBuildStats& operator=(const KeptBuildStats& other) {
+    if (this != &other) by_unit.clear();
+    return *this;
+  }
+  ~KeptBuildStats() = default;
+
+  int holders = 0;
+  OrderedMap<CompiledStats> by_unit;
+};
 
 struct Battle {
   explicit Battle(BattleConfig setup = {}, OrderedMap<BulletPatternDef> patterns = {});
@@ -30,6 +47,9 @@ struct Battle {
   OrderedMap<TeamId> unit_teams;  // empty outside campaign mode, as are the next two
   OrderedMap<Point, TeamId> team_spawn_centers;
   OrderedMap<TeamId> spawn_room_teams;  // by room id
+
+  // Derived, and no part of the state: a tick leaves it empty.
+  mutable KeptBuildStats kept_build_stats;
 
   // Written and read within one tick.
   OrderedMap<double> bleed_this_tick;  // hp lost

@@ -61,7 +61,14 @@ const SkillBuild* get_unit_skill_build(const Battle& battle, std::string_view un
 }
 
 CompiledStats unit_build_stats(const Battle& battle, std::string_view unit_id) {
-  return skill_tree::compile_stats(get_unit_skill_build(battle, unit_id));
+  KeptBuildStats& kept = battle.kept_build_stats;
+  if (kept.holders == 0) return skill_tree::compile_stats(get_unit_skill_build(battle, unit_id));
+  if (const CompiledStats* stats = kept.by_unit.find(unit_id)) return *stats;
+  return kept.by_unit.insert(unit_id, skill_tree::compile_stats(get_unit_skill_build(battle, unit_id)));
+}
+
+void forget_build_stats(const Battle& battle, std::string_view unit_id) {
+  battle.kept_build_stats.by_unit.erase(unit_id);
 }
 
 bool unit_has_upgrade(const Battle& battle, std::string_view unit_id, UpgradeId upgrade) {

@@ -1,5 +1,7 @@
 #include "game/src/simulation/combat/gunfire.hpp"
 
+#include "game/src/simulation/deployment.hpp"
+#include "game/src/simulation/queries.hpp"
 #include "game/tests/combat/armed_play.hpp"
 
 namespace game::test {
@@ -50,6 +52,45 @@ TEST(Gunfire, FormsAndTablesChangeTheGun) {
   EXPECT_EQ(rifle.magazine_size, 6U);
 
   EXPECT_EQ(get_unit_ammo(Play::practice(UnitClass::Star).battle(), kP1), std::nullopt);
+}
+
+// The operator's SMG holds 30 rounds, and Deadeye Reserve adds 40%: 42.
+SkillBuild deadeye_build() {
+  SkillBuild build = skill_tree::default_build();
+  build.purchased_nodes.emplace_back("maid_deadeye_reserve");
+  return build;
+}
+
+TEST(Gunfire, TheMagazineFollowsTheBuildWithinATick) {
+  Play play = Play::practice(UnitClass::Operator);
+  Battle& battle = play.battle();
+  const KeepBuildStats as_in_a_tick(battle);
+  EXPECT_EQ(get_unit_magazine_size(battle, kP1), 30U);
+  set_unit_skill_build(battle, kP1, deadeye_build());
+  EXPECT_EQ(get_unit_magazine_size(battle, kP1), 42U) << "a purchase";
+
+  Battle copy = battle;
+  copy.unit_configs[kP1].skill_build.reset();
+  EXPECT_EQ(get_unit_magazine_size(copy, kP1), 30U) << "a copy keeps nothing";
+}
+
+TEST(Gunfire, TheMagazineFollowsTheBuildFromOneTickToTheNext) {
+  const auto edit = [](Play& play, const std::optional<SkillBuild>& build) { hero_config(play).skill_build = build; };
+  const auto load = [](Play& play, const std::optional<SkillBuild>& build) {
+    Play other = play;
+    other.battle().unit_configs[kP1].skill_build = build;
+    play.sim().load_state(other.sim().save_state());
+  };
+  for (const auto& change : {std::function(edit), std::function(load)}) {
+    Play play = Play::practice(UnitClass::Operator);
+    for (const auto& [build, size] : {std::pair{std::optional(deadeye_build()), 42U}, {std::nullopt, 30U}}) {
+      play.run();
+      change(play, build);
+      EXPECT_EQ(get_unit_magazine_size(play.battle(), kP1), size);
+      try_start_reload(play.battle(), kP1, kTickMs);  // done within the next tick
+      EXPECT_EQ(play.run().state().unit_ammo.get(kP1), size);
+    }
+  }
 }
 
 TEST(Gunfire, EtherSacrificeTwinsEveryPelletNewestFirst) {

@@ -96,7 +96,11 @@ std::optional<std::uint32_t> get_unit_magazine_size(const Battle& battle, std::s
 std::optional<std::uint32_t> get_unit_ammo(const Battle& battle, std::string_view unit_id) {
   const std::optional<std::uint32_t> size = get_unit_magazine_size(battle, unit_id);
   if (!size) return std::nullopt;
-  return battle.state.unit_ammo.value_or(unit_id, *size);
+  return get_unit_ammo(battle, unit_id, *size);
+}
+
+std::uint32_t get_unit_ammo(const Battle& battle, std::string_view unit_id, std::uint32_t magazine_size) {
+  return battle.state.unit_ammo.value_or(unit_id, magazine_size);
 }
 
 std::optional<std::uint32_t> get_unit_reserve_mags(const Battle& battle, std::string_view unit_id) {
