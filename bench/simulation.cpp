@@ -3,7 +3,6 @@
 
 #include "game/src/simulation/combat/loadout.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
-#include "game/src/simulation/queries.hpp"
 #include "game/tests/support/counted_new.hpp"
 #include "game/tests/support/random_play.hpp"
 #include "game/tests/support/small_campaign.hpp"
@@ -152,7 +151,6 @@ void MagazineSize(benchmark::State& bench) {
   sim.load_state(stretches.back().start);
   const Battle& battle = sim.battle();
   for (auto _ : bench) {
-    const KeepBuildStats as_in_a_tick(battle);
     for (int ask = 0; ask < 2; ++ask) {
       for (const Tavrin& unit : battle.roster) benchmark::DoNotOptimize(get_unit_magazine_size(battle, unit.id));
     }

@@ -137,8 +137,6 @@ ServerFrameEvents extract_events(const SimTickResult& result) {
 
 ServerFrame extract_server_frame(const GameSimulation& simulation, FrameMeta meta) {
   const sim::Battle& battle = simulation.battle();
-  // Each unit's build is compiled once for the whole frame.
-  const sim::KeepBuildStats keep_build_stats(battle);
   ServerFrame frame{.tick = meta.tick,
                     .timestamp = meta.timestamp,
                     .events = extract_events(battle.result),

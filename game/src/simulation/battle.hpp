@@ -13,20 +13,12 @@ namespace game::simulation {
 inline constexpr double kDefaultArenaWidth = 600.0;
 inline constexpr double kDefaultArenaHeight = 500.0;
 
-// Each unit's compiled skill build, kept while builds change only by set_unit_skill_build or a deployment, which
-// forget the unit's entry: during a tick, and while a frame is built (see KeepBuildStats). Nothing is kept between.
-struct KeptBuildStats {
-  KeptBuildStats() = default;
-  // A copy keeps nothing and is held by no one, whatever the original was.
-  KeptBuildStats(const KeptBuildStats& /*other*/) {}
-  KeptBuildStats& operator=(const KeptBuildStats& other) {
-    if (this != &other) by_unit.clear();
-    return *this;
-  }
-  ~KeptBuildStats() = default;
-
-  int holders = 0;
-  OrderedMap<CompiledStats> by_unit;
+// A skill build as it was last compiled: what compiling reads of it, and the result. It is derived, and checked
+// against the unit's build before each use, so that no way of changing a build can leave it stale.
+struct CompiledBuild {
+  std::vector<std::string> purchased_nodes;
+  SlottedAugments slotted;
+  CompiledStats stats;
 };
 
 struct Battle {
@@ -48,8 +40,8 @@ struct Battle {
   OrderedMap<Point, TeamId> team_spawn_centers;
   OrderedMap<TeamId> spawn_room_teams;  // by room id
 
-  // Derived, and no part of the state: a tick leaves it empty.
-  mutable KeptBuildStats kept_build_stats;
+  // Derived, by unit id, and no part of the state: see CompiledBuild.
+  mutable OrderedMap<CompiledBuild> compiled_builds;
 
   // Written and read within one tick.
   OrderedMap<double> bleed_this_tick;  // hp lost

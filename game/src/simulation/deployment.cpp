@@ -26,7 +26,6 @@ void deploy_unit(Battle& battle, const Tavrin& unit, const BattleUnitConfig& con
   if (config.handedness) battle.handedness.insert(id, *config.handedness);
   battle.roster.push_back(deployed);
   battle.unit_configs.insert(id, config);
-  forget_build_stats(battle, id);
   state.projections.deploy(deployed, at.x, at.y);
 
   if (deployed.unit_class == UnitClass::Vampire) state.vampire_form.insert(id, {.meter = 100.0, .true_form = true});
@@ -54,7 +53,6 @@ void setup_arena(Battle& battle, std::vector<Obstacle> obstacles, std::vector<Mo
 }
 
 void set_unit_skill_build(Battle& battle, std::string_view unit_id, std::optional<SkillBuild> build) {
-  forget_build_stats(battle, unit_id);
   if (BattleUnitConfig* config = battle.unit_configs.find(unit_id)) config->skill_build = build;
   if (build) {
     battle.campaign().skill_builds.insert(unit_id, std::move(*build));

@@ -73,7 +73,6 @@ void report_fallen_fighters(Battle& battle, const std::vector<Target>& active_be
 }  // namespace
 
 void GameSimulation::tick(std::span<const InputSnapshot> inputs) {
-  const KeepBuildStats keep_build_stats(battle_);
   GameSimulationState& state = battle_.state;
   battle_.result = {};
   const std::vector<Target> active_before = fighter_targets(battle_);

@@ -41,22 +41,6 @@ bool is_pvp_player(const Battle& battle, std::string_view unit_id);
 bool same_team(const Battle& battle, std::string_view a, std::string_view b);
 
 CompiledStats unit_build_stats(const Battle& battle, std::string_view unit_id);
-// While one lives, unit_build_stats compiles each unit's build once and keeps the result; the last one to end forgets
-// them all. Only a tick and the frame builder hold one, since nothing else changes a build while they run.
-class KeepBuildStats {
- public:
-  explicit KeepBuildStats(const Battle& battle) : kept_(battle.kept_build_stats) { ++kept_.holders; }
-  ~KeepBuildStats() {
-    if (--kept_.holders == 0) kept_.by_unit.clear();
-  }
-  KeepBuildStats(const KeepBuildStats&) = delete;
-  KeepBuildStats& operator=(const KeepBuildStats&) = delete;
-
- private:
-  KeptBuildStats& kept_;
-};
-// A build that changes forgets what was kept of it.
-void forget_build_stats(const Battle& battle, std::string_view unit_id);
 const SkillBuild* get_unit_skill_build(const Battle& battle, std::string_view unit_id);
 bool unit_has_upgrade(const Battle& battle, std::string_view unit_id, UpgradeId upgrade);
 bool unit_has_build_modifier(const Battle& battle, std::string_view unit_id, Modifier modifier);

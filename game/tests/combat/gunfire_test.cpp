@@ -61,17 +61,45 @@ SkillBuild deadeye_build() {
   return build;
 }
 
-TEST(Gunfire, TheMagazineFollowsTheBuildWithinATick) {
-  Play play = Play::practice(UnitClass::Operator);
-  Battle& battle = play.battle();
-  const KeepBuildStats as_in_a_tick(battle);
-  EXPECT_EQ(get_unit_magazine_size(battle, kP1), 30U);
-  set_unit_skill_build(battle, kP1, deadeye_build());
-  EXPECT_EQ(get_unit_magazine_size(battle, kP1), 42U) << "a purchase";
-
-  Battle copy = battle;
-  copy.unit_configs[kP1].skill_build.reset();
-  EXPECT_EQ(get_unit_magazine_size(copy, kP1), 30U) << "a copy keeps nothing";
+// Each change comes after the magazine was asked for, so that a compiled build is there to go stale.
+TEST(Gunfire, TheMagazineFollowsEveryChangeOfTheBuild) {
+  using Change = std::function<Battle&(Play&, const std::optional<SkillBuild>&)>;
+  const Change purchase = [](Play& play, const std::optional<SkillBuild>& build) -> Battle& {
+    set_unit_skill_build(play.battle(), kP1, build);
+    return play.battle();
+  };
+  const Change edit = [](Play& play, const std::optional<SkillBuild>& build) -> Battle& {
+    hero_config(play).skill_build = build;
+    return play.battle();
+  };
+  const Change edit_in_place = [](Play& play, const std::optional<SkillBuild>& build) -> Battle& {
+    SkillBuild& held = hero_config(play).skill_build.emplace();
+    held.purchased_nodes = build ? build->purchased_nodes : std::vector<std::string>{};
+    held.slotted = build ? build->slotted : SlottedAugments{};
+    return play.battle();
+  };
+  const Change load = [](Play& play, const std::optional<SkillBuild>& build) -> Battle& {
+    Play other = play;
+    other.battle().unit_configs[kP1].skill_build = build;
+    play.sim().load_state(other.sim().save_state());
+    return play.battle();
+  };
+  Battle copy;
+  const Change copy_then_edit = [&](Play& play, const std::optional<SkillBuild>& build) -> Battle& {
+    copy = play.battle();
+    copy.unit_configs[kP1].skill_build = build;
+    return copy;
+  };
+  for (const Change& change : {purchase, edit, edit_in_place, load, copy_then_edit}) {
+    Play play = Play::practice(UnitClass::Operator);
+    set_unit_skill_build(play.battle(), kP1, skill_tree::default_build());
+    for (const auto& [build, size] : {std::pair{std::optional(deadeye_build()), 42U},
+                                      {std::optional(skill_tree::default_build()), 30U},
+                                      {std::nullopt, 30U}}) {
+      get_unit_magazine_size(play.battle(), kP1);
+      EXPECT_EQ(get_unit_magazine_size(change(play, build), kP1), size);
+    }
+  }
 }
 
 TEST(Gunfire, TheMagazineFollowsTheBuildFromOneTickToTheNext) {
