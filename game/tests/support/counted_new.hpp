@@ -21,12 +21,20 @@ inline void* counted_allocation(std::size_t size) {
 
 }  // namespace game::test
 
-// Every other form of `new` and `delete`, apart from the aligned ones, comes down to these.
+// All forms of `new` and `delete` but the aligned ones, which stay the library's own. A sanitizer replaces every form,
+// so none may be left to it that could meet its partner here.
 // NOLINTBEGIN(misc-definitions-in-headers, cppcoreguidelines-no-malloc)
 void* operator new(std::size_t size) { return game::test::counted_allocation(size); }
 void* operator new[](std::size_t size) { return game::test::counted_allocation(size); }
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+  game::test::allocation_count.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t& /*tag*/) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t& /*tag*/) noexcept { std::free(memory); }
 // NOLINTEND(misc-definitions-in-headers, cppcoreguidelines-no-malloc)
