@@ -1,9 +1,12 @@
 // What prediction pays in every frame: a tick, a save, and now and then a rollback of the whole history.
 #include <benchmark/benchmark.h>
 
+#include "game/src/simulation/combat/loadout.hpp"
 #include "game/src/simulation/combat/verbs.hpp"
+#include "game/tests/support/counted_new.hpp"
 #include "game/tests/support/random_play.hpp"
 #include "game/tests/support/small_campaign.hpp"
+#include "protocol/src/frame_builder.hpp"
 
 namespace game::test {
 namespace {
@@ -63,8 +66,25 @@ void keep_round_going(Battle& battle) {
   for (auto& [id, body] : battle.state.projections.projections) body.bonus_hp = 100.0;
 }
 
+// What one round of the benchmark allocates, on average.
+class CountAllocations {
+ public:
+  explicit CountAllocations(benchmark::State& bench) : bench_(bench), start_(allocations()) {}
+  ~CountAllocations() {
+    bench_.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(allocations() - start_), benchmark::Counter::kAvgIterations);
+  }
+  CountAllocations(const CountAllocations&) = delete;
+  CountAllocations& operator=(const CountAllocations&) = delete;
+
+ private:
+  benchmark::State& bench_;
+  std::uint64_t start_;
+};
+
 void Tick(benchmark::State& bench) {
   auto [sim, stretches] = busy_battle(bench.range());
+  const CountAllocations count(bench);
   for (std::size_t i = 0; bench.KeepRunningBatch(kHistoryTicks); ++i) {
     const Stretch& stretch = stretches[i % kScenes];
     sim.load_state(stretch.start);  // a twelfth of this is counted in
@@ -77,6 +97,8 @@ void SaveState(benchmark::State& bench) {
   auto [sim, stretches] = busy_battle(bench.range());
   sim.load_state(stretches.back().start);
   GameSimulationState slot;
+  sim.save_state(slot);
+  const CountAllocations count(bench);
   for (auto _ : bench) {
     sim.save_state(slot);
     benchmark::DoNotOptimize(slot);
@@ -84,17 +106,33 @@ void SaveState(benchmark::State& bench) {
 }
 BENCHMARK(SaveState)->Arg(20);
 
+void LoadState(benchmark::State& bench) {
+  auto [sim, stretches] = busy_battle(bench.range());
+  const CountAllocations count(bench);
+  for (std::size_t i = 0; bench.KeepRunning(); ++i) sim.load_state(stretches[i % kScenes].start);
+}
+BENCHMARK(LoadState)->Arg(20);
+
 void roll_back(benchmark::State& bench, Recording recording) {
   auto& [sim, stretches] = recording;
   std::vector<GameSimulationState> history(kHistoryTicks);
+  const CountAllocations count(bench);
+  std::uint64_t in_loads = 0;
+  std::uint64_t in_saves = 0;
   for (std::size_t i = 0; bench.KeepRunning(); ++i) {
     const Stretch& stretch = stretches[i % kScenes];
+    const std::uint64_t before_load = allocations();
     sim.load_state(stretch.start);
+    in_loads += allocations() - before_load;
     for (int tick = 0; tick < kHistoryTicks; ++tick) {
+      const std::uint64_t before_save = allocations();
       sim.save_state(history[tick]);
+      in_saves += allocations() - before_save;
       sim.tick(stretch.inputs[tick]);
     }
   }
+  bench.counters["in_loads"] = benchmark::Counter(static_cast<double>(in_loads), benchmark::Counter::kAvgIterations);
+  bench.counters["in_saves"] = benchmark::Counter(static_cast<double>(in_saves), benchmark::Counter::kAvgIterations);
 }
 
 void RollBackTwelveTicks(benchmark::State& bench) { roll_back(bench, busy_battle(bench.range())); }
@@ -106,6 +144,28 @@ void RollBackLateCampaignRound(benchmark::State& bench) {
   roll_back(bench, std::move(recording));
 }
 BENCHMARK(RollBackLateCampaignRound)->Unit(benchmark::kMicrosecond);
+
+// Every unit's magazine, asked twice as a tick or a frame may ask it.
+void MagazineSize(benchmark::State& bench) {
+  auto [sim, stretches] = busy_battle(0);
+  sim.load_state(stretches.back().start);
+  const Battle& battle = sim.battle();
+  for (auto _ : bench) {
+    for (int ask = 0; ask < 2; ++ask) {
+      for (const Tavrin& unit : battle.roster) benchmark::DoNotOptimize(get_unit_magazine_size(battle, unit.id));
+    }
+  }
+  bench.counters["units"] = static_cast<double>(battle.roster.size());
+}
+BENCHMARK(MagazineSize);
+
+void BuildFrame(benchmark::State& bench) {
+  auto [sim, stretches] = busy_battle(bench.range());
+  sim.load_state(stretches.back().start);
+  const protocol::FrameRecorder recorder;
+  for (auto _ : bench) benchmark::DoNotOptimize(recorder.frame(sim));
+}
+BENCHMARK(BuildFrame)->Arg(20);
 
 }  // namespace
 }  // namespace game::test

@@ -5,6 +5,7 @@
 
 #include "client/src/gfx/draw3d.hpp"
 #include "client/src/scenes/battle/environment/dress.hpp"
+#include "client/src/scenes/battle/environment/light_map.hpp"
 #include "client/src/scenes/battle/environment/proctex.hpp"
 #include "client/src/scenes/battle/environment/textures/recipes.hpp"
 #include "client/tests/support/generated_assets.hpp"
@@ -104,6 +105,31 @@ TEST_F(WindowDressing, EachThemeLooksItsOwnWayOnACampaignMap) {
       }
       last = shot;
     }
+  }
+}
+
+// Around the arena over the shoulder, looking every way: the shops and blocks in view change all the time.
+TEST_F(WindowDressing, WalkingAboutBakesNoLightPoolsAgain) {
+  constexpr int kSteps = 24;
+  for (const MapTheme theme : {MapTheme::Akihabara, MapTheme::Shibuya}) {
+    const std::uint64_t bakes_before = light_map_bakes();
+    std::uint64_t first_bakes = 0;
+    for (int step = 0; step < kSteps; ++step) {
+      const double turn = kTau * step / kSteps;
+      const Vec2 at = kBounds.centre() + Vec2{std::cos(turn) * 220, std::sin(turn) * 190};
+      const Persp eye{.kind = PerspKind::Perspective,
+                      .fovy = 55,
+                      .target = at,
+                      .target_height = 42,
+                      .distance = 180,
+                      .yaw = 3 * turn,
+                      .pitch = 0.35};
+      const Screenshot shot = backdrop(theme, eye, at);
+      if (step % 4 == 0) shot.keep(fmt::format("walk_{}_{}", game::json::name_of(theme), step));
+      if (step == 0) first_bakes = light_map_bakes();
+    }
+    EXPECT_GT(first_bakes, bakes_before) << "the first view bakes the theme's pools";
+    EXPECT_EQ(light_map_bakes(), first_bakes) << game::json::name_of(theme);
   }
 }
 

@@ -73,6 +73,28 @@ TEST(LightMap, AddsEachPoolAsAdditiveBlendingWouldAndHoldsTheSumToAByte) {
   EXPECT_TRUE(bake_light_map(std::span(unusable), glow).pixels.empty());
 }
 
+TEST(LightMap, ABakeIntoTheStorageOfAnEarlierOneKeepsNothingOfIt) {
+  const Canvas glow = proctex::glow();
+  const LightPool pool{{100, 60}, 256, gfx::rgba(200, 100, 40, 128)};
+  const LightPool far_away{{3000, 60}, 256, gfx::kWhite};
+  const LightPool unusable{{0, 0}, 0, gfx::kWhite};
+  LightMap map;
+  std::vector<float> sums;
+  const std::vector<std::vector<LightPool>> bakes{{pool, far_away}, {pool}, {unusable}, {pool}};
+  for (const std::vector<LightPool>& pools : bakes) {
+    bake_light_map(pools, glow, map, sums);
+    const LightMap fresh = bake_light_map(pools, glow);
+    EXPECT_EQ(map.ground, fresh.ground);
+    EXPECT_EQ(map.width, fresh.width);
+    EXPECT_EQ(map.height, fresh.height);
+    EXPECT_TRUE(map.pixels == fresh.pixels);
+    EXPECT_TRUE(map.lit_cells == fresh.lit_cells);
+  }
+  // As worked out above for this pool alone.
+  ASSERT_EQ(map.width, 128);
+  EXPECT_EQ(map.pixels[(64 * 128 + 63) * 4], 97);
+}
+
 TEST(LightMap, DrawsOnlyTheCellsThatAddLight) {
   const std::array pools{LightPool{{0, 0}, 64, gfx::kWhite}, LightPool{{1000, 0}, 64, gfx::kWhite}};
   const LightMap map = bake_light_map(pools, proctex::glow());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/src/simulation/events.hpp"
+#include "game/src/systems/skill_tree.hpp"
 #include "game/src/types/battle.hpp"
 #include "game/src/types/sim_state.hpp"
 #include "game/src/utils/arithmetic.hpp"
@@ -11,6 +12,14 @@ namespace game::simulation {
 // The field before a map is installed. Its centre stays the AI's fallback focus whatever the map.
 inline constexpr double kDefaultArenaWidth = 600.0;
 inline constexpr double kDefaultArenaHeight = 500.0;
+
+// A skill build as it was last compiled: what compiling reads of it, and the result. It is derived, and checked
+// against the unit's build before each use, so that no way of changing a build can leave it stale.
+struct CompiledBuild {
+  std::vector<std::string> purchased_nodes;
+  SlottedAugments slotted;
+  CompiledStats stats;
+};
 
 struct Battle {
   explicit Battle(BattleConfig setup = {}, OrderedMap<BulletPatternDef> patterns = {});
@@ -30,6 +39,9 @@ struct Battle {
   OrderedMap<TeamId> unit_teams;  // empty outside campaign mode, as are the next two
   OrderedMap<Point, TeamId> team_spawn_centers;
   OrderedMap<TeamId> spawn_room_teams;  // by room id
+
+  // Derived, by unit id, and no part of the state: see CompiledBuild.
+  mutable OrderedMap<CompiledBuild> compiled_builds;
 
   // Written and read within one tick.
   OrderedMap<double> bleed_this_tick;  // hp lost

@@ -1,12 +1,68 @@
+#include <type_traits>
+
 #include "game/src/simulation/game_simulation.hpp"
 #include "game/src/simulation/specials/rays.hpp"
 
 namespace game::simulation {
 namespace {
 
+// Assigns the members that a state sends, as its JSON table lists them, one by one. The dungeon and the campaign part
+// are left alone unless taken. Each assignment reuses what the member already holds, so copying into a state of the
+// same battle allocates next to nothing.
+class SentMembers {
+ public:
+  SentMembers(const GameSimulationState& from, GameSimulationState& to) : from_(from), to_(to) {}
+
+  SentMembers& taking_dungeon(bool take) {
+    takes_dungeon_ = take;
+    return *this;
+  }
+  SentMembers& taking_campaign(bool take) {
+    takes_campaign_ = take;
+    return *this;
+  }
+  void assign() { GameSimulationState::describe(*this); }
+
+  // The table's entries.
+  void record(std::string_view /*name*/) {}
+  void keep_map_order() {}
+  template <class Member>
+  void required(std::string_view /*key*/, Member GameSimulationState::* member, auto... /*rules*/) {
+    copy(member);
+  }
+  template <class Member>
+  void optional(std::string_view /*key*/, Member GameSimulationState::* member, auto... /*rules*/) {
+    copy(member);
+  }
+  template <class Member>
+  void optional_slot(std::string_view /*key*/, Member GameSimulationState::* member, auto... /*rules*/) {
+    copy(member);
+  }
+  template <class Member>
+  void defaulted(std::string_view /*key*/, Member GameSimulationState::* member, auto... /*rules*/) {
+    copy(member);
+  }
+
+ private:
+  template <class Member>
+  void copy(Member GameSimulationState::* member) {
+    if constexpr (std::is_same_v<Member, decltype(GameSimulationState::dungeon)>) {
+      if (member == &GameSimulationState::dungeon && !takes_dungeon_) return;
+    }
+    if constexpr (std::is_same_v<Member, decltype(GameSimulationState::pvp_campaign)>) {
+      if (member == &GameSimulationState::pvp_campaign && !takes_campaign_) return;
+    }
+    to_.*member = from_.*member;
+  }
+
+  const GameSimulationState& from_;
+  GameSimulationState& to_;
+  bool takes_dungeon_ = true;
+  bool takes_campaign_ = true;
+};
+
 // What a received state does not carry, the battle keeps or rebuilds from its own set-up.
-void complete_received_state(Battle& battle, UnsentState own) {
-  static_cast<UnsentState&>(battle.state) = std::move(own);
+void complete_received_state(Battle& battle) {
   battle.state.combat_ai.merge_repeated_roles();
   restore_ray_definitions(battle);
 }
@@ -20,18 +76,19 @@ void restore_skill_builds(Battle& battle, const auto& builds) {
 }  // namespace
 
 void GameSimulation::save_state(GameSimulationState& slot) const {
-  auto builds = std::move(slot.saved_skill_builds);  // set aside, so that its strings are reused too
-  slot = battle_.state;
+  const GameSimulationState& state = battle_.state;
+  static_cast<UnsentState&>(slot) = state;
+  // Outside a campaign the battle's campaign part is its own, and stays out of the snapshot.
+  SentMembers(state, slot).taking_campaign(battle_.campaign_mode).assign();
   if (!battle_.campaign_mode) slot.pvp_campaign.reset();
 
-  builds.resize(battle_.unit_configs.size());
-  auto saved = builds.begin();
+  slot.saved_skill_builds.resize(battle_.unit_configs.size());
+  auto saved = slot.saved_skill_builds.begin();
   for (const auto& [unit_id, config] : battle_.unit_configs) {
     saved->first = unit_id;
     saved->second = config.skill_build;
     ++saved;
   }
-  slot.saved_skill_builds = std::move(builds);
 }
 
 GameSimulationState GameSimulation::save_state() const {
@@ -42,24 +99,26 @@ GameSimulationState GameSimulation::save_state() const {
 
 void GameSimulation::load_state(const GameSimulationState& snapshot) {
   GameSimulationState& state = battle_.state;
-  // A load never switches a mode on or off.
+  // A load never switches a mode on or off: the battle keeps its own dungeon or campaign part when the snapshot has
+  // none of them, or when it has one that the battle lacks.
   const bool takes_dungeon = state.dungeon && snapshot.dungeon;
-  auto own_dungeon = takes_dungeon ? std::nullopt : std::move(state.dungeon);
-  auto own_campaign = snapshot.pvp_campaign ? std::nullopt : std::move(state.pvp_campaign);
-  UnsentState own_unsent = snapshot.is_complete ? UnsentState{} : std::move(static_cast<UnsentState&>(state));
+  SentMembers(snapshot, state)
+      .taking_dungeon(takes_dungeon)
+      .taking_campaign(snapshot.pvp_campaign.has_value())
+      .assign();
 
-  state = snapshot;
-
-  if (!takes_dungeon) state.dungeon = std::move(own_dungeon);
-  if (!snapshot.pvp_campaign) state.pvp_campaign = std::move(own_campaign);
   if (snapshot.is_complete) {
+    static_cast<UnsentState&>(state) = snapshot;
     restore_skill_builds(battle_, snapshot.saved_skill_builds);
-    state.saved_skill_builds.clear();
   } else {
-    complete_received_state(battle_, std::move(own_unsent));
+    complete_received_state(battle_);
     if (snapshot.pvp_campaign) restore_skill_builds(battle_, snapshot.pvp_campaign->skill_builds);
   }
-  for (const auto& [id, pattern] : battle_.bullet_patterns) state.bullets.register_patterns({&pattern, 1});
+  // Mostly the snapshot holds them already, and a copy of each would only replace its equal.
+  for (const auto& [id, pattern] : battle_.bullet_patterns) {
+    const BulletPatternDef* held = state.bullets.pattern_defs.find(id);
+    if (!held || !(*held == pattern)) state.bullets.register_patterns({&pattern, 1});
+  }
   state.projections.restore_roster(battle_.roster);
 }
 

@@ -60,13 +60,15 @@ struct UnsentState {
   // Purchases of one campaign step, shown by the next.
   std::vector<ExplosionEvent> pending_breach_blasts;
   std::vector<PositionEvent> pending_purchase_flashes;
-  // Filled in snapshots only: the live builds are in the unit configurations.
-  std::vector<std::pair<std::string, std::optional<SkillBuild>>> saved_skill_builds;
 
   bool operator==(const UnsentState&) const = default;
 };
 
 struct GameSimulationState : UnsentState {
+  // Filled in complete snapshots only: the live builds are in the unit configurations. Neither sent nor loaded as
+  // state; a load puts them back into the configurations.
+  std::vector<std::pair<std::string, std::optional<SkillBuild>>> saved_skill_builds;
+
   std::uint64_t frame_number = 0;
   double sim_time_ms = 0.0;  // already advanced when a tick runs its steps
   SeededRng rng;

@@ -1,5 +1,7 @@
 #include "game/src/simulation/combat/gunfire.hpp"
 
+#include "game/src/simulation/deployment.hpp"
+#include "game/src/simulation/queries.hpp"
 #include "game/tests/combat/armed_play.hpp"
 
 namespace game::test {
@@ -50,6 +52,73 @@ TEST(Gunfire, FormsAndTablesChangeTheGun) {
   EXPECT_EQ(rifle.magazine_size, 6U);
 
   EXPECT_EQ(get_unit_ammo(Play::practice(UnitClass::Star).battle(), kP1), std::nullopt);
+}
+
+// The operator's SMG holds 30 rounds, and Deadeye Reserve adds 40%: 42.
+SkillBuild deadeye_build() {
+  SkillBuild build = skill_tree::default_build();
+  build.purchased_nodes.emplace_back("maid_deadeye_reserve");
+  return build;
+}
+
+// Each change comes after the magazine was asked for, so that a compiled build is there to go stale.
+TEST(Gunfire, TheMagazineFollowsEveryChangeOfTheBuild) {
+  using Change = std::function<Battle&(Play&, const std::optional<SkillBuild>&)>;
+  const Change purchase = [](Play& play, const std::optional<SkillBuild>& build) -> Battle& {
+    set_unit_skill_build(play.battle(), kP1, build);
+    return play.battle();
+  };
+  const Change edit = [](Play& play, const std::optional<SkillBuild>& build) -> Battle& {
+    hero_config(play).skill_build = build;
+    return play.battle();
+  };
+  const Change edit_in_place = [](Play& play, const std::optional<SkillBuild>& build) -> Battle& {
+    SkillBuild& held = hero_config(play).skill_build.emplace();
+    held.purchased_nodes = build ? build->purchased_nodes : std::vector<std::string>{};
+    held.slotted = build ? build->slotted : SlottedAugments{};
+    return play.battle();
+  };
+  const Change load = [](Play& play, const std::optional<SkillBuild>& build) -> Battle& {
+    Play other = play;
+    other.battle().unit_configs[kP1].skill_build = build;
+    play.sim().load_state(other.sim().save_state());
+    return play.battle();
+  };
+  Battle copy;
+  const Change copy_then_edit = [&](Play& play, const std::optional<SkillBuild>& build) -> Battle& {
+    copy = play.battle();
+    copy.unit_configs[kP1].skill_build = build;
+    return copy;
+  };
+  for (const Change& change : {purchase, edit, edit_in_place, load, copy_then_edit}) {
+    Play play = Play::practice(UnitClass::Operator);
+    set_unit_skill_build(play.battle(), kP1, skill_tree::default_build());
+    for (const auto& [build, size] : {std::pair{std::optional(deadeye_build()), 42U},
+                                      {std::optional(skill_tree::default_build()), 30U},
+                                      {std::nullopt, 30U}}) {
+      get_unit_magazine_size(play.battle(), kP1);
+      EXPECT_EQ(get_unit_magazine_size(change(play, build), kP1), size);
+    }
+  }
+}
+
+TEST(Gunfire, TheMagazineFollowsTheBuildFromOneTickToTheNext) {
+  const auto edit = [](Play& play, const std::optional<SkillBuild>& build) { hero_config(play).skill_build = build; };
+  const auto load = [](Play& play, const std::optional<SkillBuild>& build) {
+    Play other = play;
+    other.battle().unit_configs[kP1].skill_build = build;
+    play.sim().load_state(other.sim().save_state());
+  };
+  for (const auto& change : {std::function(edit), std::function(load)}) {
+    Play play = Play::practice(UnitClass::Operator);
+    for (const auto& [build, size] : {std::pair{std::optional(deadeye_build()), 42U}, {std::nullopt, 30U}}) {
+      play.run();
+      change(play, build);
+      EXPECT_EQ(get_unit_magazine_size(play.battle(), kP1), size);
+      try_start_reload(play.battle(), kP1, kTickMs);  // done within the next tick
+      EXPECT_EQ(play.run().state().unit_ammo.get(kP1), size);
+    }
+  }
 }
 
 TEST(Gunfire, EtherSacrificeTwinsEveryPelletNewestFirst) {

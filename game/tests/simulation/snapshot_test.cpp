@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "game/src/simulation/modes.hpp"
+#include "game/tests/support/counted_new.hpp"
 #include "game/tests/support/random_play.hpp"
+#include "game/tests/support/small_campaign.hpp"
 
 namespace game::test {
 namespace {
@@ -55,6 +57,35 @@ TEST(Snapshot, NeverSwitchesAModeOnOrOff) {
   campaign.sim().load_state(plain_state);
   EXPECT_TRUE(campaign.state().dungeon);
   EXPECT_TRUE(campaign.sim().save_state().pvp_campaign.value().skill_builds.contains(kP1));
+}
+
+// A fight a while in, every unit with a build: the builds and the campaign part are what a copy costs most.
+Play fought_a_while(Play play) {
+  for (const Tavrin& unit : play.battle().roster) play.give_nodes(unit.id, {});
+  Masher masher(7);
+  for (int tick = 0; tick < 90; ++tick) {
+    keep_fight_going(play.battle());
+    play.sim().tick(masher.inputs(play.battle()));
+  }
+  return play;
+}
+
+TEST(Snapshot, ASaveIntoAUsedSlotAllocatesNothingAndALoadAlmostNothing) {
+  Play four = Play::duel(UnitClass::Operator, UnitClass::Witch);
+  four.join("p3", UnitClass::Dictator, {300, 150}).join("p4", UnitClass::Vampire, {300, 350}).make_pvp();
+  for (Play play : {fought_a_while(four), fought_a_while(late_campaign_brawl())}) {
+    SCOPED_TRACE(play.battle().campaign_mode ? "campaign" : "four players");
+    GameSimulationState slot;
+    play.sim().save_state(slot);
+    const std::uint64_t before_save = allocations();
+    play.sim().save_state(slot);
+    EXPECT_EQ(allocations() - before_save, 0U);
+
+    const std::uint64_t before_load = allocations();
+    play.sim().load_state(slot);
+    EXPECT_LE(allocations() - before_load, 2U);
+    EXPECT_TRUE(play.sim().save_state() == slot);
+  }
 }
 
 TEST(Snapshot, AReceivedRayFindsItsMoveByIdOrIsDropped) {

@@ -85,7 +85,7 @@ void add_gun(ServerFrameUnit& unit, const Battle& battle) {
   unit.scope_angle = get_sniper_scope_angle(battle, unit.id);
   unit.magazine_size = get_unit_magazine_size(battle, unit.id);
   if (!unit.magazine_size) return;
-  unit.ammo = get_unit_ammo(battle, unit.id);
+  unit.ammo = get_unit_ammo(battle, unit.id, *unit.magazine_size);
   unit.reload_remaining_ms = get_unit_reload_remaining_ms(battle, unit.id);
   if (battle.campaign_mode) unit.reserve_mags = get_unit_reserve_mags(battle, unit.id);
 }

@@ -40,6 +40,22 @@ RangedWeaponDef assassin_gun(RangedWeaponDef gun, const AssassinPoker& table) {
   return gun;
 }
 
+// The configured gun, or what a vampire's form swaps it for; an assassin's table may change it further.
+struct GunInHand {
+  const RangedWeaponDef* gun = nullptr;  // null without one
+  bool table_applies = false;
+};
+
+GunInHand gun_in_hand(const Battle& battle, std::string_view unit_id) {
+  const WeaponLoadout* loadout = get_unit_loadout(battle, unit_id);
+  if (!loadout || !loadout->secondary) return {};
+  const RangedWeaponDef& gun = *loadout->secondary;
+  if (gun.type == RangedWeaponType::BloodDonut && !is_vampire_true_form(battle, unit_id)) {
+    return {&ranged_weapon(RangedWeaponType::Uzi), false};
+  }
+  return {&gun, true};
+}
+
 void announce_bolt_ready(Battle& battle, std::string_view unit_id) {
   if (const ProjectionState* body = find_body(battle, unit_id)) {
     emit_heiress_flash(battle, unit_id, "Bolt Ready", position_of(*body), 0.0);
@@ -76,27 +92,31 @@ const MeleeWeaponDef* effective_primary(const Battle& battle, std::string_view u
 }
 
 std::optional<RangedWeaponDef> effective_secondary(const Battle& battle, std::string_view unit_id) {
-  const WeaponLoadout* loadout = get_unit_loadout(battle, unit_id);
-  if (!loadout || !loadout->secondary) return std::nullopt;
-  const RangedWeaponDef& gun = *loadout->secondary;
-  if (gun.type == RangedWeaponType::BloodDonut && !is_vampire_true_form(battle, unit_id)) {
-    return ranged_weapon(RangedWeaponType::Uzi);
-  }
-  const std::optional<AssassinPoker> table = get_assassin_poker(battle, unit_id);
-  return table ? assassin_gun(gun, *table) : gun;
+  const GunInHand hand = gun_in_hand(battle, unit_id);
+  if (!hand.gun) return std::nullopt;
+  const std::optional<AssassinPoker> table = hand.table_applies ? get_assassin_poker(battle, unit_id) : std::nullopt;
+  return table ? assassin_gun(*hand.gun, *table) : *hand.gun;
 }
 
 std::optional<std::uint32_t> get_unit_magazine_size(const Battle& battle, std::string_view unit_id) {
-  const std::optional<RangedWeaponDef> gun = effective_secondary(battle, unit_id);
-  if (!gun || gun->magazine_size == 0) return std::nullopt;
-  const double size = std::round(unit_build_stats(battle, unit_id).magazine_mult * gun->magazine_size);
+  const GunInHand hand = gun_in_hand(battle, unit_id);
+  if (!hand.gun) return std::nullopt;
+  // Only an assassin's table changes the magazine, so no other gun is copied to find it.
+  const std::optional<AssassinPoker> table = hand.table_applies ? get_assassin_poker(battle, unit_id) : std::nullopt;
+  const std::uint32_t magazine = table ? assassin_gun(*hand.gun, *table).magazine_size : hand.gun->magazine_size;
+  if (magazine == 0) return std::nullopt;
+  const double size = std::round(unit_build_stats(battle, unit_id).magazine_mult * magazine);
   return std::max(saturating_cast<std::uint32_t>(size), 1U);
 }
 
 std::optional<std::uint32_t> get_unit_ammo(const Battle& battle, std::string_view unit_id) {
   const std::optional<std::uint32_t> size = get_unit_magazine_size(battle, unit_id);
   if (!size) return std::nullopt;
-  return battle.state.unit_ammo.value_or(unit_id, *size);
+  return get_unit_ammo(battle, unit_id, *size);
+}
+
+std::uint32_t get_unit_ammo(const Battle& battle, std::string_view unit_id, std::uint32_t magazine_size) {
+  return battle.state.unit_ammo.value_or(unit_id, magazine_size);
 }
 
 std::optional<std::uint32_t> get_unit_reserve_mags(const Battle& battle, std::string_view unit_id) {

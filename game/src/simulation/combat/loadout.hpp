@@ -21,6 +21,8 @@ std::optional<RangedWeaponDef> effective_secondary(const Battle& battle, std::st
 // All three give none for a unit without a magazine. Reserves are counted only in a campaign.
 std::optional<std::uint32_t> get_unit_magazine_size(const Battle& battle, std::string_view unit_id);
 std::optional<std::uint32_t> get_unit_ammo(const Battle& battle, std::string_view unit_id);
+// For a unit whose magazine size is known already.
+std::uint32_t get_unit_ammo(const Battle& battle, std::string_view unit_id, std::uint32_t magazine_size);
 std::optional<std::uint32_t> get_unit_reserve_mags(const Battle& battle, std::string_view unit_id);
 std::optional<double> get_unit_reload_remaining_ms(const Battle& battle, std::string_view unit_id);
 

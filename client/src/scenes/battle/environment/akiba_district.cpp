@@ -219,9 +219,10 @@ void draw_district(const Persp& persp, Rect bounds) {
   draw_train(pieces.front().ground, GetTime() - first_seen);
   draw_cables(pieces, bounds);
 
+  // Every shop's light, in view or not, so that the pools change with the layout alone and stay baked.
   Lights lights;
-  for (const DistrictPiece* piece : visible) {
-    if (piece->is_shop()) draw_shop_light(lights, *piece, bounds);
+  for (const DistrictPiece& piece : pieces) {
+    if (piece.is_shop()) draw_shop_light(lights, piece, bounds);
   }
 }
 

@@ -202,14 +202,15 @@ void draw_neon_crown(const SkylineBlock& block) {
   }
 }
 
-void draw_lights(const Visibility& seen) {
+// Every front block spills light, in view or not, so that the pools change with the layout alone and stay baked.
+void draw_lights(const std::vector<SkylineBlock>& blocks, const Visibility& seen) {
   Lights lights;
   for (const SkylineBlock* block : seen.solid) draw_neon_crown(*block);
-  for (const SkylineBlock* block : seen.visible) {
-    if (block->band != 0) continue;
-    const Scatter look = look_of(*block);
+  for (const SkylineBlock& block : blocks) {
+    if (block.band != 0) continue;
+    const Scatter look = look_of(block);
     const Color color = look.one_in(3, 46) ? look.pick(kSpillPalette, 36) : gfx::rgb(255, 198, 122);
-    lights.pool({block->ground.centre().x, block->ground.bottom() + 26}, 74 + 60 * look.fraction(8),
+    lights.pool({block.ground.centre().x, block.ground.bottom() + 26}, 74 + 60 * look.fraction(8),
                 gfx::with_alpha(color, 52));
   }
 }
@@ -231,7 +232,7 @@ void draw_skyline(const Persp& persp, std::optional<Vec2> player, Rect bounds) {
   }
   draw_landmark_sign(seen.visible);
   draw_video_board(blocks, seen.visible, bounds);
-  draw_lights(seen);
+  draw_lights(blocks, seen);
 
   const gfx::NoDepthWrites see_through;
   draw_blocks(facade->id, seen.faded, 76);

@@ -101,8 +101,9 @@ bool is_lit(const LightMap& map, int cell_column, int cell_row) {
   return false;
 }
 
-std::vector<Rect> lit_cells_of(const LightMap& map, double texel) {
-  std::vector<Rect> cells;
+void find_lit_cells(LightMap& map, double texel) {
+  std::vector<Rect>& cells = map.lit_cells;
+  cells.clear();
   const double side = kLightCell * texel;
   for (int row = 0; row * kLightCell < map.height; ++row) {
     for (int column = 0; column * kLightCell < map.width; ++column) {
@@ -112,7 +113,6 @@ std::vector<Rect> lit_cells_of(const LightMap& map, double texel) {
                        std::fmin(cell.bottom(), map.ground.bottom()) - cell.y});
     }
   }
-  return cells;
 }
 
 struct BakedPools {
@@ -126,6 +126,7 @@ struct BakedPools {
 // The scopes of a frame each have their own pools, which mostly stay as they were.
 std::array<BakedPools, 8> baked;
 std::uint64_t uses = 0;
+std::uint64_t bakes = 0;
 
 void upload(BakedPools& slot, const LightMap& map) {
   constexpr int kFormat = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
@@ -150,10 +151,14 @@ const BakedPools& baked_for(std::span<const LightPool> pools) {
   if (slot == baked.end()) {
     slot = std::ranges::min_element(baked, {}, &BakedPools::last_use);
     static const proctex::Canvas glow = proctex::glow();
-    const LightMap map = bake_light_map(pools, glow);
+    // A map of the largest size is 16 MB of sums: the buffers stay from one bake to the next.
+    static LightMap map;
+    static std::vector<float> sums;
+    bake_light_map(pools, glow, map, sums);
+    ++bakes;
     slot->pools.assign(pools.begin(), pools.end());
     slot->ground = map.ground;
-    slot->lit_cells = map.lit_cells;
+    slot->lit_cells.assign(map.lit_cells.begin(), map.lit_cells.end());
     if (!map.pixels.empty()) upload(*slot, map);
   }
   slot->last_use = uses;
@@ -164,11 +169,22 @@ const BakedPools& baked_for(std::span<const LightPool> pools) {
 
 LightMap bake_light_map(std::span<const LightPool> pools, const proctex::Canvas& glow) {
   LightMap map;
+  std::vector<float> sums;
+  bake_light_map(pools, glow, map, sums);
+  return map;
+}
+
+void bake_light_map(std::span<const LightPool> pools, const proctex::Canvas& glow, LightMap& map,
+                    std::vector<float>& sums) {
+  map.ground = {};
+  map.width = map.height = 0;
+  map.pixels.clear();
+  map.lit_cells.clear();
   std::optional<Rect> ground;
   for (const LightPool& pool : pools) {
     if (is_drawable(pool)) ground = ground ? union_of(*ground, square_of(pool)) : square_of(pool);
   }
-  if (!ground || !std::isfinite(ground->width) || !std::isfinite(ground->height)) return map;
+  if (!ground || !std::isfinite(ground->width) || !std::isfinite(ground->height)) return;
 
   const double texel = std::max(kLightTexel, std::max(ground->width, ground->height) / kLargestLightMap);
   map.ground = *ground;
@@ -177,7 +193,7 @@ LightMap bake_light_map(std::span<const LightPool> pools, const proctex::Canvas&
   map.ground.width = map.width * texel;
   map.ground.height = map.height * texel;
 
-  std::vector<float> sums(static_cast<std::size_t>(map.width) * map.height * kChannels);
+  sums.assign(static_cast<std::size_t>(map.width) * map.height * kChannels, 0.0F);
   const GlowSampler sampler(glow);
   for (const LightPool& pool : pools) {
     if (is_drawable(pool)) add_pool(pool, map, texel, sampler, sums);
@@ -187,8 +203,7 @@ LightMap bake_light_map(std::span<const LightPool> pools, const proctex::Canvas&
   std::ranges::transform(sums, map.pixels.begin(), [](float sum) {
     return static_cast<std::uint8_t>((sum < 255.0F ? sum : 255.0F) + 0.5F);  // NOLINT(bugprone-incorrect-roundings)
   });
-  map.lit_cells = lit_cells_of(map, texel);
-  return map;
+  find_lit_cells(map, texel);
 }
 
 void draw_light_pools(std::span<const LightPool> pools, double level) {
@@ -207,6 +222,8 @@ void draw_light_pools(std::span<const LightPool> pools, double level) {
   }
   EndBlendMode();
 }
+
+std::uint64_t light_map_bakes() { return bakes; }
 
 void release_light_maps() {
   for (BakedPools& slot : baked) {

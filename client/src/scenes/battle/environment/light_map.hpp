@@ -39,9 +39,14 @@ inline constexpr int kLightCell = 32;
 
 // Pools without a finite, positive size are left out; without any pool the map is empty.
 LightMap bake_light_map(std::span<const LightPool> pools, const proctex::Canvas& glow);
+// The same into `map`, whose storage is reused, as is that of `sums`, a buffer the bake needs.
+void bake_light_map(std::span<const LightPool> pools, const proctex::Canvas& glow, LightMap& map,
+                    std::vector<float>& sums);
 
 // Draws the pools on the ground at `level`, baking them again only when they change. Needs a 3D mode.
 void draw_light_pools(std::span<const LightPool> pools, double level);
 void release_light_maps();
+// How many times draw_light_pools has baked a map since the program started.
+std::uint64_t light_map_bakes();
 
 }  // namespace client::scenes::battle
