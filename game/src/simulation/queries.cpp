@@ -40,14 +40,20 @@ Point proj_pos(const Battle& battle, std::string_view unit_id) {
 }
 
 std::optional<UnitClass> class_of(const Battle& battle, std::string_view unit_id) {
+  constexpr std::size_t kSearchedUpTo = 16;  // units; below this a search costs less than hashing the id
+  if (battle.roster.size() >= kSearchedUpTo && battle.roster_placed == battle.roster.size()) {
+    const std::size_t* place = battle.roster_places.find(unit_id);
+    return place ? std::optional(battle.roster[*place].unit_class) : std::nullopt;
+  }
   for (const Tavrin& unit : battle.roster) {
-    if (unit.id == unit_id) return unit.unit_class;
+    if (utils::key_detail::same_text(unit.id, unit_id)) return unit.unit_class;
   }
   return std::nullopt;
 }
 
 bool is_pvp_player(const Battle& battle, std::string_view unit_id) {
-  return lists(battle.state.pvp_player_ids, unit_id);
+  return std::ranges::any_of(battle.state.pvp_player_ids,
+                             [&](const std::string& id) { return utils::key_detail::same_text(id, unit_id); });
 }
 
 bool same_team(const Battle& battle, std::string_view a, std::string_view b) {
