@@ -52,8 +52,9 @@ std::optional<UnitClass> class_of(const Battle& battle, std::string_view unit_id
 }
 
 bool is_pvp_player(const Battle& battle, std::string_view unit_id) {
-  return std::ranges::any_of(battle.state.pvp_player_ids,
-                             [&](const std::string& id) { return utils::key_detail::same_text(id, unit_id); });
+  const std::vector<std::string>& ids = battle.state.pvp_player_ids;
+  return battle.state.pvp_player_places.first(std::span<const std::string>(ids), unit_id, std::identity{},
+                                              [](const std::string&) { return true; }) < ids.size();
 }
 
 bool same_team(const Battle& battle, std::string_view a, std::string_view b) {

@@ -17,42 +17,9 @@ Fighter& EnemySystem::add_fighter(FighterDef def, Point at) {
   return fighter;
 }
 
-void FighterPlaces::catch_up(std::span<const Fighter> fighters) const {
-  if (seen_ > fighters.size()) forget();
-  for (; seen_ < fighters.size(); ++seen_) {
-    Place& place = places_.find_or_insert(fighters[seen_].id, {.first = static_cast<std::uint32_t>(seen_)});
-    ++place.count;
-  }
-}
-
-std::size_t FighterPlaces::first_active(std::span<const Fighter> fighters, std::string_view id) const {
-  catch_up(fighters);
-  const Place* place = places_.find(id);
-  if (place && !utils::key_detail::same_text(fighters[place->first].id,
-                                             id)) {  // the roster was replaced by one of the same length
-    forget();
-    catch_up(fighters);
-    place = places_.find(id);
-  }
-  if (!place) return fighters.size();
-  std::uint32_t left = place->count;
-  for (std::size_t at = place->first; at < fighters.size() && left > 0; ++at) {
-    if (!utils::key_detail::same_text(fighters[at].id, id)) continue;
-    if (fighters[at].active) return at;
-    --left;
-  }
-  return fighters.size();
-}
-
 const Fighter* EnemySystem::find_active(std::string_view id) const {
-  constexpr std::size_t kSearchedUpTo = 32;  // fighters; below this a search costs less than hashing the id
-  if (fighters.size() < kSearchedUpTo) {
-    for (const Fighter& fighter : fighters) {
-      if (fighter.active && utils::key_detail::same_text(fighter.id, id)) return &fighter;
-    }
-    return nullptr;
-  }
-  const std::size_t at = places.first_active(fighters, id);
+  const std::size_t at = places.first(std::span<const Fighter>(fighters), id, &Fighter::id,
+                                      [](const Fighter& fighter) { return fighter.active; });
   return at < fighters.size() ? &fighters[at] : nullptr;
 }
 

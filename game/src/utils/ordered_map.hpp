@@ -51,14 +51,21 @@ namespace key_detail {
   return true;
 }
 
+// Spreads every bit of the number over all the bits of the result.
+inline std::uint64_t scrambled(std::uint64_t hash) {
+  hash ^= hash >> 33U;
+  hash *= 0xFF51AFD7ED558CCDULL;
+  hash ^= hash >> 33U;
+  hash *= 0xC4CEB9FE1A85EC53ULL;
+  hash ^= hash >> 33U;
+  return hash;
+}
+
 // Every character counts, eight at a time.
 inline std::size_t text_hash(std::string_view text) {
   constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
   std::uint64_t hash = text.size() * kMix;
-  const auto mix = [&](std::uint64_t word) {
-    hash = (hash ^ word) * kMix;
-    hash ^= hash >> 29U;
-  };
+  const auto mix = [&](std::uint64_t word) { hash = scrambled(hash ^ word); };
   if (text.size() < sizeof(std::uint64_t)) {
     std::uint64_t word = 0;
     for (const char c : text) word = (word << 8U) | static_cast<unsigned char>(c);
@@ -195,7 +202,7 @@ class OrderedMap {
     if constexpr (std::is_same_v<Key, std::string>) {
       return key_detail::text_hash(key);
     } else {
-      return std::hash<KeyView>{}(key) * 0x9E3779B97F4A7C15ULL >> 7U;
+      return key_detail::scrambled(std::hash<KeyView>{}(key));
     }
   }
 

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "game/src/simulation/campaign/campaign.hpp"
 #include "game/tests/support/random_play.hpp"
 
 namespace game::test {
@@ -160,6 +161,47 @@ TEST(Roster, FirstEntryOfAnIdDecidesItsClass) {
   }
   play.battle().roster[0].unit_class = UnitClass::Heiress;
   EXPECT_EQ(class_of(play.battle(), kP1), UnitClass::Heiress);
+}
+
+TEST(CombatAISystem, RoleOfAnIdIsItsFirstEntrysAfterCopiesAndMerges) {
+  systems::CombatAISystem ai;
+  for (int n = 0; n < 40; ++n) {
+    ai.pack_roles.emplace_back(fmt::format("guard-{}", n % 30), n % 4 == 0 ? PackRole::Pressure : PackRole::Flank);
+  }
+  EXPECT_EQ(ai.role_of("guard-2"), PackRole::Flank);  // entry 32 says pressure
+  EXPECT_EQ(ai.role_of("guard-31"), std::nullopt);
+
+  systems::CombatAISystem copy;
+  copy.pack_roles.assign(40, {"other", PackRole::Flank});
+  EXPECT_EQ(copy.role_of("other"), PackRole::Flank);
+  copy = ai;
+  EXPECT_EQ(copy.role_of("other"), std::nullopt);
+  EXPECT_EQ(copy.role_of("guard-29"), PackRole::Flank);
+
+  ai.merge_repeated_roles();  // guard-2 keeps its place and takes the role of entry 32
+  ASSERT_EQ(ai.pack_roles.size(), 30U);
+  EXPECT_EQ(ai.role_of("guard-2"), PackRole::Pressure);
+  EXPECT_EQ(ai.pack_roles[2].first, "guard-2");
+}
+
+TEST(PvpPlayers, ListedPlayersAreFoundAfterTheListChanges) {
+  Play play;
+  std::vector<std::string> players;
+  for (int n = 0; n < 40; ++n) players.push_back(fmt::format("p{}", n));
+  set_pvp_players(play.battle(), players);
+  EXPECT_TRUE(is_pvp_player(play.battle(), "p39"));
+  EXPECT_FALSE(is_pvp_player(play.battle(), "q39"));
+
+  for (std::string& id : players) id[0] = 'q';
+  set_pvp_players(play.battle(), players);  // as many as before
+  EXPECT_TRUE(is_pvp_player(play.battle(), "q39"));
+  EXPECT_FALSE(is_pvp_player(play.battle(), "p39"));
+
+  GameSimulationState earlier = play.state();
+  earlier.pvp_player_ids.resize(10);
+  play.sim().load_state(earlier);
+  EXPECT_TRUE(is_pvp_player(play.battle(), "q9"));
+  EXPECT_FALSE(is_pvp_player(play.battle(), "q10"));
 }
 
 }  // namespace
