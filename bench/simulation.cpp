@@ -1,49 +1,14 @@
 // What prediction pays in every frame: a tick, a save, and now and then a rollback of the whole history.
 #include <benchmark/benchmark.h>
 
+#include "bench/recording.hpp"
 #include "game/src/simulation/combat/loadout.hpp"
-#include "game/src/simulation/combat/verbs.hpp"
 #include "game/tests/support/counted_new.hpp"
-#include "game/tests/support/random_play.hpp"
 #include "game/tests/support/small_campaign.hpp"
 #include "protocol/src/frame_builder.hpp"
 
 namespace game::test {
 namespace {
-
-constexpr int kHistoryTicks = 12;
-constexpr int kScenes = 16;  // stretches of one fight, so that no single moment decides the figure
-
-struct Stretch {
-  GameSimulationState start;
-  std::vector<std::vector<InputSnapshot>> inputs;
-};
-
-struct Recording {
-  GameSimulation sim;
-  std::vector<Stretch> stretches;
-};
-
-// Everyone mashes. Frozen ticks cost next to nothing, so no stretch has one.
-Recording record(Play play, void (*sustain)(Battle&)) {
-  for (const Tavrin& unit : play.battle().roster) play.give_nodes(unit.id, {});
-  Recording recording{play.sim(), {}};
-  Battle& battle = recording.sim.battle();
-  Masher masher(7);
-  while (recording.stretches.size() < kScenes) {
-    Stretch stretch{recording.sim.save_state(), {}};
-    bool froze = false;
-    for (int tick = 0; tick < 4 * kHistoryTicks; ++tick) {
-      stretch.inputs.push_back(masher.inputs(battle));
-      sustain(battle);
-      recording.sim.tick(stretch.inputs.back());
-      froze |= battle.state.super_freeze_frames > 0;
-    }
-    stretch.inputs.resize(kHistoryTicks);
-    if (!froze) recording.stretches.push_back(std::move(stretch));
-  }
-  return recording;
-}
 
 // Four players at close quarters, with this many further rounds kept in flight.
 Recording busy_battle(std::int64_t extra_rounds) {

@@ -40,14 +40,21 @@ Point proj_pos(const Battle& battle, std::string_view unit_id) {
 }
 
 std::optional<UnitClass> class_of(const Battle& battle, std::string_view unit_id) {
+  constexpr std::size_t kSearchedUpTo = 16;  // units; below this a search costs less than hashing the id
+  if (battle.roster.size() >= kSearchedUpTo && battle.roster_placed == battle.roster.size()) {
+    const std::size_t* place = battle.roster_places.find(unit_id);
+    return place ? std::optional(battle.roster[*place].unit_class) : std::nullopt;
+  }
   for (const Tavrin& unit : battle.roster) {
-    if (unit.id == unit_id) return unit.unit_class;
+    if (utils::key_detail::same_text(unit.id, unit_id)) return unit.unit_class;
   }
   return std::nullopt;
 }
 
 bool is_pvp_player(const Battle& battle, std::string_view unit_id) {
-  return lists(battle.state.pvp_player_ids, unit_id);
+  const std::vector<std::string>& ids = battle.state.pvp_player_ids;
+  return battle.state.pvp_player_places.first(std::span<const std::string>(ids), unit_id, std::identity{},
+                                              [](const std::string&) { return true; }) < ids.size();
 }
 
 bool same_team(const Battle& battle, std::string_view a, std::string_view b) {

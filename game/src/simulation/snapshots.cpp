@@ -106,6 +106,8 @@ void GameSimulation::load_state(const GameSimulationState& snapshot) {
       .taking_dungeon(takes_dungeon)
       .taking_campaign(snapshot.pvp_campaign.has_value())
       .assign();
+  // The places follow the list only while it grows; the loaded list may be another of the same length.
+  state.pvp_player_places = {};
 
   if (snapshot.is_complete) {
     static_cast<UnsentState&>(state) = snapshot;

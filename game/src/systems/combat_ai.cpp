@@ -61,11 +61,11 @@ Point center_of(const Obstacle& obstacle) {
 }
 
 void assign_role(CombatAISystem& system, const std::string& fighter_id, PackRole role) {
-  const auto entry = std::ranges::find(system.pack_roles, fighter_id, &std::pair<std::string, PackRole>::first);
-  if (entry == system.pack_roles.end()) {
+  const std::size_t at = system.place_of(fighter_id);
+  if (at == system.pack_roles.size()) {
     system.pack_roles.emplace_back(fighter_id, role);
   } else {
-    entry->second = role;
+    system.pack_roles[at].second = role;
   }
 }
 
@@ -441,11 +441,15 @@ CombatAIResult CombatAISystem::update(std::span<Fighter* const> fighters, const 
   return result;
 }
 
+std::size_t CombatAISystem::place_of(std::string_view fighter_id) const {
+  using Entry = std::pair<std::string, PackRole>;
+  return role_places.first(std::span<const Entry>(pack_roles), fighter_id, &Entry::first,
+                           [](const Entry&) { return true; });
+}
+
 std::optional<PackRole> CombatAISystem::role_of(std::string_view fighter_id) const {
-  for (const auto& [id, role] : pack_roles) {
-    if (id == fighter_id) return role;
-  }
-  return std::nullopt;
+  const std::size_t at = place_of(fighter_id);
+  return at < pack_roles.size() ? std::optional(pack_roles[at].second) : std::nullopt;
 }
 
 void CombatAISystem::merge_repeated_roles() {

@@ -8,6 +8,7 @@
 #include "game/src/types/arena.hpp"
 #include "game/src/types/campaign_ids.hpp"
 #include "game/src/types/fighter.hpp"
+#include "game/src/utils/list_places.hpp"
 #include "game/src/utils/ordered_map.hpp"
 #include "game/src/utils/random.hpp"
 
@@ -82,10 +83,13 @@ struct CombatAIResult {
 struct CombatAISystem {
   std::vector<std::pair<std::string, PackRole>> pack_roles{};  // by fighter id; the dead keep their entries
   double pack_swap_timer = 0.0;                                // ms until the pressure role moves on
+  utils::ListPlaces role_places{};                             // in memory only
 
   // `fighters` are those that may act, in roster order, which is also the order of the random draws.
   CombatAIResult update(std::span<Fighter* const> fighters, const CombatAIView& view, double dt_ms, SeededRng& rng);
   std::optional<PackRole> role_of(std::string_view fighter_id) const;
+  // The position of the id's first entry in `pack_roles`, or its size.
+  std::size_t place_of(std::string_view fighter_id) const;
   // For a list that came from outside: an id given twice keeps its first place and takes its last role.
   void merge_repeated_roles();
 

@@ -18,10 +18,9 @@ Fighter& EnemySystem::add_fighter(FighterDef def, Point at) {
 }
 
 const Fighter* EnemySystem::find_active(std::string_view id) const {
-  for (const Fighter& fighter : fighters) {
-    if (fighter.active && fighter.id == id) return &fighter;
-  }
-  return nullptr;
+  const std::size_t at = places.first(std::span<const Fighter>(fighters), id, &Fighter::id,
+                                      [](const Fighter& fighter) { return fighter.active; });
+  return at < fighters.size() ? &fighters[at] : nullptr;
 }
 
 Fighter* EnemySystem::find_active(std::string_view id) {

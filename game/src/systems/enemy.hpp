@@ -3,12 +3,14 @@
 
 #include "game/src/json/schema.hpp"
 #include "game/src/types/fighter.hpp"
+#include "game/src/utils/list_places.hpp"
 
 namespace game::systems {
 
 struct EnemySystem {
   std::vector<Fighter> fighters{};
   std::uint64_t next_enemy_id = 0;  // only carried for the server
+  utils::ListPlaces places{};       // in memory only
 
   Fighter& add_fighter(FighterDef def, Point at);
   // The first living fighter with the id, or null.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/src/utils/arithmetic.hpp"
+#include "game/src/utils/ordered_map.hpp"
 
 namespace game::systems {
 namespace {
@@ -23,13 +24,15 @@ bool is_frozen(const MeleeAttack& swing) { return swing.frozen; }
 bool is_running(const MeleeAttack& swing) { return swing.active && !swing.frozen; }
 
 auto* first_of(auto&& swings, std::string_view id, bool (*wanted)(const MeleeAttack&)) {
-  const auto found =
-      std::ranges::find_if(swings, [&](const MeleeAttack& swing) { return wanted(swing) && swing.source_id == id; });
+  const auto found = std::ranges::find_if(swings, [&](const MeleeAttack& swing) {
+    return wanted(swing) && utils::key_detail::same_text(swing.source_id, id);
+  });
   return found == std::ranges::end(swings) ? nullptr : &*found;
 }
 
 bool has_hit(const MeleeAttack& swing, const std::string& id) {
-  return std::ranges::find(swing.hit_ids, id) != swing.hit_ids.end();
+  return std::ranges::any_of(swing.hit_ids,
+                             [&](const std::string& hit) { return utils::key_detail::same_text(hit, id); });
 }
 
 double progress(const MeleeAttack& swing) { return swing.elapsed / swing.duration; }
@@ -62,7 +65,9 @@ bool touches(const MeleeAttack& swing, const MeleeTarget& target) {
 void add_hits(MeleeAttack& swing, std::span<const MeleeTarget> targets, std::vector<MeleeHitResult>& hits) {
   if (swing.hit_after_progress && *swing.hit_after_progress > progress(swing)) return;
   for (const MeleeTarget& target : targets) {
-    if (target.id == swing.source_id || has_hit(swing, target.id) || !touches(swing, target)) continue;
+    if (utils::key_detail::same_text(target.id, swing.source_id) || has_hit(swing, target.id) ||
+        !touches(swing, target))
+      continue;
     swing.hit_ids.push_back(target.id);
     hits.push_back(
         {swing.source_id, target.id, swing.id, swing.damage, std::atan2(target.y - swing.y, target.x - swing.x)});

@@ -30,6 +30,7 @@
 #include "game/src/types/class_state/vampire.hpp"
 #include "game/src/types/class_state/witch.hpp"
 #include "game/src/types/events.hpp"
+#include "game/src/utils/list_places.hpp"
 #include "game/src/utils/ordered_map.hpp"
 #include "game/src/utils/random.hpp"
 
@@ -170,6 +171,7 @@ struct GameSimulationState : UnsentState {
 
   std::uint32_t super_freeze_frames = 0;
   std::vector<std::string> pvp_player_ids;  // two or more turn the player-against-player rules on
+  utils::ListPlaces pvp_player_places;      // in memory only; a new list of players starts it again
   OrderedMap<bool> player_space_held;
   std::uint32_t pre_round_countdown = kPreRoundTicks;  // ticks
   bool battle_ended = false;

@@ -2,9 +2,17 @@
 //
 // It is a flat vector: a battle holds about eighty, nearly all empty or tiny, and copies them every tick. Any insertion
 // or removal invalidates references, so copy an id or record before calling something that may change its map.
+//
+// A map of many entries also keeps a hash table of their positions, so that finding one does not grow with their
+// number. It is part of the map's value: a copy carries it, and every change of the entries keeps it right. Keys are
+// never changed in place.
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -16,6 +24,61 @@
 #include "game/src/namespaces.hpp"
 
 namespace game::utils {
+
+namespace key_detail {
+
+[[gnu::always_inline]] inline std::uint64_t word_at(std::string_view text, std::size_t at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, text.data() + at, sizeof word);
+  return word;
+}
+
+// Ids are short and tend to differ in their last characters ("p1", "p2"), so those are compared first.
+[[gnu::always_inline]] inline bool same_text(std::string_view a, std::string_view b) {
+  const std::size_t size = a.size();
+  if (size != b.size()) return false;
+  if (size < sizeof(std::uint64_t)) {
+    for (std::size_t i = size; i-- > 0;) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  const std::size_t last = size - sizeof(std::uint64_t);
+  if (word_at(a, last) != word_at(b, last)) return false;
+  for (std::size_t at = 0; at < last; at += sizeof(std::uint64_t)) {
+    if (word_at(a, at) != word_at(b, at)) return false;
+  }
+  return true;
+}
+
+// Spreads every bit of the number over all the bits of the result.
+inline std::uint64_t scrambled(std::uint64_t hash) {
+  hash ^= hash >> 33U;
+  hash *= 0xFF51AFD7ED558CCDULL;
+  hash ^= hash >> 33U;
+  hash *= 0xC4CEB9FE1A85EC53ULL;
+  hash ^= hash >> 33U;
+  return hash;
+}
+
+// Every character counts, eight at a time.
+inline std::size_t text_hash(std::string_view text) {
+  constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t hash = text.size() * kMix;
+  const auto mix = [&](std::uint64_t word) { hash = scrambled(hash ^ word); };
+  if (text.size() < sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    for (const char c : text) word = (word << 8U) | static_cast<unsigned char>(c);
+    mix(word);
+    return hash;
+  }
+  const std::size_t last = text.size() - sizeof(std::uint64_t);
+  for (std::size_t at = 0; at < last; at += sizeof(std::uint64_t)) mix(word_at(text, at));
+  mix(word_at(text, last));
+  return hash;
+}
+
+}  // namespace key_detail
 
 template <class Value, class Key = std::string>
 class OrderedMap {
@@ -32,13 +95,15 @@ class OrderedMap {
   static OrderedMap from_distinct(std::vector<Entry> entries) {
     OrderedMap map;
     map.entries_ = std::move(entries);
+    map.reindex();
     return map;
   }
 
-  // Null when the key is absent.
+  // Null when the key is absent. Of equal keys, which only `from_distinct` can be given, the first counts.
   const Value* find(KeyView key) const {
+    if (!slots_.empty()) return hashed_find(key);
     for (const Entry& entry : entries_) {
-      if (entry.first == key) return &entry.second;
+      if (same_key(entry.first, key)) return &entry.second;
     }
     return nullptr;
   }
@@ -72,13 +137,13 @@ class OrderedMap {
   // Removal keeps the order of the rest.
   bool erase(KeyView key) { return take(key).has_value(); }
   std::optional<Value> take(KeyView key) {
-    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
-      if (entry->first != key) continue;
-      std::optional<Value> value(std::move(entry->second));
-      entries_.erase(entry);
-      return value;
-    }
-    return std::nullopt;
+    const std::size_t at = position_of(key);
+    if (at == entries_.size()) return std::nullopt;
+    const auto entry = entries_.begin() + static_cast<std::ptrdiff_t>(at);
+    std::optional<Value> value(std::move(entry->second));
+    entries_.erase(entry);
+    if (!slots_.empty()) reindex();
+    return value;
   }
 
   // Calls `keep(key, value)` once for each entry, in order; it may change the value but not this map.
@@ -90,7 +155,9 @@ class OrderedMap {
       if (&*kept != &entry) *kept = std::move(entry);
       ++kept;
     }
+    if (kept == entries_.end()) return;
     entries_.erase(kept, entries_.end());
+    if (!slots_.empty()) reindex();
   }
 
   // A copy, safe to walk while the map changes.
@@ -101,7 +168,10 @@ class OrderedMap {
     return keys;
   }
 
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    slots_.clear();
+  }
   bool empty() const { return entries_.empty(); }
   std::size_t size() const { return entries_.size(); }
   auto begin() { return entries_.begin(); }
@@ -118,9 +188,76 @@ class OrderedMap {
   }
 
  private:
-  Value& append(KeyView key, Value value) { return entries_.emplace_back(Key(key), std::move(value)).second; }
+  // Below this, comparing every key is cheaper than hashing one.
+  static constexpr std::size_t kIndexedFrom = 16;
+
+  [[gnu::always_inline]] static bool same_key(const Key& key, KeyView other) {
+    if constexpr (std::is_same_v<Key, std::string>) {
+      return key_detail::same_text(key, other);
+    } else {
+      return key == other;
+    }
+  }
+  static std::size_t hash_of(KeyView key) {
+    if constexpr (std::is_same_v<Key, std::string>) {
+      return key_detail::text_hash(key);
+    } else {
+      return key_detail::scrambled(std::hash<KeyView>{}(key));
+    }
+  }
+
+  // The entry's position, or the size when there is none.
+  std::size_t position_of(KeyView key) const {
+    if (slots_.empty()) {
+      for (std::size_t at = 0; at < entries_.size(); ++at) {
+        if (same_key(entries_[at].first, key)) return at;
+      }
+      return entries_.size();
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash_of(key) & mask;; slot = (slot + 1) & mask) {
+      const std::uint32_t taken = slots_[slot];
+      if (taken == 0) return entries_.size();
+      if (same_key(entries_[taken - 1].first, key)) return taken - 1;
+    }
+  }
+
+  [[gnu::noinline]] const Value* hashed_find(KeyView key) const {
+    const std::size_t at = position_of(key);
+    return at < entries_.size() ? &entries_[at].second : nullptr;
+  }
+
+  // Open addressing with linear probing: 0 is a free slot, any other number the position of an entry plus one.
+  void place(std::size_t at) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hash_of(entries_[at].first) & mask;
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+      if (same_key(entries_[slots_[slot] - 1].first, entries_[at].first)) return;  // the first of equal keys counts
+    }
+    slots_[slot] = static_cast<std::uint32_t>(at + 1);
+  }
+
+  // At most half of the slots are taken.
+  void reindex() {
+    slots_.clear();
+    if (entries_.size() < kIndexedFrom) return;
+    slots_.resize(std::bit_ceil(2 * entries_.size()));
+    for (std::size_t at = 0; at < entries_.size(); ++at) place(at);
+  }
+
+  Value& append(KeyView key, Value value) {
+    Value& added = entries_.emplace_back(Key(key), std::move(value)).second;
+    if (entries_.size() < kIndexedFrom) return added;
+    if (2 * entries_.size() > slots_.size()) {
+      reindex();
+    } else {
+      place(entries_.size() - 1);
+    }
+    return added;
+  }
 
   std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // empty below `kIndexedFrom` entries
 };
 
 // Takes `elapsed` off every timer and drops those that reach zero.

@@ -66,6 +66,7 @@ void seat_teams(Battle& battle, const PvpCampaignConfig& config) {
 
 void set_pvp_players(Battle& battle, std::vector<std::string> player_ids) {
   battle.state.pvp_player_ids = std::move(player_ids);
+  battle.state.pvp_player_places = {};
 }
 
 void set_pvp_campaign_mode(Battle& battle, PvpCampaignConfig config) {

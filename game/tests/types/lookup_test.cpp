@@ -1,0 +1,208 @@
+// Finding by id must give what a search from the front gives, however the list got to be what it is.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "game/src/simulation/campaign/campaign.hpp"
+#include "game/tests/support/random_play.hpp"
+
+namespace game::test {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, int>>;
+
+const int* searched(const Entries& entries, std::string_view key) {
+  for (const auto& [id, value] : entries) {
+    if (id == key) return &value;
+  }
+  return nullptr;
+}
+
+testing::AssertionResult agrees(const OrderedMap<int>& map, const Entries& expected,
+                                const std::vector<std::string>& keys) {
+  if (!std::ranges::equal(map, expected)) return testing::AssertionFailure() << "the order differs";
+  for (const std::string& key : keys) {
+    const int* found = map.find(key);
+    const int* wanted = searched(expected, key);
+    if ((found == nullptr) != (wanted == nullptr) || (found && *found != *wanted)) {
+      return testing::AssertionFailure() << key << " is " << (found ? "found" : "missing");
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// Long runs of insertions take the map well past the size at which it starts hashing, and removals back below it.
+TEST(OrderedMap, FindsWhatASearchFindsThroughEveryKindOfChange) {
+  std::vector<std::string> keys;
+  for (int n = 0; n < 150; ++n)
+    keys.push_back(n % 3 == 0 ? fmt::format("p{}", n) : fmt::format("pve_plaza_{}_{}", n, n));
+  keys.emplace_back("");
+  std::mt19937 random(5);
+  const auto any_key = [&] { return keys[random() % keys.size()]; };
+
+  OrderedMap<int> map;
+  Entries expected;
+  for (int step = 0; step < 3000; ++step) {
+    const std::uint32_t kind = random() % 100;
+    const int value = static_cast<int>(random() % 1000);
+    if (kind < 55) {
+      const std::string key = any_key();
+      map.insert(key, value);
+      if (int* present = const_cast<int*>(searched(expected, key))) {
+        *present = value;
+      } else {
+        expected.emplace_back(key, value);
+      }
+    } else if (kind < 75) {
+      const std::string key = any_key();
+      const int* present = searched(expected, key);
+      const std::optional<int> wanted = present ? std::optional(*present) : std::nullopt;
+      ASSERT_EQ(map.take(key), wanted);
+      std::erase_if(expected, [&](const auto& entry) { return entry.first == key; });
+    } else if (kind < 85) {
+      const int odd = static_cast<int>(random() % 2);
+      map.retain([&](const std::string&, int& kept) { return kept % 2 != odd; });
+      std::erase_if(expected, [&](const auto& entry) { return entry.second % 2 == odd; });
+    } else if (kind < 93) {
+      OrderedMap<int> copy;
+      copy.insert("stale", 1);
+      copy = map;  // into a map that had an index of its own
+      map = OrderedMap<int>(copy);
+    } else if (kind < 99) {
+      map = OrderedMap<int>::from_distinct({expected.begin(), expected.end()});
+    } else {
+      map.clear();
+      expected.clear();
+    }
+    ASSERT_TRUE(agrees(map, expected, keys)) << "after step " << step << " of kind " << kind;
+  }
+}
+
+TEST(OrderedMap, FirstOfEqualKeysCountsWhenAdopted) {
+  Entries entries;
+  for (int n = 0; n < 40; ++n) entries.emplace_back(fmt::format("u{}", n % 20), n);
+  const OrderedMap<int> map = OrderedMap<int>::from_distinct({entries.begin(), entries.end()});
+  for (int n = 0; n < 20; ++n) EXPECT_EQ(map.value_or(fmt::format("u{}", n), -1), n);
+}
+
+TEST(OrderedMap, FindsNumberKeys) {
+  OrderedMap<int, std::uint64_t> frames;
+  for (std::uint64_t frame = 0; frame < 100; ++frame) frames.insert(frame * 64, static_cast<int>(frame));
+  frames.retain([](std::uint64_t frame, int&) { return frame % 128 != 0; });
+  for (std::uint64_t frame = 0; frame < 100; ++frame) {
+    EXPECT_EQ(frames.value_or(frame * 64, -1), frame % 2 == 0 ? -1 : static_cast<int>(frame)) << frame;
+  }
+}
+
+FighterDef named(const std::string& id) { return brawler_def(id); }
+
+// Forty fighters; "twin" is the fifth, the twentieth and the last, and the first of them is dead.
+Play crowd() {
+  Play play;
+  for (int n = 0; n < 40; ++n) {
+    const bool twin = n == 4 || n == 19 || n == 39;
+    play.add_fighter(named(twin ? "twin" : fmt::format("brawler-{}", n)), {10.0 + n, 10.0});
+  }
+  play.state().enemies.fighters[4].active = false;
+  return play;
+}
+
+// The position of the fighter found, or -1.
+int found_at(const GameSimulationState& state, std::string_view id) {
+  const Fighter* fighter = state.enemies.find_active(id);
+  return fighter ? static_cast<int>(fighter - state.enemies.fighters.data()) : -1;
+}
+
+TEST(EnemySystem, FindsTheFirstLivingFighterOfAnIdAfterCopiesAndLoads) {
+  Play play = crowd();
+  GameSimulationState& state = play.state();
+  EXPECT_EQ(found_at(state, "twin"), 19);
+  EXPECT_EQ(found_at(state, "brawler-0"), 0);
+  EXPECT_EQ(found_at(state, "brawler-38"), 38);
+  EXPECT_EQ(found_at(state, "brawler-4"), -1);  // that place holds a twin
+  EXPECT_EQ(found_at(state, "nobody"), -1);
+
+  state.enemies.fighters[19].active = false;
+  EXPECT_EQ(found_at(state, "twin"), 39);
+  state.enemies.fighters[39].active = false;
+  EXPECT_EQ(found_at(state, "twin"), -1);
+  state.enemies.add_fighter(named("twin"), {});
+  EXPECT_EQ(found_at(state, "twin"), 40);
+
+  // A state of as many fighters but other ids, found in before the load.
+  Play other;
+  for (int n = 0; n < 41; ++n) other.add_fighter(named(fmt::format("guard-{}", n)), {});
+  EXPECT_EQ(found_at(other.state(), "guard-7"), 7);
+  other.sim().load_state(state);
+  EXPECT_EQ(found_at(other.state(), "guard-7"), -1);
+  EXPECT_EQ(found_at(other.state(), "twin"), 40);
+  EXPECT_EQ(found_at(other.state(), "brawler-12"), 12);
+
+  const GameSimulationState received = received_state(state_text(state));
+  EXPECT_EQ(found_at(received, "twin"), 40);
+  EXPECT_EQ(found_at(received, "brawler-30"), 30);
+
+  const GameSimulationState earlier = crowd().state();  // shorter, with the first twins alive
+  other.sim().load_state(earlier);
+  EXPECT_EQ(found_at(other.state(), "twin"), 19);
+}
+
+TEST(Roster, FirstEntryOfAnIdDecidesItsClass) {
+  Play play;
+  play.join(kP1, UnitClass::Witch, {100, 100});
+  for (int n = 0; n < 30; ++n) play.join(fmt::format("ally-{}", n), UnitClass::Star, {200, 200});
+  play.join(kP1, UnitClass::Vampire, {300, 300});
+  const GameSimulation copy = play.sim();
+  for (const Battle* battle : std::array<const Battle*, 2>{&play.battle(), &copy.battle()}) {
+    EXPECT_EQ(class_of(*battle, kP1), UnitClass::Witch);
+    EXPECT_EQ(class_of(*battle, "ally-29"), UnitClass::Star);
+    EXPECT_EQ(class_of(*battle, "ally-30"), std::nullopt);
+  }
+  play.battle().roster[0].unit_class = UnitClass::Heiress;
+  EXPECT_EQ(class_of(play.battle(), kP1), UnitClass::Heiress);
+}
+
+TEST(CombatAISystem, RoleOfAnIdIsItsFirstEntrysAfterCopiesAndMerges) {
+  systems::CombatAISystem ai;
+  for (int n = 0; n < 40; ++n) {
+    ai.pack_roles.emplace_back(fmt::format("guard-{}", n % 30), n % 4 == 0 ? PackRole::Pressure : PackRole::Flank);
+  }
+  EXPECT_EQ(ai.role_of("guard-2"), PackRole::Flank);  // entry 32 says pressure
+  EXPECT_EQ(ai.role_of("guard-31"), std::nullopt);
+
+  systems::CombatAISystem copy;
+  copy.pack_roles.assign(40, {"other", PackRole::Flank});
+  EXPECT_EQ(copy.role_of("other"), PackRole::Flank);
+  copy = ai;
+  EXPECT_EQ(copy.role_of("other"), std::nullopt);
+  EXPECT_EQ(copy.role_of("guard-29"), PackRole::Flank);
+
+  ai.merge_repeated_roles();  // guard-2 keeps its place and takes the role of entry 32
+  ASSERT_EQ(ai.pack_roles.size(), 30U);
+  EXPECT_EQ(ai.role_of("guard-2"), PackRole::Pressure);
+  EXPECT_EQ(ai.pack_roles[2].first, "guard-2");
+}
+
+TEST(PvpPlayers, ListedPlayersAreFoundAfterTheListChanges) {
+  Play play;
+  std::vector<std::string> players;
+  for (int n = 0; n < 40; ++n) players.push_back(fmt::format("p{}", n));
+  set_pvp_players(play.battle(), players);
+  EXPECT_TRUE(is_pvp_player(play.battle(), "p39"));
+  EXPECT_FALSE(is_pvp_player(play.battle(), "q39"));
+
+  for (std::string& id : players) id[0] = 'q';
+  set_pvp_players(play.battle(), players);  // as many as before
+  EXPECT_TRUE(is_pvp_player(play.battle(), "q39"));
+  EXPECT_FALSE(is_pvp_player(play.battle(), "p39"));
+
+  GameSimulationState earlier = play.state();
+  earlier.pvp_player_ids.resize(10);
+  play.sim().load_state(earlier);
+  EXPECT_TRUE(is_pvp_player(play.battle(), "q9"));
+  EXPECT_FALSE(is_pvp_player(play.battle(), "q10"));
+}
+
+}  // namespace
+}  // namespace game::test
