@@ -197,11 +197,17 @@ TEST(PvpPlayers, ListedPlayersAreFoundAfterTheListChanges) {
   EXPECT_TRUE(is_pvp_player(play.battle(), "q39"));
   EXPECT_FALSE(is_pvp_player(play.battle(), "p39"));
 
+  GameSimulationState received = play.state();
+  for (std::string& id : received.pvp_player_ids) id[0] = 'r';  // another list of the same length
+  play.sim().load_state(received);
+  EXPECT_TRUE(is_pvp_player(play.battle(), "r39"));
+  EXPECT_FALSE(is_pvp_player(play.battle(), "q39"));
+
   GameSimulationState earlier = play.state();
   earlier.pvp_player_ids.resize(10);
   play.sim().load_state(earlier);
-  EXPECT_TRUE(is_pvp_player(play.battle(), "q9"));
-  EXPECT_FALSE(is_pvp_player(play.battle(), "q10"));
+  EXPECT_TRUE(is_pvp_player(play.battle(), "r9"));
+  EXPECT_FALSE(is_pvp_player(play.battle(), "r10"));
 }
 
 }  // namespace
