@@ -72,7 +72,9 @@ void copy_value(OrderedMap<Value, Key>& to, const OrderedMap<Value, Key>& from) 
 // How many members an aggregate has: the most initialisers that it takes.
 struct AnyMember {
   template <class Member>
-  operator Member() const;  // NOLINT(google-explicit-constructor): stands in for any member
+  operator Member() const {  // implicit, to stand in for a member of any type
+    return Member{};
+  }
 };
 template <class Record, class... Members>
 consteval std::size_t count_members() {
