@@ -1,10 +1,142 @@
+#include <cstddef>
+#include <cstring>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "game/src/simulation/game_simulation.hpp"
 #include "game/src/simulation/specials/rays.hpp"
 
 namespace game::simulation {
 namespace {
+
+// The copies below give the same values as plain assignment, and only save the work that assignment spends on ids and
+// on the records of the rounds in flight, which make up most of a state.
+
+// Texts of the same length are copied in place: nearly every id is short, and its slot already holds one of its length.
+constexpr std::size_t kShortText = 16;
+void copy_value(std::string& to, const std::string& from) {
+  if (to.size() != from.size()) {
+    to = from;
+    return;
+  }
+  char* out = to.data();
+  const char* in = from.data();
+  if (from.size() > kShortText) {
+    std::memcpy(out, in, from.size());
+    return;
+  }
+  for (std::size_t i = 0; i < from.size(); ++i) out[i] = in[i];
+}
+
+template <class Value>
+void copy_value(Value& to, const Value& from);
+template <class Value>
+void copy_value(std::optional<Value>& to, const std::optional<Value>& from);
+template <class First, class Second>
+void copy_value(std::pair<First, Second>& to, const std::pair<First, Second>& from);
+template <class Value>
+void copy_value(std::vector<Value>& to, const std::vector<Value>& from);
+template <class Value, class Key>
+void copy_value(OrderedMap<Value, Key>& to, const OrderedMap<Value, Key>& from);
+
+template <class Value>
+void copy_value(std::optional<Value>& to, const std::optional<Value>& from) {
+  if (to && from) {
+    copy_value(*to, *from);
+  } else {
+    to = from;
+  }
+}
+
+template <class First, class Second>
+void copy_value(std::pair<First, Second>& to, const std::pair<First, Second>& from) {
+  copy_value(to.first, from.first);
+  copy_value(to.second, from.second);
+}
+
+// Each element is copied into the one in its place; what is beyond the slot's length is copied as a whole.
+template <class Value>
+void copy_value(std::vector<Value>& to, const std::vector<Value>& from) {
+  const std::size_t shared = std::min(to.size(), from.size());
+  if (shared < to.size()) to.erase(to.begin() + static_cast<std::ptrdiff_t>(shared), to.end());
+  for (std::size_t i = 0; i < shared; ++i) copy_value(to[i], from[i]);
+  if (shared < from.size()) to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(shared), from.end());
+}
+
+template <class Value, class Key>
+void copy_value(OrderedMap<Value, Key>& to, const OrderedMap<Value, Key>& from) {
+  to.copy_entries_from(from, [](auto& to_entry, const auto& from_entry) { copy_value(to_entry, from_entry); });
+}
+
+// How many members an aggregate has: the most initialisers that it takes.
+struct AnyMember {
+  template <class Member>
+  operator Member() const {  // implicit, to stand in for a member of any type
+    return Member{};
+  }
+};
+template <class Record, class... Members>
+consteval std::size_t count_members() {
+  if constexpr (requires { Record{Members{}..., AnyMember{}}; }) {
+    return count_members<Record, Members..., AnyMember>();
+  } else {
+    return sizeof...(Members);
+  }
+}
+
+// Copies a record as its table lists its members. Only for records whose table lists every member.
+template <class Record>
+class TableCopy {
+ public:
+  TableCopy(Record& to, const Record& from) : to_(to), from_(from) {}
+  void record(std::string_view /*name*/) {}
+  template <class Member>
+  void required(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
+    copy(member);
+  }
+  template <class Member>
+  void optional(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
+    copy(member);
+  }
+  template <class Member>
+  void optional_slot(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
+    copy(member);
+  }
+  template <class Member>
+  void defaulted(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
+    copy(member);
+  }
+
+ private:
+  template <class Member>
+  void copy(Member Record::* member) {
+    copy_value(to_.*member, from_.*member);
+  }
+
+  Record& to_;
+  const Record& from_;
+};
+
+// These records' tables list all of their members. A member added to one of them stops the build here until it is in
+// its table too, rather than going missing from snapshots.
+static_assert(count_members<FriendlyProjectile>() == 19, "list the new member in the table, then count it here");
+static_assert(count_members<SkillBuild>() == 3, "list the new member in the table, then count it here");
+static_assert(count_members<SlottedAugments>() == 7, "list the new member in the table, then count it here");
+
+template <class Value>
+constexpr bool kCopiedByTable = std::is_same_v<Value, FriendlyProjectile> || std::is_same_v<Value, SkillBuild> ||
+                                std::is_same_v<Value, SlottedAugments>;
+
+template <class Value>
+void copy_value(Value& to, const Value& from) {
+  if constexpr (kCopiedByTable<Value>) {
+    TableCopy<Value> copy(to, from);
+    Value::describe(copy);
+  } else {
+    to = from;
+  }
+}
 
 // Assigns the members that a state sends, as its JSON table lists them, one by one. The dungeon and the campaign part
 // are left alone unless taken. Each assignment reuses what the member already holds, so copying into a state of the
@@ -52,7 +184,7 @@ class SentMembers {
     if constexpr (std::is_same_v<Member, decltype(GameSimulationState::pvp_campaign)>) {
       if (member == &GameSimulationState::pvp_campaign && !takes_campaign_) return;
     }
-    to_.*member = from_.*member;
+    copy_value(to_.*member, from_.*member);
   }
 
   const GameSimulationState& from_;
@@ -85,8 +217,8 @@ void GameSimulation::save_state(GameSimulationState& slot) const {
   slot.saved_skill_builds.resize(battle_.unit_configs.size());
   auto saved = slot.saved_skill_builds.begin();
   for (const auto& [unit_id, config] : battle_.unit_configs) {
-    saved->first = unit_id;
-    saved->second = config.skill_build;
+    copy_value(saved->first, unit_id);
+    copy_value(saved->second, config.skill_build);
     ++saved;
   }
 }

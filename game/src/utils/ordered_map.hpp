@@ -168,6 +168,21 @@ class OrderedMap {
     return keys;
   }
 
+  // Makes this map hold what `other` holds, in its order, each entry by `copy(to, from)` into the entry already in its
+  // place, so that the room both keys and values hold is reused.
+  template <class Copy>
+  void copy_entries_from(const OrderedMap& other, Copy copy) {
+    const std::size_t shared = std::min(entries_.size(), other.entries_.size());
+    if (shared < entries_.size())
+      entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(shared), entries_.end());
+    for (std::size_t i = 0; i < shared; ++i) copy(entries_[i], other.entries_[i]);
+    if (shared < other.entries_.size()) {
+      entries_.insert(entries_.end(), other.entries_.begin() + static_cast<std::ptrdiff_t>(shared),
+                      other.entries_.end());
+    }
+    slots_ = other.slots_;  // the same keys in the same places
+  }
+
   void clear() {
     entries_.clear();
     slots_.clear();

@@ -88,6 +88,46 @@ TEST(Snapshot, ASaveIntoAUsedSlotAllocatesNothingAndALoadAlmostNothing) {
   }
 }
 
+// Rounds that differ from one slot to the next in number, in the lengths of their ids and in which members they hold.
+std::vector<FriendlyProjectile> rounds(int count, std::string_view owner, bool dressed) {
+  std::vector<FriendlyProjectile> made;
+  for (int i = 0; i < count; ++i) {
+    FriendlyProjectile& round = made.emplace_back(friendly_projectile(owner, {10.0 * i, 5.0}, 20.0, i, 3.0, 3.0));
+    if (!dressed) continue;
+    round.kind = i % 2 == 0 ? "semtex" : "a kind whose name is well past a short text";
+    round.stuck_to_id = kP2;
+    round.hit_ids = {kP2, std::string(40, 'h'), "d"};
+    round.dot_damage = 1.5;
+  }
+  return made;
+}
+
+TEST(Snapshot, ASlotThatHeldAnotherBattleHoldsExactlyTheOneSavedOrLoadedAfter) {
+  Play plain = Play::duel(UnitClass::Operator, UnitClass::Witch);
+  Play dressed = plain;
+  plain.state().friendly_projectiles = rounds(3, kP1, false);
+  dressed.state().friendly_projectiles = rounds(5, "an owner id longer than any short text", true);
+  dressed.battle().unit_configs[kP1].skill_build = skill_tree::default_build();
+  dressed.state().unit_fire_timers[kP1] = 40.0;
+  dressed.state().unit_fire_timers["a fire timer of a long-named unit"] = 80.0;
+  plain.state().unit_fire_timers[kP2] = 10.0;
+
+  for (auto [from, into] : {std::pair{&plain, &dressed}, std::pair{&dressed, &plain}}) {
+    SCOPED_TRACE(from == &plain ? "the smaller after the larger" : "the larger after the smaller");
+    const GameSimulationState wanted = from->sim().save_state();
+    GameSimulationState slot;
+    into->sim().save_state(slot);
+    from->sim().save_state(slot);
+    EXPECT_TRUE(slot == wanted);
+    EXPECT_EQ(state_text(slot), state_text(wanted)) << "the maps keep their order";
+
+    Play live = *into;
+    live.sim().load_state(wanted);
+    EXPECT_TRUE(live.sim().save_state() == wanted);
+    EXPECT_EQ(state_text(live.state()), state_text(from->state()));
+  }
+}
+
 TEST(Snapshot, AReceivedRayFindsItsMoveByIdOrIsDropped) {
   Play play = Play::practice(UnitClass::Operator);
   for (const char* id : {"witch_A", "operator_B", "support_A", ""}) {

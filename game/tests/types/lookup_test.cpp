@@ -64,11 +64,16 @@ TEST(OrderedMap, FindsWhatASearchFindsThroughEveryKindOfChange) {
       const int odd = static_cast<int>(random() % 2);
       map.retain([&](const std::string&, int& kept) { return kept % 2 != odd; });
       std::erase_if(expected, [&](const auto& entry) { return entry.second % 2 == odd; });
-    } else if (kind < 93) {
+    } else if (kind < 90) {
       OrderedMap<int> copy;
       copy.insert("stale", 1);
       copy = map;  // into a map that had an index of its own
       map = OrderedMap<int>(copy);
+    } else if (kind < 93) {
+      OrderedMap<int> slot;  // a snapshot slot that held other keys, more or fewer of them
+      for (int n = static_cast<int>(random() % 60); n > 0; --n) slot.insert(any_key() + "/old", n);
+      slot.copy_entries_from(map, [](auto& to, const auto& from) { to = from; });
+      map = std::move(slot);
     } else if (kind < 99) {
       map = OrderedMap<int>::from_distinct({expected.begin(), expected.end()});
     } else {
