@@ -26,8 +26,9 @@ struct BulletInfo {
   double vy = 0.0;
 };
 
+// Its id points into the unit list: it lives no longer than the call it is given to.
 struct PlayerTargetInfo {
-  std::string unit_id{};
+  std::string_view unit_id{};
   std::optional<TeamId> team{};
   double x = 0.0;
   double y = 0.0;
