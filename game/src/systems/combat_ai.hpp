@@ -45,8 +45,9 @@ struct CombatAIView {
   const OrderedMap<std::string>* garrison_team = nullptr;  // by fighter id; guards spare their own team
 };
 
+// Its id points into the fighter that it moves: it lives no longer than the fighter list is left as it is.
 struct AIMovement {
-  std::string fighter_id{};
+  std::string_view fighter_id{};
   double dir_x = 0.0;  // a unit vector
   double dir_y = 0.0;
   double speed_factor = 1.0;  // of the fighter's current speed
