@@ -64,9 +64,23 @@ void play(Battle& battle, std::span<const InputSnapshot> inputs) {
   update_combat(battle);
 }
 
-void report_fallen_fighters(Battle& battle, const std::vector<Target>& active_before) {
-  for (const Target& fighter : active_before) {
-    if (!active_fighter(battle, fighter.id)) battle.result.deaths.push_back(fighter.id);
+// Only the first `count` ids count; the rest keep their memory for the next tick.
+void note_active_fighters(const Battle& battle, std::vector<std::string>& ids, std::size_t& count) {
+  count = 0;
+  for (const Fighter& fighter : battle.state.enemies.fighters) {
+    if (!fighter.active) continue;
+    if (count < ids.size()) {
+      ids[count].assign(fighter.id);
+    } else {
+      ids.push_back(fighter.id);
+    }
+    ++count;
+  }
+}
+
+void report_fallen_fighters(Battle& battle, std::span<const std::string> active_before) {
+  for (const std::string& id : active_before) {
+    if (!active_fighter(battle, id)) battle.result.deaths.push_back(id);
   }
 }
 
@@ -75,7 +89,8 @@ void report_fallen_fighters(Battle& battle, const std::vector<Target>& active_be
 void GameSimulation::tick(std::span<const InputSnapshot> inputs) {
   GameSimulationState& state = battle_.state;
   battle_.result = {};
-  const std::vector<Target> active_before = fighter_targets(battle_);
+  std::size_t active_before = 0;
+  note_active_fighters(battle_, active_before_, active_before);
   state.sim_time_ms += kTickMs;
   state.frame_number = saturating_add(state.frame_number, 1);
 
@@ -95,7 +110,7 @@ void GameSimulation::tick(std::span<const InputSnapshot> inputs) {
     }
   }
 
-  report_fallen_fighters(battle_, active_before);
+  report_fallen_fighters(battle_, std::span(active_before_).first(active_before));
 }
 
 }  // namespace game::simulation

@@ -33,6 +33,7 @@ class GameSimulation {
 
  private:
   Battle battle_;
+  std::vector<std::string> active_before_;  // the ids of the fighters active as a tick began
 };
 
 }  // namespace game::simulation

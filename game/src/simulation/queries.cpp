@@ -8,15 +8,41 @@ bool lists(const std::vector<Value>& list, const auto& value) {
   return std::ranges::find(list, value) != list.end();
 }
 
-void append_players(const Battle& battle, std::string_view attacker_id, Teammates teammates,
-                    std::vector<Target>& targets) {
+// Visits each map entry that `player_targets` would list, in the same order.
+template <class Visit>
+void for_each_player(const Battle& battle, std::string_view attacker_id, Teammates teammates, Visit visit) {
   if (!is_pvp(battle)) return;
-  for (const auto& [id, body] : battle.state.projections.projections) {
+  for (const auto& entry : battle.state.projections.projections) {
+    const auto& [id, body] = entry;
     if (!body.is_deployed || id == attacker_id || !is_pvp_player(battle, id)) continue;
     if (teammates == Teammates::Spared && same_team(battle, attacker_id, id)) continue;
-    targets.push_back({id, position_of(body), TargetKind::Unit});
+    visit(entry);
   }
 }
+
+void append_players(const Battle& battle, std::string_view attacker_id, Teammates teammates,
+                    std::vector<Target>& targets) {
+  for_each_player(battle, attacker_id, teammates, [&](const auto& entry) {
+    targets.push_back({entry.first, position_of(entry.second), TargetKind::Unit});
+  });
+}
+
+// The nearest thing offered at most `range` away; the first of equals.
+template <class Thing>
+struct Nearest {
+  Point from;
+  double range;
+  const Thing* found = nullptr;
+  double found_distance = 0.0;
+
+  void consider(const Thing& thing, Point at) {
+    const double away = distance(from, at);
+    if (away <= range && (!found || away < found_distance)) {
+      found = &thing;
+      found_distance = away;
+    }
+  }
+};
 
 }  // namespace
 
@@ -93,6 +119,7 @@ bool unit_has_skill(const Battle& battle, std::string_view unit_id, std::string_
 
 std::vector<Target> fighter_targets(const Battle& battle) {
   std::vector<Target> targets;
+  targets.reserve(battle.state.enemies.fighters.size());
   for (const Fighter& fighter : battle.state.enemies.fighters) {
     if (fighter.active) targets.push_back({fighter.id, fighter.position(), TargetKind::Fighter});
   }
@@ -135,21 +162,25 @@ std::vector<Target> opponents(const Battle& battle, std::string_view unit_id) {
 }
 
 std::optional<Target> nearest_target(const std::vector<Target>& targets, Point from, double range) {
-  const Target* nearest = nullptr;
-  double nearest_distance = 0.0;
-  for (const Target& target : targets) {
-    const double away = distance(from, target.at);
-    if (away <= range && (!nearest || away < nearest_distance)) {
-      nearest = &target;
-      nearest_distance = away;
-    }
-  }
-  return nearest ? std::optional(*nearest) : std::nullopt;
+  Nearest<Target> nearest{from, range};
+  for (const Target& target : targets) nearest.consider(target, target.at);
+  return nearest.found ? std::optional(*nearest.found) : std::nullopt;
 }
 
+// Walks the lists in place: copying every target to keep one costs more than the search.
 std::optional<Target> nearest_opposing(const Battle& battle, std::string_view unit_id, Point from, double range) {
-  if (auto fighter = nearest_target(fighter_targets(battle), from, range)) return fighter;
-  return nearest_target(player_targets(battle, unit_id, Teammates::Spared), from, range);
+  Nearest<Fighter> fighter{from, range};
+  for (const Fighter& candidate : battle.state.enemies.fighters) {
+    if (candidate.active) fighter.consider(candidate, candidate.position());
+  }
+  if (fighter.found) return Target{fighter.found->id, fighter.found->position(), TargetKind::Fighter};
+
+  using Entry = std::remove_cvref_t<decltype(*battle.state.projections.projections.begin())>;
+  Nearest<Entry> player{from, range};
+  for_each_player(battle, unit_id, Teammates::Spared,
+                  [&](const auto& entry) { player.consider(entry, position_of(entry.second)); });
+  if (player.found) return Target{player.found->first, position_of(player.found->second), TargetKind::Unit};
+  return std::nullopt;
 }
 
 }  // namespace game::simulation

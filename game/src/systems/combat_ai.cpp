@@ -433,6 +433,7 @@ CombatAIResult CombatAISystem::update(std::span<Fighter* const> fighters, const 
                                       SeededRng& rng) {
   rotate_pack_roles(*this, fighters, dt_ms);
   CombatAIResult result;
+  result.movements.reserve(fighters.size());
   for (Fighter* fighter : fighters) {
     if (!fighter->active || fighter->stagger_timer > 0.0 || fighter->is_stationary()) continue;
     enter_due_phases(*fighter);

@@ -26,8 +26,9 @@ struct BulletInfo {
   double vy = 0.0;
 };
 
+// Its id points into the unit list: it lives no longer than the call it is given to.
 struct PlayerTargetInfo {
-  std::string unit_id{};
+  std::string_view unit_id{};
   std::optional<TeamId> team{};
   double x = 0.0;
   double y = 0.0;
@@ -44,8 +45,9 @@ struct CombatAIView {
   const OrderedMap<std::string>* garrison_team = nullptr;  // by fighter id; guards spare their own team
 };
 
+// Its id points into the fighter that it moves: it lives no longer than the fighter list is left as it is.
 struct AIMovement {
-  std::string fighter_id{};
+  std::string_view fighter_id{};
   double dir_x = 0.0;  // a unit vector
   double dir_y = 0.0;
   double speed_factor = 1.0;  // of the fighter's current speed

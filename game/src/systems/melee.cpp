@@ -30,7 +30,7 @@ auto* first_of(auto&& swings, std::string_view id, bool (*wanted)(const MeleeAtt
   return found == std::ranges::end(swings) ? nullptr : &*found;
 }
 
-bool has_hit(const MeleeAttack& swing, const std::string& id) {
+bool has_hit(const MeleeAttack& swing, std::string_view id) {
   return std::ranges::any_of(swing.hit_ids,
                              [&](const std::string& hit) { return utils::key_detail::same_text(hit, id); });
 }
@@ -68,9 +68,9 @@ void add_hits(MeleeAttack& swing, std::span<const MeleeTarget> targets, std::vec
     if (utils::key_detail::same_text(target.id, swing.source_id) || has_hit(swing, target.id) ||
         !touches(swing, target))
       continue;
-    swing.hit_ids.push_back(target.id);
-    hits.push_back(
-        {swing.source_id, target.id, swing.id, swing.damage, std::atan2(target.y - swing.y, target.x - swing.x)});
+    swing.hit_ids.emplace_back(target.id);
+    hits.push_back({swing.source_id, std::string(target.id), swing.id, swing.damage,
+                    std::atan2(target.y - swing.y, target.x - swing.x)});
   }
 }
 

@@ -29,8 +29,9 @@ struct SwingStart {
   int swing_direction = 1;  // 1 or -1
 };
 
+// Its id points into the list that it was taken from, for the length of one update.
 struct MeleeTarget {
-  std::string id;
+  std::string_view id;
   double x = 0.0;
   double y = 0.0;
   double radius = 0.0;

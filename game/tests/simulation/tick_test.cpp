@@ -170,5 +170,25 @@ TEST(Targets, AFighterInRangeComesBeforeANearerPlayerAndTeammatesNever) {
   EXPECT_EQ(nearest(199), "none");
 }
 
+TEST(Targets, TheFirstOfEqualsWinsAndAnInactiveFighterIsPassedOver) {
+  Play play = Play::duel(UnitClass::Support, UnitClass::Support);
+  play.join("r", UnitClass::Support, {200, 150}).make_pvp().place(kP2, {200, 350});
+  play.add_fighter(dummy_def(), {190, 250}).add_fighter(dummy_def(), {300, 250}).add_fighter(dummy_def(), {100, 250});
+  std::vector<Fighter>& fighters = play.state().enemies.fighters;
+  fighters[0].active = false;
+  const auto nearest = [&] { return nearest_opposing(play.battle(), kP1, {200, 250}, 150); };
+
+  // The two fighters 100 away tie: the one listed first is taken.
+  ASSERT_TRUE(nearest());
+  EXPECT_EQ(nearest()->at, (Point{300, 250}));
+  EXPECT_FALSE(nearest()->is_unit());
+
+  // With no fighter left, the two players 100 away tie in the same way, in the order of their bodies.
+  for (Fighter& fighter : fighters) fighter.active = false;
+  ASSERT_TRUE(nearest());
+  EXPECT_EQ(nearest()->id, kP2);
+  EXPECT_EQ(nearest()->at, (Point{200, 350}));
+}
+
 }  // namespace
 }  // namespace game::test

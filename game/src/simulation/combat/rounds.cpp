@@ -103,11 +103,11 @@ bool meet_obstacles(Battle& battle, FriendlyProjectile& round, std::span<const R
 }
 
 void shrink(FriendlyProjectile& round) {
-  if (!round.max_age_ms || (round.kind != "smg" && round.kind != "uzi")) return;
+  if (!round.max_age_ms || (round.kind != std::string_view("smg") && round.kind != std::string_view("uzi"))) return;
   const double spent = bounded(round.age / *round.max_age_ms, 0.0, 1.0);
   const double share =
       spent < kShrinksFrom ? 1.0 : std::fmax(1.0 - (spent - kShrinksFrom) / kShrinksOver, kSmallestShare);
-  round.radius = share * (round.kind == "smg" ? kSmgRoundRadius : kUziRoundRadius);
+  round.radius = share * (round.kind == std::string_view("smg") ? kSmgRoundRadius : kUziRoundRadius);
 }
 
 // Grenades and semtex hurt by their timers instead.

@@ -25,6 +25,7 @@ bool may_act(const Battle& battle, const Fighter& fighter) {
 std::vector<PlayerTargetInfo> visible_units(const Battle& battle) {
   const ProjectionSystem& units = battle.state.projections;
   std::vector<PlayerTargetInfo> targets;
+  targets.reserve(units.projections.size());
   for (const auto& [id, body] : units.projections) {
     if (!body.is_deployed) continue;
     targets.push_back(

@@ -36,6 +36,7 @@ void carry_swings_with_owners(Battle& battle) {
 std::vector<MeleeTarget> melee_targets(const GameSimulationState& state) {
   std::vector<MeleeTarget> targets;
   if (state.melee.attacks.empty()) return targets;
+  targets.reserve(state.enemies.fighters.size() + state.projections.projections.size());
   for (const Fighter& fighter : state.enemies.fighters) {
     if (fighter.active) targets.push_back({fighter.id, fighter.x, fighter.y, kFighterRadius});
   }

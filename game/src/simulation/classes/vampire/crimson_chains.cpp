@@ -79,7 +79,7 @@ void slow_those_touched(Battle& battle) {
   const auto slow_if_touched = [&](const Target& target) {
     const bool touched = std::ranges::any_of(links, [&](const FriendlyProjectile* link) {
       return distance(target.at, position_of(*link)) <= link->radius + kSlowReach &&
-             !on_side_of(battle, link->source_id.value_or(""), target);
+             !on_side_of(battle, link->source_id ? std::string_view(*link->source_id) : std::string_view(), target);
     });
     if (touched) battle.state.vampire_chain_slow.insert(target.id, kSlowMs);
   };
