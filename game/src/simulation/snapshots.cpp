@@ -85,12 +85,25 @@ consteval std::size_t count_members() {
   }
 }
 
-// Copies a record as its table lists its members. Only for records whose table lists every member.
-template <class Record>
+// Leaves no member out.
+struct AllMembers {
+  template <class Member, class Record>
+  bool operator()(Member Record::* /*member*/) const {
+    return false;
+  }
+};
+
+// Copies a record as its table lists its members, each into what the target already holds, but for those that `skips`
+// names. Alone, only for records whose table lists every member.
+template <class Record, class Skips = AllMembers>
 class TableCopy {
  public:
-  TableCopy(Record& to, const Record& from) : to_(to), from_(from) {}
+  TableCopy(Record& to, const Record& from, Skips skips = {}) : to_(to), from_(from), skips_(skips) {}
+  void run() { Record::describe(*this); }
+
+  // The table's entries.
   void record(std::string_view /*name*/) {}
+  void keep_map_order() {}
   template <class Member>
   void required(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
     copy(member);
@@ -111,11 +124,12 @@ class TableCopy {
  private:
   template <class Member>
   void copy(Member Record::* member) {
-    copy_value(to_.*member, from_.*member);
+    if (!skips_(member)) copy_value(to_.*member, from_.*member);
   }
 
   Record& to_;
   const Record& from_;
+  Skips skips_;
 };
 
 // These records' tables list all of their members. A member added to one of them stops the build here until it is in
@@ -131,67 +145,34 @@ constexpr bool kCopiedByTable = std::is_same_v<Value, FriendlyProjectile> || std
 template <class Value>
 void copy_value(Value& to, const Value& from) {
   if constexpr (kCopiedByTable<Value>) {
-    TableCopy<Value> copy(to, from);
-    Value::describe(copy);
+    TableCopy<Value>(to, from).run();
   } else {
     to = from;
   }
 }
 
-// Assigns the members that a state sends, as its JSON table lists them, one by one. The dungeon and the campaign part
-// are left alone unless taken. Each assignment reuses what the member already holds, so copying into a state of the
-// same battle allocates next to nothing.
-class SentMembers {
- public:
-  SentMembers(const GameSimulationState& from, GameSimulationState& to) : from_(from), to_(to) {}
+// The members that a state sends are copied as its JSON table lists them, one by one; the dungeon and the campaign
+// part are left alone unless taken. Each assignment reuses what the member already holds, so copying into a state of
+// the same battle allocates next to nothing.
+struct ModeParts {
+  bool takes_dungeon = true;
+  bool takes_campaign = true;
 
-  SentMembers& taking_dungeon(bool take) {
-    takes_dungeon_ = take;
-    return *this;
-  }
-  SentMembers& taking_campaign(bool take) {
-    takes_campaign_ = take;
-    return *this;
-  }
-  void assign() { GameSimulationState::describe(*this); }
-
-  // The table's entries.
-  void record(std::string_view /*name*/) {}
-  void keep_map_order() {}
   template <class Member>
-  void required(std::string_view /*key*/, Member GameSimulationState::* member, auto... /*rules*/) {
-    copy(member);
-  }
-  template <class Member>
-  void optional(std::string_view /*key*/, Member GameSimulationState::* member, auto... /*rules*/) {
-    copy(member);
-  }
-  template <class Member>
-  void optional_slot(std::string_view /*key*/, Member GameSimulationState::* member, auto... /*rules*/) {
-    copy(member);
-  }
-  template <class Member>
-  void defaulted(std::string_view /*key*/, Member GameSimulationState::* member, auto... /*rules*/) {
-    copy(member);
-  }
-
- private:
-  template <class Member>
-  void copy(Member GameSimulationState::* member) {
+  bool operator()(Member GameSimulationState::* member) const {
     if constexpr (std::is_same_v<Member, decltype(GameSimulationState::dungeon)>) {
-      if (member == &GameSimulationState::dungeon && !takes_dungeon_) return;
+      if (member == &GameSimulationState::dungeon) return !takes_dungeon;
     }
     if constexpr (std::is_same_v<Member, decltype(GameSimulationState::pvp_campaign)>) {
-      if (member == &GameSimulationState::pvp_campaign && !takes_campaign_) return;
+      if (member == &GameSimulationState::pvp_campaign) return !takes_campaign;
     }
-    copy_value(to_.*member, from_.*member);
+    return false;
   }
-
-  const GameSimulationState& from_;
-  GameSimulationState& to_;
-  bool takes_dungeon_ = true;
-  bool takes_campaign_ = true;
 };
+
+void copy_sent_members(const GameSimulationState& from, GameSimulationState& to, ModeParts parts) {
+  TableCopy<GameSimulationState, ModeParts>(to, from, parts).run();
+}
 
 // What a received state does not carry, the battle keeps or rebuilds from its own set-up.
 void complete_received_state(Battle& battle) {
@@ -211,7 +192,7 @@ void GameSimulation::save_state(GameSimulationState& slot) const {
   const GameSimulationState& state = battle_.state;
   static_cast<UnsentState&>(slot) = state;
   // Outside a campaign the battle's campaign part is its own, and stays out of the snapshot.
-  SentMembers(state, slot).taking_campaign(battle_.campaign_mode).assign();
+  copy_sent_members(state, slot, {.takes_campaign = battle_.campaign_mode});
   if (!battle_.campaign_mode) slot.pvp_campaign.reset();
 
   slot.saved_skill_builds.resize(battle_.unit_configs.size());
@@ -234,10 +215,8 @@ void GameSimulation::load_state(const GameSimulationState& snapshot) {
   // A load never switches a mode on or off: the battle keeps its own dungeon or campaign part when the snapshot has
   // none of them, or when it has one that the battle lacks.
   const bool takes_dungeon = state.dungeon && snapshot.dungeon;
-  SentMembers(snapshot, state)
-      .taking_dungeon(takes_dungeon)
-      .taking_campaign(snapshot.pvp_campaign.has_value())
-      .assign();
+  copy_sent_members(snapshot, state,
+                    {.takes_dungeon = takes_dungeon, .takes_campaign = snapshot.pvp_campaign.has_value()});
   // The places follow the list only while it grows; the loaded list may be another of the same length.
   state.pvp_player_places = {};
 
