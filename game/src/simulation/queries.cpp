@@ -36,11 +36,16 @@ struct Nearest {
   double found_distance = 0.0;
 
   void consider(const Thing& thing, Point at) {
+    if (const std::optional<double> away = nearer(at)) take(thing, *away);
+  }
+  // How far away, if it would be taken.
+  std::optional<double> nearer(Point at) const {
     const double away = distance(from, at);
-    if (away <= range && (!found || away < found_distance)) {
-      found = &thing;
-      found_distance = away;
-    }
+    return away <= range && (!found || away < found_distance) ? std::optional(away) : std::nullopt;
+  }
+  void take(const Thing& thing, double away) {
+    found = &thing;
+    found_distance = away;
   }
 };
 
@@ -175,10 +180,17 @@ std::optional<Target> nearest_opposing(const Battle& battle, std::string_view un
   }
   if (fighter.found) return Target{fighter.found->id, fighter.found->position(), TargetKind::Fighter};
 
+  // As `for_each_player` with its teammates spared, but the distance, the cheapest test, is asked first.
   using Entry = std::remove_cvref_t<decltype(*battle.state.projections.projections.begin())>;
   Nearest<Entry> player{from, range};
-  for_each_player(battle, unit_id, Teammates::Spared,
-                  [&](const auto& entry) { player.consider(entry, position_of(entry.second)); });
+  if (!is_pvp(battle)) return std::nullopt;
+  for (const Entry& entry : battle.state.projections.projections) {
+    const auto& [id, body] = entry;
+    if (!body.is_deployed) continue;
+    const std::optional<double> away = player.nearer(position_of(body));
+    if (!away || id == unit_id || !is_pvp_player(battle, id) || same_team(battle, unit_id, id)) continue;
+    player.take(entry, *away);
+  }
   if (player.found) return Target{player.found->first, position_of(player.found->second), TargetKind::Unit};
   return std::nullopt;
 }

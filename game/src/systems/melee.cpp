@@ -49,24 +49,40 @@ void add_lunge(const MeleeAttack& swing, double previous_elapsed, std::vector<Me
   lunges.push_back({swing.source_id, step * std::cos(angle), step * std::sin(angle)});
 }
 
-bool touches(const MeleeAttack& swing, const MeleeTarget& target) {
-  if (swing.tip_radius) {
-    const double out = tip_reach(swing);
-    const double dx = target.x - (swing.x + out * std::cos(swing.angle));
-    const double dy = target.y - (swing.y + out * std::sin(swing.angle));
-    const double reach = target.radius + *swing.tip_radius;
-    return reach * reach >= dx * dx + dy * dy;
+// What a swing covers at this moment, worked out once for all of its targets.
+class SwingReach {
+ public:
+  explicit SwingReach(const MeleeAttack& swing) : swing_(swing) {
+    if (swing.tip_radius) {
+      const double out = tip_reach(swing);
+      tip_ = Point{swing.x + out * std::cos(swing.angle), swing.y + out * std::sin(swing.angle)};
+      return;
+    }
+    const double range = swing.weapon_type == "greatsword" ? kGreatswordReach * swing.range : swing.range;
+    sweep_ = swing.instant ? Sweep{range, swing.angle, swing.arc_width} : growing_sweep(swing, range);
   }
-  const double range = swing.weapon_type == "greatsword" ? kGreatswordReach * swing.range : swing.range;
-  const Sweep sweep = swing.instant ? Sweep{range, swing.angle, swing.arc_width} : growing_sweep(swing, range);
-  return sweep_touches(swing, sweep, target.x, target.y, target.radius);
-}
+
+  bool touches(const MeleeTarget& target) const {
+    if (tip_) {
+      const double dx = target.x - tip_->x;
+      const double dy = target.y - tip_->y;
+      const double reach = target.radius + *swing_.tip_radius;
+      return reach * reach >= dx * dx + dy * dy;
+    }
+    return sweep_touches(swing_, sweep_, target.x, target.y, target.radius);
+  }
+
+ private:
+  const MeleeAttack& swing_;
+  std::optional<Point> tip_;  // of a thrust
+  Sweep sweep_;
+};
 
 void add_hits(MeleeAttack& swing, std::span<const MeleeTarget> targets, std::vector<MeleeHitResult>& hits) {
   if (swing.hit_after_progress && *swing.hit_after_progress > progress(swing)) return;
+  const SwingReach reach(swing);
   for (const MeleeTarget& target : targets) {
-    if (utils::key_detail::same_text(target.id, swing.source_id) || has_hit(swing, target.id) ||
-        !touches(swing, target))
+    if (!reach.touches(target) || utils::key_detail::same_text(target.id, swing.source_id) || has_hit(swing, target.id))
       continue;
     swing.hit_ids.emplace_back(target.id);
     hits.push_back({swing.source_id, std::string(target.id), swing.id, swing.damage,

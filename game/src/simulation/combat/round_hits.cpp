@@ -40,21 +40,38 @@ bool has_pierced(const FriendlyProjectile& round, const std::string& id) {
   return pierces(round) && std::ranges::find(round.hit_ids, id) != round.hit_ids.end();
 }
 
-// A heavy barrett round outruns its targets in one tick, so its whole path counts.
-Point nearest_point_of(const FriendlyProjectile& round, Point target) {
-  if (!barrett_is_heavy(kind_of(round))) return position_of(round);
-  const Point from{round.x - round.vx * kTickSeconds, round.y - round.vy * kTickSeconds};
-  const double dx = round.x - from.x;
-  const double dy = round.y - from.y;
-  const double length_squared = dx * dx + dy * dy;
-  if (length_squared <= 1e-12) return from;
-  const double along = bounded(((target.x - from.x) * dx + (target.y - from.y) * dy) / length_squared, 0.0, 1.0);
-  return {from.x + along * dx, from.y + along * dy};
-}
+// Where a round meets its targets this tick. A heavy barrett round outruns them in one tick, so its whole path counts.
+class RoundPath {
+ public:
+  explicit RoundPath(const FriendlyProjectile& round)
+      : at_(position_of(round)), radius_(round.radius), heavy_(barrett_is_heavy(kind_of(round))) {
+    if (!heavy_) return;
+    from_ = {round.x - round.vx * kTickSeconds, round.y - round.vy * kTickSeconds};
+    dx_ = round.x - from_.x;
+    dy_ = round.y - from_.y;
+    length_squared_ = dx_ * dx_ + dy_ * dy_;
+  }
 
-bool touches(const FriendlyProjectile& round, Point target, double body_radius) {
-  return distance(nearest_point_of(round, target), target) <= round.radius + body_radius;
-}
+  Point nearest_to(Point target) const {
+    if (!heavy_) return at_;
+    if (length_squared_ <= 1e-12) return from_;
+    const double along = bounded(((target.x - from_.x) * dx_ + (target.y - from_.y) * dy_) / length_squared_, 0.0, 1.0);
+    return {from_.x + along * dx_, from_.y + along * dy_};
+  }
+
+  bool touches(Point target, double body_radius) const {
+    return distance(nearest_to(target), target) <= radius_ + body_radius;
+  }
+
+ private:
+  Point at_;
+  double radius_;
+  bool heavy_;
+  Point from_;
+  double dx_ = 0.0;
+  double dy_ = 0.0;
+  double length_squared_ = 0.0;
+};
 
 // A sniper round is critical when its line of flight passes through the middle of the target.
 RoundHit grade_hit(const FriendlyProjectile& round, Point target) {
@@ -121,8 +138,9 @@ void poison(Battle& battle, const FriendlyProjectile& round, std::string_view fi
 
 void hit_fighters(Battle& battle, FriendlyProjectile& round) {
   std::vector<Target> touched;
+  const RoundPath path(round);
   for (const Fighter& fighter : battle.state.enemies.fighters) {
-    if (fighter.active && touches(round, fighter.position(), kFighterRadius)) {
+    if (fighter.active && path.touches(fighter.position(), kFighterRadius)) {
       touched.push_back({fighter.id, fighter.position()});
     }
   }
@@ -170,9 +188,11 @@ void strike_player(Battle& battle, const FriendlyProjectile& round, const std::s
   tell_owner(battle, round, grade, amount);
 }
 
+// Its path is that of the tick: a deflection turns it back and ends the tick's hits.
 void hit_players(Battle& battle, FriendlyProjectile& round) {
+  const RoundPath path(round);
   for (const auto& [id, body] : battle.state.projections.projections) {
-    if (!body.is_deployed || !touches(round, position_of(body), kUnitRadius) || id == owner_of(round)) continue;
+    if (!body.is_deployed || !path.touches(position_of(body), kUnitRadius) || id == owner_of(round)) continue;
     if (!is_pvp_player(battle, id) || same_team(battle, owner_of(round), id) || has_pierced(round, id)) continue;
     if (kind_of(round).starts_with("shockwave") && battle.state.parry.check_deflection(id)) {
       turn_back(battle, round, body);

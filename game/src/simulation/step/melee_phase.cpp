@@ -80,20 +80,27 @@ bool is_walled_off(const Battle& battle, const MeleeHitResult& hit) {
   return from && to && battle.state.arena.is_blocked_by_obstacle(*from, *to);
 }
 
-bool covers(const MeleeAttack& swing, Point point) {
-  if (swing.tip_radius) {
-    const Point tip = point_along(position_of(swing), swing.angle, tip_reach(swing));
-    return distance(tip, point) <= *swing.tip_radius + kWhiffSampleRadius;
+// What a swing covers of a whiff's samples at this moment, worked out once for all the whiffs.
+class WhiffCover {
+ public:
+  explicit WhiffCover(const MeleeAttack& swing) : swing_(swing) {
+    if (swing.tip_radius) {
+      tip_ = point_along(position_of(swing), swing.angle, tip_reach(swing));
+    } else {
+      sweep_ = growing_sweep(swing, swing.range);
+    }
   }
-  return sweep_touches(swing, growing_sweep(swing, swing.range), point.x, point.y, kWhiffSampleRadius);
-}
 
-bool catches_whiff(const MeleeAttack& swing, const WhiffExtension& whiff, Point owner) {
-  const double spread = kWhiffSampleSpread * whiff.arc_width;
-  return std::ranges::any_of(std::array{whiff.angle - spread, whiff.angle, whiff.angle + spread}, [&](double angle) {
-    return covers(swing, point_along(owner, angle, kWhiffSampleReach * whiff.range));
-  });
-}
+  bool covers(Point point) const {
+    if (tip_) return distance(*tip_, point) <= *swing_.tip_radius + kWhiffSampleRadius;
+    return sweep_touches(swing_, sweep_, point.x, point.y, kWhiffSampleRadius);
+  }
+
+ private:
+  const MeleeAttack& swing_;
+  std::optional<Point> tip_;
+  Sweep sweep_;
+};
 
 // As `entity_pos`, but of fighters that share an id the last one counts.
 std::optional<Point> whiffer_pos(const Battle& battle, std::string_view id) {
@@ -103,18 +110,64 @@ std::optional<Point> whiffer_pos(const Battle& battle, std::string_view id) {
   return entity_pos(battle, id);
 }
 
+// The arm that a finished swing leaves out, and the points on it that another swing must reach. Nothing moves while
+// the punishes are found, so its owner is placed once, when a swing of the other side first asks.
+class ExposedArm {
+ public:
+  ExposedArm(const Battle& battle, const WhiffExtension& whiff)
+      : whiff_(whiff), of_unit_(is_unit(battle, whiff.source_id)) {}
+
+  const WhiffExtension& whiff() const { return whiff_; }
+  bool of_unit() const { return of_unit_; }
+
+  const std::optional<Point>& owner(const Battle& battle) {
+    if (!placed_) {
+      placed_ = true;
+      owner_ = whiffer_pos(battle, whiff_.source_id);
+      if (owner_) {
+        const double spread = kWhiffSampleSpread * whiff_.arc_width;
+        const double reach = kWhiffSampleReach * whiff_.range;
+        samples_ = {point_along(*owner_, whiff_.angle - spread, reach), point_along(*owner_, whiff_.angle, reach),
+                    point_along(*owner_, whiff_.angle + spread, reach)};
+      }
+    }
+    return owner_;
+  }
+
+  // Once `owner` has given a place.
+  bool caught_by(const WhiffCover& cover) const {
+    return std::ranges::any_of(samples_, [&](Point sample) { return cover.covers(sample); });
+  }
+
+ private:
+  const WhiffExtension& whiff_;
+  bool of_unit_;
+  bool placed_ = false;
+  std::optional<Point> owner_;
+  std::array<Point, 3> samples_{};
+};
+
 // A swing that reaches the arm left out by the other side's swing hits its owner, walls and teams notwithstanding.
 void add_whiff_punishes(Battle& battle, std::vector<MeleeHitResult>& hits) {
   MeleeSystem& melee = battle.state.melee;
+  if (melee.whiff_extensions.empty()) return;
+  std::vector<ExposedArm> arms;
+  arms.reserve(melee.whiff_extensions.size());
+  for (const WhiffExtension& whiff : melee.whiff_extensions) arms.emplace_back(battle, whiff);
   for (MeleeAttack& swing : melee.attacks) {
     if (!swing.active) continue;
-    for (const WhiffExtension& whiff : melee.whiff_extensions) {
-      if (is_unit(battle, swing.source_id) == is_unit(battle, whiff.source_id)) continue;
-      const std::optional<Point> owner = whiffer_pos(battle, whiff.source_id);
-      if (!owner || !catches_whiff(swing, whiff, *owner)) continue;
-      if (std::ranges::find(swing.hit_ids, whiff.source_id) != swing.hit_ids.end()) continue;
-      swing.hit_ids.push_back(whiff.source_id);
-      hits.push_back({swing.source_id, whiff.source_id, swing.id, swing.damage, angle_to(position_of(swing), *owner)});
+    const bool from_unit = is_unit(battle, swing.source_id);
+    std::optional<WhiffCover> cover;
+    for (ExposedArm& arm : arms) {
+      if (from_unit == arm.of_unit()) continue;
+      const std::optional<Point>& owner = arm.owner(battle);
+      if (!owner) continue;
+      if (!cover) cover.emplace(swing);
+      if (!arm.caught_by(*cover)) continue;
+      const std::string& whiffer = arm.whiff().source_id;
+      if (std::ranges::find(swing.hit_ids, whiffer) != swing.hit_ids.end()) continue;
+      swing.hit_ids.push_back(whiffer);
+      hits.push_back({swing.source_id, whiffer, swing.id, swing.damage, angle_to(position_of(swing), *owner)});
     }
   }
 }
