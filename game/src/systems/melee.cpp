@@ -72,21 +72,84 @@ class SwingReach {
     return sweep_touches(swing_, sweep_, target.x, target.y, target.radius);
   }
 
+  // No target farther than this, plus its radius, from `centre` is touched.
+  Point centre() const { return tip_ ? *tip_ : Point{swing_.x, swing_.y}; }
+  double extent() const { return tip_ ? std::fabs(*swing_.tip_radius) : sweep_.reach; }
+
  private:
   const MeleeAttack& swing_;
   std::optional<Point> tip_;  // of a thrust
   Sweep sweep_;
 };
 
-void add_hits(MeleeAttack& swing, std::span<const MeleeTarget> targets, std::vector<MeleeHitResult>& hits) {
+// The targets in order of x, so that a swing looks only at those near it. It only ever leaves out a target that the
+// swing cannot touch, and gives the rest in list order, which decides who is hit first.
+class TargetStrip {
+ public:
+  static constexpr std::size_t kFewest = 16;  // targets; below this every swing looks at all of them
+
+  explicit TargetStrip(std::span<const MeleeTarget> targets) {
+    if (targets.size() < kFewest) return;
+    for (const MeleeTarget& target : targets) {
+      if (!(is_moderate(target.x) && is_moderate(target.y) && is_moderate(target.radius))) return;
+      widest_ = std::fmax(widest_, std::fabs(target.radius));
+    }
+    by_x_.resize(targets.size());
+    for (std::uint32_t at = 0; at < by_x_.size(); ++at) by_x_[at] = at;
+    std::ranges::sort(by_x_, [&](std::uint32_t a, std::uint32_t b) { return targets[a].x < targets[b].x; });
+    xs_.reserve(by_x_.size());
+    for (const std::uint32_t at : by_x_) xs_.push_back(targets[at].x);
+    used_ = true;
+  }
+
+  // False when every target must be looked at.
+  bool used() const { return used_; }
+
+  // The places, in list order, of the targets that a swing of this reach may touch; false when it cannot tell.
+  bool near(std::span<const MeleeTarget> targets, const SwingReach& reach, std::vector<std::uint32_t>& places) const {
+    const Point centre = reach.centre();
+    const double bound = reach.extent() + widest_;
+    if (!(is_moderate(bound) && is_moderate(centre.x) && is_moderate(centre.y))) return false;
+    places.clear();
+    if (bound < 0.0) return true;
+    // Far more than the rounding of any of the distances compared.
+    const double slack = kSlack * (bound + std::fabs(centre.x) + std::fabs(centre.y) + 1.0);
+    const double half = bound + slack;
+    const auto first = std::ranges::lower_bound(xs_, centre.x - half);
+    for (auto at = first; at != xs_.end() && *at <= centre.x + half; ++at) {
+      const std::uint32_t place = by_x_[static_cast<std::size_t>(at - xs_.begin())];
+      if (std::fabs(targets[place].y - centre.y) <= half) places.push_back(place);
+    }
+    std::ranges::sort(places);
+    return true;
+  }
+
+ private:
+  static constexpr double kSlack = 1e-9;
+  // So far from overflowing that a square of a sum of two stays finite.
+  static bool is_moderate(double value) { return std::fabs(value) <= 1e100; }
+
+  std::vector<std::uint32_t> by_x_;  // places in the list, by x
+  std::vector<double> xs_;           // their x, in the same order
+  double widest_ = 0.0;              // the largest radius
+  bool used_ = false;
+};
+
+void add_hits(MeleeAttack& swing, std::span<const MeleeTarget> targets, const TargetStrip& strip,
+              std::vector<std::uint32_t>& places, std::vector<MeleeHitResult>& hits) {
   if (swing.hit_after_progress && *swing.hit_after_progress > progress(swing)) return;
   const SwingReach reach(swing);
-  for (const MeleeTarget& target : targets) {
+  const auto visit = [&](const MeleeTarget& target) {
     if (!reach.touches(target) || utils::key_detail::same_text(target.id, swing.source_id) || has_hit(swing, target.id))
-      continue;
+      return;
     swing.hit_ids.emplace_back(target.id);
     hits.push_back({swing.source_id, std::string(target.id), swing.id, swing.damage,
                     std::atan2(target.y - swing.y, target.x - swing.x)});
+  };
+  if (strip.used() && strip.near(targets, reach, places)) {
+    for (const std::uint32_t place : places) visit(targets[place]);
+  } else {
+    for (const MeleeTarget& target : targets) visit(target);
   }
 }
 
@@ -155,6 +218,9 @@ MeleeUpdateResult MeleeSystem::update(std::span<const MeleeTarget> targets, doub
   std::erase_if(whiff_extensions, [](const WhiffExtension& whiff) { return whiff.elapsed >= whiff.duration_ms; });
 
   MeleeUpdateResult result;
+  const bool any_running = std::ranges::any_of(attacks, is_running);
+  const TargetStrip strip(any_running ? targets : std::span<const MeleeTarget>());
+  std::vector<std::uint32_t> places;
   for (MeleeAttack& swing : attacks | std::views::reverse) {
     if (swing.recovering) {
       swing.recovery_timer -= dt;
@@ -162,7 +228,7 @@ MeleeUpdateResult MeleeSystem::update(std::span<const MeleeTarget> targets, doub
     } else if (is_running(swing)) {
       const double previous_elapsed = std::exchange(swing.elapsed, swing.elapsed + dt);
       add_lunge(swing, previous_elapsed, result.lunges);
-      add_hits(swing, targets, result.hits);
+      add_hits(swing, targets, strip, places, result.hits);
       if (swing.elapsed >= swing.duration) end_active_phase(*this, swing);
     }
   }

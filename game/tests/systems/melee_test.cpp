@@ -18,11 +18,29 @@ MeleeTarget speck(double angle, double away) {
   return {"target", at.x, at.y, 0.0};
 }
 
-// The ticks, counted from 1, in which the target is hit.
-std::vector<int> hit_ticks(MeleeSystem& melee, const MeleeTarget& target) {
+// Bodies far beyond any swing's reach, two dozen of them on either side, with room for others among them.
+std::vector<MeleeTarget> bystanders() {
+  std::vector<MeleeTarget> crowd;
+  for (int n = 0; n < 12; ++n) {
+    crowd.push_back({"bystander", 400.0 + 40.0 * n, -300.0 + 50.0 * n, 0.0});
+    crowd.push_back({"bystander", -400.0 - 40.0 * n, 200.0 - 30.0 * n, 0.0});
+  }
+  return crowd;
+}
+
+// Alone, or in the middle of the bystanders.
+std::vector<MeleeTarget> among(bool crowded, const std::vector<MeleeTarget>& targets) {
+  if (!crowded) return targets;
+  std::vector<MeleeTarget> crowd = bystanders();
+  crowd.insert(crowd.begin() + 9, targets.begin(), targets.end());
+  return crowd;
+}
+
+// The ticks, counted from 1, in which anyone is hit.
+std::vector<int> hit_ticks(MeleeSystem& melee, std::span<const MeleeTarget> targets) {
   std::vector<int> ticks;
   for (int tick = 1; tick <= 20; ++tick) {
-    if (!melee.update({&target, 1}, kTickMs).hits.empty()) ticks.push_back(tick);
+    if (!melee.update(targets, kTickMs).hits.empty()) ticks.push_back(tick);
   }
   return ticks;
 }
@@ -40,6 +58,8 @@ TEST(MeleeSwing, HitsOnceWhenItsShapeArrives) {
       {"late in the arc", plain, speck(0.7, 10), {9}},
       {"swept from the other side", [](MeleeAttack& swing) { swing.swing_direction = -1; }, speck(0.7, 10), {2}},
       {"far out", plain, speck(-0.9, 95), {7}},
+      {"at the very end of its reach", plain, speck(0.0, 100), {7}},
+      {"a body as far out as its radius allows", plain, {"target", 110, 0, 10}, {7}},
       {"out of reach", plain, speck(0.0, 101), {}},
       {"behind", plain, speck(kPi, 10), {}},
       {"a body around the origin", plain, {"target", -5, 0, 15}, {1}},
@@ -55,11 +75,37 @@ TEST(MeleeSwing, HitsOnceWhenItsShapeArrives) {
       {"a thrust's tip", [](MeleeAttack& swing) { swing.tip_radius = 5; }, speck(0.0, 103), {5}},
       {"beside a thrust", [](MeleeAttack& swing) { swing.tip_radius = 5; }, speck(0.3, 60), {}},
   };
-  for (const auto& [name, shape, target, ticks] : cases) {
-    MeleeSystem melee;
-    shape(melee.start_swing(slash()));
-    EXPECT_EQ(hit_ticks(melee, target), ticks) << name;
+  // Among many bodies a swing looks only at those near it, which must give the same hits.
+  for (const bool crowded : {false, true}) {
+    for (const auto& [name, shape, target, ticks] : cases) {
+      MeleeSystem melee;
+      shape(melee.start_swing(slash()));
+      EXPECT_EQ(hit_ticks(melee, among(crowded, {target})), ticks) << name << (crowded ? " in a crowd" : "");
+    }
   }
+}
+
+TEST(MeleeSwing, InACrowdTheListOrderStillDecides) {
+  SwingStart start = slash();
+  MeleeSystem melee;
+  melee.start_swing(start).instant = true;
+  // All in reach, listed out of their order along x; of two with one id the first listed is hit.
+  std::vector<MeleeTarget> crowd = among(true, {{"far", 60, 0, 0}, {"near", 20, 0, 0}});
+  crowd.push_back({"twin", 50, 5, 0});
+  crowd.push_back({"twin", 30, -5, 0});
+  crowd.push_back({"coming", 300, 0, 0});
+  const auto first = melee.update(crowd, kTickMs).hits;
+  ASSERT_EQ(first.size(), 3U);
+  EXPECT_EQ(first[0].target_id, "far");
+  EXPECT_EQ(first[1].target_id, "near");
+  EXPECT_EQ(first[2].target_id, "twin");
+  EXPECT_DOUBLE_EQ(first[2].hit_angle, std::atan2(5.0, 50.0));
+
+  // A body that has come into reach since the last tick is found where it is now.
+  crowd.back().x = 90;
+  const auto second = melee.update(crowd, kTickMs).hits;
+  ASSERT_EQ(second.size(), 1U);
+  EXPECT_EQ(second[0].target_id, "coming");
 }
 
 TEST(MeleeSwing, LungeEasesOutOverTheFirstHalf) {
