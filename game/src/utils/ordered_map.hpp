@@ -61,17 +61,18 @@ inline std::uint64_t scrambled(std::uint64_t hash) {
   return hash;
 }
 
-// Every character counts, eight at a time.
-inline std::size_t text_hash(std::string_view text) {
+// Every character counts, eight at a time. A short id and its length fit in one word, which one multiplication
+// spreads over the high half and a shift folds back into the low bits that pick a slot.
+[[gnu::always_inline]] inline std::size_t text_hash(std::string_view text) {
   constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+  if (text.size() < sizeof(std::uint64_t)) {
+    std::uint64_t word = text.size();
+    for (const char c : text) word = (word << 8U) | static_cast<unsigned char>(c);
+    word *= kMix;
+    return word ^ (word >> 29U);
+  }
   std::uint64_t hash = text.size() * kMix;
   const auto mix = [&](std::uint64_t word) { hash = scrambled(hash ^ word); };
-  if (text.size() < sizeof(std::uint64_t)) {
-    std::uint64_t word = 0;
-    for (const char c : text) word = (word << 8U) | static_cast<unsigned char>(c);
-    mix(word);
-    return hash;
-  }
   const std::size_t last = text.size() - sizeof(std::uint64_t);
   for (std::size_t at = 0; at < last; at += sizeof(std::uint64_t)) mix(word_at(text, at));
   mix(word_at(text, last));
