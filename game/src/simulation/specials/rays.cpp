@@ -33,7 +33,14 @@ bool is_ray(const std::optional<SpecialMoveDef>& def) { return def && def->melee
 class RaySweep {
  public:
   RaySweep(Battle& battle, ActiveRaySpecial& ray, Point caster)
-      : battle_(battle), ray_(ray), def_(*ray.def), stats_(*def_.melee_stats), caster_(caster), origin_(caster) {
+      : battle_(battle),
+        ray_(ray),
+        def_(*ray.def),
+        stats_(*def_.melee_stats),
+        caster_(caster),
+        origin_(caster),
+        cos_(std::cos(ray.angle)),
+        sin_(std::sin(ray.angle)) {
     if (ray.echo_offset) origin_ = {caster.x + ray.echo_offset->first, caster.y + ray.echo_offset->second};
   }
 
@@ -41,7 +48,7 @@ class RaySweep {
     for (Fighter& fighter : battle_.state.enemies.fighters) {
       if (fighter.active && claims(fighter.id, position_of(fighter)) && !dummy_guards(fighter)) hit_fighter(fighter);
     }
-    for (const Target& player : player_targets(battle_, ray_.unit_id, Teammates::Hit)) {
+    for (const Target& player : players_in_reach()) {
       if (claims(player.id, player.at) && !player_guards(player)) hit_player(player);
     }
   }
@@ -59,17 +66,32 @@ class RaySweep {
     return stats_.range * std::fmin(ray_.elapsed / stats_.swing_duration * kGrowthRate, 1.0);
   }
 
-  // True, once, for a target that the ray covers.
-  bool claims(const std::string& id, Point at) {
+  bool covers(Point at) const {
     const double dx = at.x - origin_.x;
     const double dy = at.y - origin_.y;
-    const double along = dx * std::cos(ray_.angle) + dy * std::sin(ray_.angle);
-    const double across = std::fabs(dy * std::cos(ray_.angle) - dx * std::sin(ray_.angle));
-    const bool covered =
-        along >= -kFighterRadius && along <= reach() + kFighterRadius && across <= *def_.ray_width + kFighterRadius;
-    if (!covered || std::ranges::count(ray_.hit_ids, id) != 0) return false;
+    const double along = dx * cos_ + dy * sin_;
+    const double across = std::fabs(dy * cos_ - dx * sin_);
+    return along >= -kFighterRadius && along <= reach() + kFighterRadius && across <= *def_.ray_width + kFighterRadius;
+  }
+
+  // True, once, for a target that the ray covers.
+  bool claims(const std::string& id, Point at) {
+    if (!covers(at) || std::ranges::count(ray_.hit_ids, id) != 0) return false;
     ray_.hit_ids.push_back(id);
     return true;
+  }
+
+  // The deployed PvP players other than the caster, as they stand before any is hit, in body order. Those that the
+  // ray does not cover are left out, since nothing that a hit does moves the ray.
+  std::vector<Target> players_in_reach() const {
+    std::vector<Target> players;
+    if (!is_pvp(battle_)) return players;
+    for (const auto& [id, body] : battle_.state.projections.projections) {
+      if (body.is_deployed && covers(position_of(body)) && id != ray_.unit_id && is_pvp_player(battle_, id)) {
+        players.push_back({id, position_of(body), TargetKind::Unit});
+      }
+    }
+    return players;
   }
 
   void be_parried(Point by) {
@@ -234,6 +256,8 @@ class RaySweep {
   const MeleeStats& stats_;
   Point caster_;
   Point origin_;
+  double cos_;  // of its angle, which no hit changes
+  double sin_;
 };
 
 // A stopped ray no longer carries its caster but still hits; a stopped echo is spent.
