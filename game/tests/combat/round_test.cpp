@@ -80,6 +80,20 @@ TEST(RoundHit, GoesThroughAsManyFightersAsItsKindAllows) {
   }
 }
 
+TEST(RoundHit, ReachesABodyAsFarAsBothRadiiTogether) {
+  // The round's radius of 3 and a unit's of 18 reach 21 in any direction, and not a hair farther.
+  const struct {
+    Point offset;
+    std::vector<double> damage;
+  } cases[] = {{{21, 0}, {20}}, {{-21, 0}, {20}}, {{0, 21}, {20}}, {{21.001, 0}, {}}, {{15, 15}, {}}};
+  for (const auto& [offset, damage] : cases) {
+    Play play = Play::duel(UnitClass::Striker, UnitClass::Striker);
+    play.place(kP1, {100, 100}).place(kP2, {300 + offset.x, 300 + offset.y});
+    spawn_round(play.battle(), kP1, {.at = {300, 300}, .speed = 0, .damage = 20, .radius = 3});
+    EXPECT_EQ(play.run().damage_numbers(), damage) << offset.x << ", " << offset.y;
+  }
+}
+
 TEST(RoundHit, ASniperRoundThroughTheMiddleIsCritical) {
   const struct {
     const char* kind;

@@ -60,10 +60,17 @@ class RoundPath {
   }
 
   bool touches(Point target, double body_radius) const {
-    return distance(nearest_to(target), target) <= radius_ + body_radius;
+    const double reach = radius_ + body_radius;
+    // Farther off along x than the reach, and some, the distance cannot be within it: a cheap answer for most bodies.
+    if (!heavy_ && std::fabs(target.x - at_.x) > reach + std::fabs(reach) * kSlack + kTiny) return false;
+    return distance(nearest_to(target), target) <= reach;
   }
 
  private:
+  // Far more than the rounding of the distance, and than what squaring a tiny offset loses.
+  static constexpr double kSlack = 1e-9;
+  static constexpr double kTiny = 1e-150;
+
   Point at_;
   double radius_;
   bool heavy_;
