@@ -94,11 +94,9 @@ class TargetStrip {
       if (!(is_moderate(target.x) && is_moderate(target.y) && is_moderate(target.radius))) return;
       widest_ = std::fmax(widest_, std::fabs(target.radius));
     }
-    by_x_.resize(targets.size());
-    for (std::uint32_t at = 0; at < by_x_.size(); ++at) by_x_[at] = at;
-    std::ranges::sort(by_x_, [&](std::uint32_t a, std::uint32_t b) { return targets[a].x < targets[b].x; });
-    xs_.reserve(by_x_.size());
-    for (const std::uint32_t at : by_x_) xs_.push_back(targets[at].x);
+    by_x_.reserve(targets.size());
+    for (std::uint32_t at = 0; at < targets.size(); ++at) by_x_.push_back({targets[at].x, at});
+    std::ranges::sort(by_x_, {}, &Placed::x);
     used_ = true;
   }
 
@@ -115,9 +113,9 @@ class TargetStrip {
     // Far more than the rounding of any of the distances compared.
     const double slack = kSlack * (bound + std::fabs(centre.x) + std::fabs(centre.y) + 1.0);
     const double half = bound + slack;
-    const auto first = std::ranges::lower_bound(xs_, centre.x - half);
-    for (auto at = first; at != xs_.end() && *at <= centre.x + half; ++at) {
-      const std::uint32_t place = by_x_[static_cast<std::size_t>(at - xs_.begin())];
+    const auto first = std::ranges::lower_bound(by_x_, centre.x - half, {}, &Placed::x);
+    for (auto at = first; at != by_x_.end() && at->x <= centre.x + half; ++at) {
+      const std::uint32_t place = at->place;
       if (std::fabs(targets[place].y - centre.y) <= half) places.push_back(place);
     }
     std::ranges::sort(places);
@@ -129,9 +127,13 @@ class TargetStrip {
   // So far from overflowing that a square of a sum of two stays finite.
   static bool is_moderate(double value) { return std::fabs(value) <= 1e100; }
 
-  std::vector<std::uint32_t> by_x_;  // places in the list, by x
-  std::vector<double> xs_;           // their x, in the same order
-  double widest_ = 0.0;              // the largest radius
+  struct Placed {
+    double x = 0.0;
+    std::uint32_t place = 0;  // in the list
+  };
+
+  std::vector<Placed> by_x_;
+  double widest_ = 0.0;  // the largest radius
   bool used_ = false;
 };
 
@@ -140,7 +142,7 @@ void add_hits(MeleeAttack& swing, std::span<const MeleeTarget> targets, const Ta
   if (swing.hit_after_progress && *swing.hit_after_progress > progress(swing)) return;
   const SwingReach reach(swing);
   const auto visit = [&](const MeleeTarget& target) {
-    if (!reach.touches(target) || utils::key_detail::same_text(target.id, swing.source_id) || has_hit(swing, target.id))
+    if (utils::key_detail::same_text(target.id, swing.source_id) || has_hit(swing, target.id) || !reach.touches(target))
       return;
     swing.hit_ids.emplace_back(target.id);
     hits.push_back({swing.source_id, std::string(target.id), swing.id, swing.damage,
