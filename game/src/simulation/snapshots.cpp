@@ -54,7 +54,9 @@ void copy_value(OrderedMap<Value, Key>& to, const OrderedMap<Value, Key>& from);
 
 template <class Value>
 [[gnu::always_inline]] inline void copy_value(std::optional<Value>& to, const std::optional<Value>& from) {
-  if (!from) {
+  if constexpr (std::is_trivially_copyable_v<std::optional<Value>>) {
+    to = from;  // a plain copy of its bytes, with no test of either side
+  } else if (!from) {
     to.reset();
   } else if (to) {
     copy_value(*to, *from);
