@@ -15,9 +15,10 @@ constexpr double kCellMargin = 16.0;           // an obstacle is listed in every
 constexpr std::size_t kMostCells = 128;        // along each side; the last cell takes whatever lies beyond
 constexpr double kFarthest = 1099511627776.0;  // 2^40: a coordinate beyond is left to the plain search
 
+// Dividing by a power of two is exact, and from 1 up truncation is the floor.
 std::size_t grid_cell_of(double coordinate, std::size_t cells) {
-  const double at = std::floor(coordinate / kGridCell);
-  if (!(at > 0.0)) return 0;
+  const double at = coordinate / kGridCell;
+  if (!(at >= 1.0)) return 0;
   return at >= static_cast<double>(cells - 1) ? cells - 1 : static_cast<std::size_t>(at);
 }
 
