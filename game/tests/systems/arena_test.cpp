@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "game/src/systems/dungeon.hpp"
 #include "game/src/utils/arithmetic.hpp"
@@ -141,6 +142,21 @@ std::vector<double> telling_coordinates(const std::vector<Obstacle>& obstacles, 
   return coordinates;
 }
 
+// Each obstacle that meets the box, by the edges that `Rect::contains` counts, is among those listed, in order.
+void expect_all_that_meet(std::span<const std::uint32_t> listed, const std::vector<Obstacle>& obstacles, Point low,
+                          Point high) {
+  EXPECT_TRUE(std::ranges::is_sorted(listed));
+  EXPECT_EQ(std::ranges::adjacent_find(listed), listed.end());
+  for (std::uint32_t at = 0; at < obstacles.size(); ++at) {
+    const Obstacle& obstacle = obstacles[at];
+    const bool meets = obstacle.x <= high.x && obstacle.x + obstacle.width >= low.x && obstacle.y <= high.y &&
+                       obstacle.y + obstacle.height >= low.y;
+    if (meets) {
+      ASSERT_NE(std::ranges::find(listed, at), listed.end()) << at << " at " << low.x << ", " << low.y;
+    }
+  }
+}
+
 TEST(ObstacleGrid, ListsInOrderEveryObstacleThatMeetsASmallBox) {
   const std::vector<Obstacle> obstacles = scattered_obstacles();
   ObstacleGrid grid;
@@ -151,20 +167,10 @@ TEST(ObstacleGrid, ListsInOrderEveryObstacleThatMeetsASmallBox) {
       for (const double size : {0.0, 0.3, 4.0, 12.0, 40.0}) {
         const Point low{x, y};
         const Point high{x + size, y + size};
-        const auto near = grid.near(low, high);
-        if (!near) {
-          unanswered_small += size <= 4.0 ? 1 : 0;
-          continue;
-        }
-        EXPECT_TRUE(std::ranges::is_sorted(*near));
-        EXPECT_EQ(std::ranges::adjacent_find(*near), near->end());
-        for (std::uint32_t at = 0; at < obstacles.size(); ++at) {
-          const Obstacle& obstacle = obstacles[at];
-          const bool meets = obstacle.x <= high.x && obstacle.x + obstacle.width >= low.x && obstacle.y <= high.y &&
-                             obstacle.y + obstacle.height >= low.y;
-          if (meets) {
-            ASSERT_NE(std::ranges::find(*near, at), near->end()) << at << " at " << x << ", " << y;
-          }
+        if (const auto near = grid.near(low, high)) {
+          expect_all_that_meet(*near, obstacles, low, high);
+        } else if (size <= 4.0) {
+          ++unanswered_small;
         }
       }
     }
