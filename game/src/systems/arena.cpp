@@ -71,8 +71,9 @@ Point escape(const ArenaSystem& arena, const Rect& rect, Point from, Point wante
   return arena.clamp(leaves_sideways ? Point{x, wanted.y} : Point{wanted.x, y});
 }
 
-// Cancels only the part of the step that runs into a face. Each corner of the step's box is tried at most, so only
-// the rectangles that meet that box matter (a coordinate that is not a number lies in none).
+// Cancels only the part of the step that runs into a face. Whatever it cancels, the point tried is a corner of the box
+// that holds both ends of the step, so only the rectangles that meet that box matter (a coordinate that is not a
+// number lies in none).
 Point slide(const ArenaSystem& arena, Point from, Point wanted) {
   Point to = wanted;
   bool deflected = false;
