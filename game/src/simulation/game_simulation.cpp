@@ -78,6 +78,18 @@ void note_active_fighters(const Battle& battle, std::vector<std::string>& ids, s
   }
 }
 
+// The arena's grid of fixed obstacles answers for as long as this lives: the fixed obstacles change only between ticks.
+class GridInUse {
+ public:
+  explicit GridInUse(ArenaSystem& arena) : arena_(arena) { arena_.use_grid(); }
+  ~GridInUse() { arena_.stop_grid(); }
+  GridInUse(const GridInUse&) = delete;
+  GridInUse& operator=(const GridInUse&) = delete;
+
+ private:
+  ArenaSystem& arena_;
+};
+
 void report_fallen_fighters(Battle& battle, std::span<const std::string> active_before) {
   for (const std::string& id : active_before) {
     if (!active_fighter(battle, id)) battle.result.deaths.push_back(id);
@@ -88,6 +100,7 @@ void report_fallen_fighters(Battle& battle, std::span<const std::string> active_
 
 void GameSimulation::tick(std::span<const InputSnapshot> inputs) {
   GameSimulationState& state = battle_.state;
+  const GridInUse grid(state.arena);
   battle_.result = {};
   std::size_t active_before = 0;
   note_active_fighters(battle_, active_before_, active_before);

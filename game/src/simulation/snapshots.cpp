@@ -13,20 +13,32 @@ namespace {
 // The copies below give the same values as plain assignment, and only save the work that assignment spends on ids and
 // on the records of the rounds in flight, which make up most of a state.
 
-// Texts of the same length are copied in place: nearly every id is short, and its slot already holds one of its length.
-constexpr std::size_t kShortText = 16;
-void copy_value(std::string& to, const std::string& from) {
-  if (to.size() != from.size()) {
+// A text of the slot's length is copied into the characters the slot holds, as nearly every id is short and its slot
+// already holds one of its length; only a text of another length is assigned. The short copies are of fixed sizes,
+// overlapping where the length is between them, and never touch a character beyond the length.
+[[gnu::always_inline]] inline void copy_value(std::string& to, const std::string& from) {
+  const std::size_t size = from.size();
+  if (to.size() != size) {
     to = from;
     return;
   }
   char* out = to.data();
   const char* in = from.data();
-  if (from.size() > kShortText) {
-    std::memcpy(out, in, from.size());
-    return;
+  if (size >= 8) {
+    if (size > 16) {
+      std::memcpy(out, in, size);
+      return;
+    }
+    std::memcpy(out, in, 8);
+    std::memcpy(out + size - 8, in + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(out, in, 4);
+    std::memcpy(out + size - 4, in + size - 4, 4);
+  } else if (size > 0) {
+    out[0] = in[0];
+    out[size / 2] = in[size / 2];
+    out[size - 1] = in[size - 1];
   }
-  for (std::size_t i = 0; i < from.size(); ++i) out[i] = in[i];
 }
 
 template <class Value>
@@ -41,11 +53,15 @@ template <class Value, class Key>
 void copy_value(OrderedMap<Value, Key>& to, const OrderedMap<Value, Key>& from);
 
 template <class Value>
-void copy_value(std::optional<Value>& to, const std::optional<Value>& from) {
-  if (to && from) {
+[[gnu::always_inline]] inline void copy_value(std::optional<Value>& to, const std::optional<Value>& from) {
+  if constexpr (std::is_trivially_copyable_v<std::optional<Value>>) {
+    to = from;  // a plain copy of its bytes, with no test of either side
+  } else if (!from) {
+    to.reset();
+  } else if (to) {
     copy_value(*to, *from);
   } else {
-    to = from;
+    to.emplace(*from);
   }
 }
 
@@ -57,11 +73,21 @@ void copy_value(std::pair<First, Second>& to, const std::pair<First, Second>& fr
 
 // Each element is copied into the one in its place; what is beyond the slot's length is copied as a whole.
 template <class Value>
-void copy_value(std::vector<Value>& to, const std::vector<Value>& from) {
+void copy_elements(std::vector<Value>& to, const std::vector<Value>& from) {
   const std::size_t shared = std::min(to.size(), from.size());
   if (shared < to.size()) to.erase(to.begin() + static_cast<std::ptrdiff_t>(shared), to.end());
   for (std::size_t i = 0; i < shared; ++i) copy_value(to[i], from[i]);
   if (shared < from.size()) to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(shared), from.end());
+}
+template <class Value>
+[[gnu::always_inline]] inline void copy_value(std::vector<Value>& to, const std::vector<Value>& from) {
+  if (from.empty()) {
+    to.clear();
+  } else if constexpr (std::is_trivially_copyable_v<Value>) {
+    to = from;
+  } else {
+    copy_elements(to, from);
+  }
 }
 
 template <class Value, class Key>

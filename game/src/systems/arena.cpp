@@ -1,7 +1,9 @@
 #include "game/src/systems/arena.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "game/src/utils/arithmetic.hpp"
 
@@ -15,33 +17,50 @@ constexpr std::int64_t kMaxKnockbackSteps = 16384;  // many times across any are
 constexpr double kParallelBelow = 1e-10;
 constexpr double kShortestPatrolSegment = 0.001;
 
-// Visits the rectangles in order, without gathering them, until `stop` answers true.
+enum class Barriers : bool { Stop, Pass };
+
+// Visits the rectangles in order, without gathering them, until `stop` answers true. Where the grid can tell, only the
+// fixed obstacles that may meet the box from `low` to `high` are visited: `stop` must answer false for any other.
 template <class Stop>
-std::optional<Rect> find_rect(const ArenaSystem& arena, Stop stop) {
+std::optional<Rect> find_rect(const ArenaSystem& arena, Point low, Point high, Stop stop,
+                              Barriers barriers = Barriers::Stop) {
   std::optional<Rect> found;
-  const auto search = [&](const auto& obstacles) {
-    for (const auto& obstacle : obstacles) {
-      const Rect rect{obstacle.x, obstacle.y, obstacle.width, obstacle.height};
-      if (!stop(rect)) continue;
-      found = rect;
-      return true;
-    }
-    return false;
+  const auto test = [&](const auto& obstacle) {
+    const Rect rect{obstacle.x, obstacle.y, obstacle.width, obstacle.height};
+    if (!stop(rect)) return false;
+    found = rect;
+    return true;
   };
-  if (!search(arena.state.obstacles) && !search(arena.state.moving_obstacles)) search(arena.temp_obstacles);
+  const auto search = [&](const auto& obstacles) { return std::ranges::any_of(obstacles, test); };
+  bool done = false;
+  if (const auto near = arena.grid.near(low, high)) {
+    assert(arena.grid.built_from(arena.state.obstacles));
+    done = std::ranges::any_of(*near, [&](std::uint32_t at) { return test(arena.state.obstacles[at]); });
+  } else {
+    done = search(arena.state.obstacles);
+  }
+  if (!done && !search(arena.state.moving_obstacles) && barriers == Barriers::Stop) search(arena.temp_obstacles);
   return found;
 }
 
+// Every rectangle, in order.
+template <class Stop>
+std::optional<Rect> find_any_rect(const ArenaSystem& arena, Stop stop) {
+  constexpr double kEverywhere = std::numeric_limits<double>::infinity();
+  return find_rect(arena, {-kEverywhere, -kEverywhere}, {kEverywhere, kEverywhere}, stop);
+}
+
+// Those that may hold a point of the box, in order.
 template <class Visit>
-void for_each_rect(const ArenaSystem& arena, Visit visit) {
-  find_rect(arena, [&](const Rect& rect) {
+void for_each_rect_meeting(const ArenaSystem& arena, Point low, Point high, Visit visit) {
+  find_rect(arena, low, high, [&](const Rect& rect) {
     visit(rect);
     return false;
   });
 }
 
 std::optional<Rect> rect_containing(const ArenaSystem& arena, Point point) {
-  return find_rect(arena, [&](const Rect& rect) { return rect.contains(point); });
+  return find_rect(arena, point, point, [&](const Rect& rect) { return rect.contains(point); });
 }
 
 // Leaves through the nearest face, and keeps the wanted movement along it.
@@ -52,11 +71,15 @@ Point escape(const ArenaSystem& arena, const Rect& rect, Point from, Point wante
   return arena.clamp(leaves_sideways ? Point{x, wanted.y} : Point{wanted.x, y});
 }
 
-// Cancels only the part of the step that runs into a face.
+// Cancels only the part of the step that runs into a face. Whatever it cancels, the point tried is a corner of the box
+// that holds both ends of the step, so only the rectangles that meet that box matter (a coordinate that is not a
+// number lies in none).
 Point slide(const ArenaSystem& arena, Point from, Point wanted) {
   Point to = wanted;
   bool deflected = false;
-  for_each_rect(arena, [&](const Rect& rect) {
+  const Point low{std::fmin(from.x, wanted.x), std::fmin(from.y, wanted.y)};
+  const Point high{std::fmax(from.x, wanted.x), std::fmax(from.y, wanted.y)};
+  for_each_rect_meeting(arena, low, high, [&](const Rect& rect) {
     if (!rect.contains(to)) return;
     deflected = true;
     if (from.y < rect.y || from.y > rect.y + rect.height) {
@@ -123,6 +146,7 @@ void patrol(MovingObstacle& obstacle, double dt_ms) {
 }  // namespace
 
 void ArenaSystem::set_arena_map(ArenaMap map) {
+  grid.stop();
   state.obstacles = std::move(map.obstacles);
   state.covers = std::move(map.covers);
   state.hazards = std::move(map.hazards);
@@ -154,6 +178,7 @@ Point ArenaSystem::apply_movement(Point from, MoveInput input, double dt_ms, std
   const double seconds = dt_ms / 1000.0;
   const Point wanted = clamp({from.x + seconds * (pace * input.dx), from.y + seconds * (pace * input.dy)});
 
+  if (state.obstacles.empty() && state.moving_obstacles.empty() && temp_obstacles.empty()) return wanted;
   if (const auto around = rect_containing(*this, from)) return escape(*this, *around, from, wanted);
   return slide(*this, from, wanted);
 }
@@ -180,12 +205,25 @@ bool ArenaSystem::is_blocked_by_obstacle(Point from, Point to) const {
     return clip.narrow(from.x, to.x - from.x, rect.x, rect.width) &&
            clip.narrow(from.y, to.y - from.y, rect.y, rect.height);
   };
-  return find_rect(*this, crosses).has_value();
+  return find_any_rect(*this, crosses).has_value();
+}
+
+// A rectangle within `reach` has its nearest point within the box, whatever the rounding of the distance: the slack
+// is far more than any rounding at the coordinates that the grid takes.
+std::optional<Rect> ArenaSystem::first_shot_blocker(Point centre, double reach,
+                                                    utils::FunctionRef<bool(const Rect&)> meets) const {
+  constexpr double kRoundingSlack = 1.0;
+  const double slack = reach + kRoundingSlack;
+  return find_rect(*this, {centre.x - slack, centre.y - slack}, {centre.x + slack, centre.y + slack}, meets,
+                   Barriers::Pass);
 }
 
 std::vector<Rect> ArenaSystem::all_obstacle_rects() const {
   std::vector<Rect> rects;
-  for_each_rect(*this, [&](const Rect& rect) { rects.push_back(rect); });
+  find_any_rect(*this, [&](const Rect& rect) {
+    rects.push_back(rect);
+    return false;
+  });
   return rects;
 }
 

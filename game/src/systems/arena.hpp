@@ -2,7 +2,9 @@
 #pragma once
 
 #include "game/src/json/schema.hpp"
+#include "game/src/systems/obstacle_grid.hpp"
 #include "game/src/types/arena.hpp"
+#include "game/src/utils/function_ref.hpp"
 
 namespace game::systems {
 
@@ -79,6 +81,12 @@ inline constexpr double kDefaultMoveSpeed = 250.0;  // units per second
 struct ArenaSystem {
   ArenaState state{};
   std::vector<TempObstacle> temp_obstacles{};
+  ObstacleGrid grid{};  // of `state.obstacles`, in memory only
+
+  // Lets the searches below find the fixed obstacles through the grid, until `stop_grid`. Meanwhile the fixed
+  // obstacles must not change; patrolling and temporary ones are always searched one by one.
+  void use_grid() { grid.refresh(state.obstacles); }
+  void stop_grid() { grid.stop(); }
 
   void set_arena_map(ArenaMap map);
   void add_temporary_obstacle(std::string_view id, double x, double y, double width, double height);
@@ -93,6 +101,9 @@ struct ArenaSystem {
   // Stops short of the first obstacle in the way.
   Point apply_knockback(Point from, double angle, double distance) const;
   bool is_blocked_by_obstacle(Point from, Point to) const;
+  // The first static, then patrolling obstacle that `meets`; barriers are passed. `meets` may hold only for a
+  // rectangle that comes within `reach` of `centre`.
+  std::optional<Rect> first_shot_blocker(Point centre, double reach, utils::FunctionRef<bool(const Rect&)> meets) const;
   // Static, then patrolling, then temporary: the order of every test above.
   std::vector<Rect> all_obstacle_rects() const;
 

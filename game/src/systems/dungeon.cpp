@@ -144,10 +144,19 @@ const DungeonRoomDef* DungeonSystem::find_room(std::string_view room_id) const {
   return room == dungeon.rooms.end() ? nullptr : &*room;
 }
 
+// The first of the nearest. No distance is below zero, so the first room that holds the point ends the search.
 const DungeonRoomDef* DungeonSystem::room_at(Point point) const {
-  const auto room = std::ranges::min_element(
-      dungeon.rooms, {}, [&](const DungeonRoomDef& candidate) { return squared_distance_to(candidate, point); });
-  return room == dungeon.rooms.end() ? nullptr : &*room;
+  const DungeonRoomDef* nearest = nullptr;
+  double nearest_squared = 0.0;
+  for (const DungeonRoomDef& room : dungeon.rooms) {
+    const double squared = squared_distance_to(room, point);
+    if (!nearest || squared < nearest_squared) {
+      nearest = &room;
+      nearest_squared = squared;
+    }
+    if (nearest_squared == 0.0) break;
+  }
+  return nearest;
 }
 
 }  // namespace game::systems

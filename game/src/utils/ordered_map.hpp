@@ -91,6 +91,21 @@ class OrderedMap {
   OrderedMap(std::initializer_list<Entry> entries) {
     for (const auto& [key, value] : entries) insert(key, value);
   }
+  OrderedMap(const OrderedMap&) = default;
+  OrderedMap(OrderedMap&&) noexcept = default;
+  // Each entry is assigned into the one in its place, and a key only where it differs: most copies are of a map into an
+  // earlier copy of itself, nearly always empty or with the same keys.
+  OrderedMap& operator=(const OrderedMap& other) {
+    if (this != &other) {
+      copy_entries_from(other, [](Entry& to, const Entry& from) {
+        copy_key(to.first, from.first);
+        to.second = from.second;
+      });
+    }
+    return *this;
+  }
+  OrderedMap& operator=(OrderedMap&&) noexcept = default;
+  ~OrderedMap() = default;
 
   // Adopts entries whose keys are known to be distinct.
   static OrderedMap from_distinct(std::vector<Entry> entries) {
@@ -173,6 +188,10 @@ class OrderedMap {
   // place, so that the room both keys and values hold is reused.
   template <class Copy>
   void copy_entries_from(const OrderedMap& other, Copy copy) {
+    if (other.entries_.empty()) {
+      clear();
+      return;
+    }
     const std::size_t shared = std::min(entries_.size(), other.entries_.size());
     if (shared < entries_.size())
       entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(shared), entries_.end());
@@ -181,7 +200,12 @@ class OrderedMap {
       entries_.insert(entries_.end(), other.entries_.begin() + static_cast<std::ptrdiff_t>(shared),
                       other.entries_.end());
     }
-    slots_ = other.slots_;  // the same keys in the same places
+    // The same keys in the same places.
+    if (other.slots_.empty()) {
+      slots_.clear();
+    } else {
+      slots_ = other.slots_;
+    }
   }
 
   void clear() {
@@ -219,6 +243,15 @@ class OrderedMap {
       return key_detail::text_hash(key);
     } else {
       return key_detail::scrambled(std::hash<KeyView>{}(key));
+    }
+  }
+
+  // Leaves `to` equal to `from`, writing only where they differ.
+  [[gnu::always_inline]] static void copy_key(Key& to, const Key& from) {
+    if constexpr (std::is_same_v<Key, std::string>) {
+      if (!key_detail::same_text(to, from)) to = from;
+    } else {
+      to = from;
     }
   }
 

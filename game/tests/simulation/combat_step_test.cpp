@@ -110,6 +110,26 @@ TEST(Separation, PartsOverlappingBodiesButNeverMovesADummy) {
   EXPECT_EQ(play.position(kDummy).x, 10);
 }
 
+TEST(Separation, PartsOnlyBodiesNearerThanTwentyFourUnits) {
+  const struct {
+    Point second;  // the first stands at (200, 250)
+    double parted;
+  } cases[] = {
+      {{223.99, 250}, (24 - 23.99) / 2},
+      {{200, 226.01}, (24 - 23.99) / 2},
+      {{224, 250}, 0},
+      {{176, 250}, 0},
+      {{223, 240}, 0},  // 23 and 10 along the axes, over 25 apart
+      {{200, 274.5}, 0},
+  };
+  for (const auto& [second, parted] : cases) {
+    Play play = Play::duel(UnitClass::Support, UnitClass::Support);
+    play.place(kP2, second).run();
+    EXPECT_NEAR(distance(play.position(kP2), second), parted, 1e-9) << second.x << ", " << second.y;
+    EXPECT_NEAR(distance(play.position(kP1), {200, 250}), parted, 1e-9) << second.x << ", " << second.y;
+  }
+}
+
 TEST(Fighters, WalkUpAndStrikeWhileACompanionFightsBack) {
   Play play;
   play.join(kP1, UnitClass::Support, {100, 250}).add_fighter(brawler_def("thug"), {500, 250});

@@ -128,6 +128,44 @@ TEST(Snapshot, ASlotThatHeldAnotherBattleHoldsExactlyTheOneSavedOrLoadedAfter) {
   }
 }
 
+// A text of each length up to well past a short one, its characters all different from those of the text that `turn`
+// one higher gives.
+std::string patterned(std::size_t length, int turn) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + (3 * turn + 5 * static_cast<int>(i)) % 26);
+  return text;
+}
+
+// A slot's texts are mostly of the length of those copied into them, but other texts.
+TEST(Snapshot, ATextOfTheSlotsLengthIsCopiedWhole) {
+  const Play fight = Play::duel(UnitClass::Operator, UnitClass::Witch);
+  std::vector<Play> turns(2, fight);
+  for (int turn = 0; turn < 2; ++turn) {
+    GameSimulationState& state = turns[turn].state();
+    for (std::size_t length = 0; length <= 40; ++length) {
+      FriendlyProjectile& round = state.friendly_projectiles.emplace_back(
+          friendly_projectile(patterned(length, turn), {1.0, 2.0}, 3.0, 4.0, 5.0, 6.0));
+      round.kind = patterned(length, turn + 1);
+      round.hit_ids = {patterned(length, turn + 2)};
+      state.unit_fire_timers[patterned(length, turn + 3)] = static_cast<double>(length);
+    }
+  }
+  for (const int turn : {0, 1}) {
+    SCOPED_TRACE(turn);
+    Play& from = turns[turn];
+    Play& into = turns[1 - turn];
+    const GameSimulationState wanted = from.sim().save_state();
+    GameSimulationState slot = into.sim().save_state();
+    from.sim().save_state(slot);
+    EXPECT_TRUE(slot == wanted);
+    EXPECT_EQ(state_text(slot), state_text(wanted));
+
+    Play live = into;
+    live.sim().load_state(wanted);
+    EXPECT_EQ(state_text(live.state()), state_text(from.state()));
+  }
+}
+
 TEST(Snapshot, AReceivedRayFindsItsMoveByIdOrIsDropped) {
   Play play = Play::practice(UnitClass::Operator);
   for (const char* id : {"witch_A", "operator_B", "support_A", ""}) {

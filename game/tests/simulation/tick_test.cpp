@@ -47,6 +47,20 @@ TEST(Tick, ASuperFreezeStopsInputAndCountdownButNotTimers) {
   EXPECT_EQ(play.run().position(kP1).x, 204);
 }
 
+TEST(Tick, AWallMovedBetweenTicksStopsAWalkerWhereItNowStands) {
+  Play play = Play::practice(UnitClass::Striker);
+  play.state().arena.state.obstacles = {{.x = 250, .y = 0, .width = 20, .height = 500}};
+  play.place(kP1, {330, 100}).move(kP1, -1, 0).run(30);
+  EXPECT_GT(play.position(kP1).x, 270.0);
+  EXPECT_LT(play.position(kP1).x, 280.0) << "a step is a few units";
+
+  play.state().arena.state.obstacles[0].x = 100;
+  play.run(50);
+  EXPECT_GT(play.position(kP1).x, 120.0);
+  EXPECT_LT(play.position(kP1).x, 130.0);
+  EXPECT_EQ(play.position(kP1).y, 100.0);
+}
+
 TEST(Timers, RunInSchedulingOrderOnceTheClockReachesThem) {
   Play play = Play::practice(UnitClass::Support);
   const auto blast_after = [&](double radius, double delay_ms) {

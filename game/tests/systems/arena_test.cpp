@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <span>
 
 #include "game/src/systems/dungeon.hpp"
 #include "game/src/utils/arithmetic.hpp"
@@ -18,7 +21,7 @@ ArenaSystem arena_with(Rect block) {
 }
 
 TEST(Arena, AStepSlidesAlongFacesAndStopsAtTheBounds) {
-  const ArenaSystem arena = arena_with({200, 200, 100, 100});
+  ArenaSystem arena = arena_with({200, 200, 100, 100});
   struct Case {
     const char* what;
     Point from;
@@ -37,9 +40,13 @@ TEST(Arena, AStepSlidesAlongFacesAndStopsAtTheBounds) {
            Case{"stuck near the west face", {230, 250}, {0, 1}, {199, 254}},
            Case{"stuck near the south face", {250, 290}, {0, 0}, {250, 301}},
        }) {
-    const Point to = arena.apply_movement(step.from, step.input, kTickMs);
-    EXPECT_DOUBLE_EQ(to.x, step.to.x) << step.what;
-    EXPECT_DOUBLE_EQ(to.y, step.to.y) << step.what;
+    for (const bool grid : {false, true}) {
+      if (grid) arena.use_grid();
+      const Point to = arena.apply_movement(step.from, step.input, kTickMs);
+      EXPECT_DOUBLE_EQ(to.x, step.to.x) << step.what << (grid ? ", with the grid" : "");
+      EXPECT_DOUBLE_EQ(to.y, step.to.y) << step.what << (grid ? ", with the grid" : "");
+      arena.stop_grid();
+    }
   }
 }
 
@@ -49,11 +56,18 @@ TEST(Arena, SlidingNeverEndsInsideAnEarlierObstacle) {
   EXPECT_EQ(arena.apply_movement({100, 100}, {0.6, 0.8}, kTickMs), (Point{100, 100}));
 }
 
+ArenaSystem with_grid(ArenaSystem arena) {
+  arena.use_grid();
+  return arena;
+}
+
 TEST(Arena, KnockbackAdvancesInStepsOfFour) {
   const Point from{100, 100};
-  EXPECT_EQ(arena_with({500, 0, 10, 500}).apply_knockback(from, 0, 10), (Point{110, 100}));
-  EXPECT_EQ(arena_with({106, 0, 10, 500}).apply_knockback(from, 0, 10), (Point{104, 100}));
-  EXPECT_EQ(arena_with({105, 0, 1, 500}).apply_knockback(from, 0, 10), (Point{110, 100})) << "thinner than a step";
+  for (ArenaSystem (*make)(Rect) : {&arena_with, +[](Rect block) { return with_grid(arena_with(block)); }}) {
+    EXPECT_EQ(make({500, 0, 10, 500}).apply_knockback(from, 0, 10), (Point{110, 100}));
+    EXPECT_EQ(make({106, 0, 10, 500}).apply_knockback(from, 0, 10), (Point{104, 100}));
+    EXPECT_EQ(make({105, 0, 1, 500}).apply_knockback(from, 0, 10), (Point{110, 100})) << "thinner than a step";
+  }
   for (const double none : {0.0, -5.0, kNaN})
     EXPECT_EQ(ArenaSystem{}.apply_knockback({-7, 900}, 0, none), (Point{-7, 900}));
   for (const double huge : {1e18, kInfinity})
@@ -95,6 +109,121 @@ TEST(Arena, APatrolWithAWaypointOffItsPathStaysPut) {
     arena.update_moving_obstacles(kTickMs);
     EXPECT_EQ(arena, before);
   }
+}
+
+// Rectangles on and off the grid's likely cell edges, of no size, thin, long, and far out in the field.
+std::vector<Obstacle> scattered_obstacles() {
+  std::vector<Obstacle> obstacles;
+  for (const Rect& rect : std::initializer_list<Rect>{{0, 0, 0, 0},
+                                                      {64, 64, 0.5, 200},
+                                                      {127.999, 10, 16, 16},
+                                                      {48, 300, 100, 20},
+                                                      {300, 47.5, 20, 300},
+                                                      {600, 600, 1, 1},
+                                                      {0, 900, 1000, 20},
+                                                      {-50, -50, 30, 30},
+                                                      {64, 64, 0.5, 200}}) {
+    obstacles.push_back({.x = rect.x, .y = rect.y, .width = rect.width, .height = rect.height});
+  }
+  return obstacles;
+}
+
+// Every coordinate at which something changes: each edge, the numbers either side of it, and a lattice across.
+std::vector<double> telling_coordinates(const std::vector<Obstacle>& obstacles, bool along_x) {
+  std::vector<double> coordinates;
+  for (double at = -70.0; at < 1100.0; at += 7.25) coordinates.push_back(at);
+  for (const Obstacle& obstacle : obstacles) {
+    const double low = along_x ? obstacle.x : obstacle.y;
+    const double high = along_x ? obstacle.x + obstacle.width : obstacle.y + obstacle.height;
+    for (const double edge : {low, high}) {
+      coordinates.insert(coordinates.end(), {edge, std::nextafter(edge, -kInfinity), std::nextafter(edge, kInfinity)});
+    }
+  }
+  return coordinates;
+}
+
+// Each obstacle that meets the box, by the edges that `Rect::contains` counts, is among those listed, in order.
+void expect_all_that_meet(std::span<const std::uint32_t> listed, const std::vector<Obstacle>& obstacles, Point low,
+                          Point high) {
+  EXPECT_TRUE(std::ranges::is_sorted(listed));
+  EXPECT_EQ(std::ranges::adjacent_find(listed), listed.end());
+  for (std::uint32_t at = 0; at < obstacles.size(); ++at) {
+    const Obstacle& obstacle = obstacles[at];
+    const bool meets = obstacle.x <= high.x && obstacle.x + obstacle.width >= low.x && obstacle.y <= high.y &&
+                       obstacle.y + obstacle.height >= low.y;
+    if (meets) {
+      ASSERT_NE(std::ranges::find(listed, at), listed.end()) << at << " at " << low.x << ", " << low.y;
+    }
+  }
+}
+
+TEST(ObstacleGrid, ListsInOrderEveryObstacleThatMeetsASmallBox) {
+  const std::vector<Obstacle> obstacles = scattered_obstacles();
+  ObstacleGrid grid;
+  grid.refresh(obstacles);
+  std::size_t unanswered_small = 0;
+  for (const double x : telling_coordinates(obstacles, true)) {
+    for (const double y : telling_coordinates(obstacles, false)) {
+      for (const double size : {0.0, 0.3, 4.0, 12.0, 40.0}) {
+        const Point low{x, y};
+        const Point high{x + size, y + size};
+        if (const auto near = grid.near(low, high)) {
+          expect_all_that_meet(*near, obstacles, low, high);
+        } else if (size <= 4.0) {
+          ++unanswered_small;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(unanswered_small, 0U) << "a box of a few units is always answered";
+}
+
+TEST(ObstacleGrid, AnswersOnlyInUseAndForWhatItTakes) {
+  const std::vector<Obstacle> obstacles = scattered_obstacles();
+  ObstacleGrid grid;
+  const Point at{10, 10};
+  EXPECT_FALSE(grid.near(at, at)) << "never refreshed";
+  grid.refresh(obstacles);
+  EXPECT_TRUE(grid.near(at, at));
+  for (const Point odd : {Point{kNaN, 10}, Point{10, kInfinity}, Point{1e13, 10}}) {
+    EXPECT_FALSE(grid.near(odd, odd)) << odd.x << ", " << odd.y;
+  }
+  EXPECT_FALSE(ObstacleGrid(grid).near(at, at)) << "a copy";
+  ObstacleGrid assigned = grid;
+  assigned.refresh(obstacles);
+  assigned = ObstacleGrid();
+  EXPECT_FALSE(assigned.near(at, at)) << "assigned to";
+  grid.stop();
+  EXPECT_FALSE(grid.near(at, at)) << "stopped";
+
+  for (const Obstacle& odd : {Obstacle{.x = kNaN, .width = 5, .height = 5}, Obstacle{.width = -1, .height = 5},
+                              Obstacle{.x = 1e13, .width = 5, .height = 5}}) {
+    std::vector<Obstacle> with_odd = obstacles;
+    with_odd.push_back(odd);
+    grid.refresh(with_odd);
+    EXPECT_FALSE(grid.near(at, at)) << odd.x << " wide " << odd.width;
+  }
+  grid.refresh({});
+  EXPECT_FALSE(grid.near(at, at)) << "no obstacles";
+}
+
+TEST(ObstacleGrid, IsBuiltAgainWhenAnObstacleChanges) {
+  ArenaSystem arena = arena_with({200, 200, 100, 100});
+  arena.use_grid();
+  EXPECT_EQ(arena.apply_movement({199, 250}, {1, 0}, kTickMs), (Point{199, 250}));
+  arena.stop_grid();
+
+  arena.state.obstacles[0].x = 400;
+  EXPECT_FALSE(arena.grid.built_from(arena.state.obstacles));
+  arena.use_grid();
+  EXPECT_TRUE(arena.grid.built_from(arena.state.obstacles));
+  EXPECT_EQ(arena.apply_movement({199, 250}, {1, 0}, kTickMs), (Point{203, 250})) << "where it stood";
+  EXPECT_EQ(arena.apply_movement({399, 250}, {1, 0}, kTickMs), (Point{399, 250})) << "where it stands";
+  EXPECT_EQ(arena.apply_knockback({380, 250}, 0, 40), (Point{396, 250}));
+  arena.stop_grid();
+
+  arena.state.obstacles[0].y = std::nextafter(200.0, kInfinity);
+  EXPECT_FALSE(arena.grid.built_from(arena.state.obstacles)) << "the least change";
 }
 
 DungeonRoomDef room_with(std::vector<DoorwayDef> doorways) {

@@ -65,9 +65,9 @@ TEST(OrderedMap, FindsWhatASearchFindsThroughEveryKindOfChange) {
       map.retain([&](const std::string&, int& kept) { return kept % 2 != odd; });
       std::erase_if(expected, [&](const auto& entry) { return entry.second % 2 == odd; });
     } else if (kind < 90) {
-      OrderedMap<int> copy;
-      copy.insert("stale", 1);
-      copy = map;  // into a map that had an index of its own
+      OrderedMap<int> copy;  // a map that had keys and an index of its own, some of them those of the map
+      for (int n = static_cast<int>(random() % 40); n > 0; --n) copy.insert(n % 2 == 0 ? any_key() : "stale", n);
+      copy = map;
       map = OrderedMap<int>(copy);
     } else if (kind < 93) {
       OrderedMap<int> slot;  // a snapshot slot that held other keys, more or fewer of them

@@ -89,10 +89,9 @@ void bounce_off_obstacle(FriendlyProjectile& round, const Rect& rect) {
 }
 
 // True when an obstacle stopped or turned the round, which ends its tick.
-bool meet_obstacles(Battle& battle, FriendlyProjectile& round, std::span<const Rect> obstacles) {
-  const auto met = std::ranges::find_if(
-      obstacles, [&](const Rect& rect) { return circle_touches_rect(position_of(round), round.radius, rect); });
-  if (met == obstacles.end() || passes_obstacles(kind_of(round))) return false;
+bool meet_obstacles(Battle& battle, FriendlyProjectile& round) {
+  const std::optional<Rect> met = first_shot_blocker(battle, position_of(round), round.radius);
+  if (!met || passes_obstacles(kind_of(round))) return false;
   if (is_bouncy(round)) {
     bounce_off_obstacle(round, *met);
     return true;
@@ -122,7 +121,7 @@ void follow_host(const Battle& battle, FriendlyProjectile& round) {
   }
 }
 
-void fly(Battle& battle, FriendlyProjectile& round, std::span<const Rect> obstacles) {
+void fly(Battle& battle, FriendlyProjectile& round) {
   if (!is_stationary(kind_of(round))) {
     round.x += round.vx * kTickSeconds;
     round.y += round.vy * kTickSeconds;
@@ -136,7 +135,7 @@ void fly(Battle& battle, FriendlyProjectile& round, std::span<const Rect> obstac
     round.active = false;
     return;
   }
-  if (meet_obstacles(battle, round, obstacles)) return;
+  if (meet_obstacles(battle, round)) return;
 
   shrink(round);
   if (round.age > round.max_age_ms.value_or(is_bouncy(round) ? kBouncyLifeMs : kLifeMs)) {
@@ -150,7 +149,6 @@ void fly(Battle& battle, FriendlyProjectile& round, std::span<const Rect> obstac
 
 void update_friendly_projectiles(Battle& battle) {
   if (battle.state.friendly_projectiles.empty()) return;
-  const std::vector<Rect> obstacles = shot_blocking_rects(battle);
   // Held aside, so that nothing a hit sets off can disturb the walk.
   std::vector<FriendlyProjectile> rounds = std::exchange(battle.state.friendly_projectiles, {});
   for (FriendlyProjectile& round : rounds) {
@@ -158,17 +156,18 @@ void update_friendly_projectiles(Battle& battle) {
     if (round.stuck_to_id) {
       follow_host(battle, round);
     } else {
-      fly(battle, round, obstacles);
+      fly(battle, round);
     }
   }
   std::erase_if(rounds, [](const FriendlyProjectile& round) { return !round.active; });
   battle.state.friendly_projectiles = std::move(rounds);
 }
 
-std::vector<Rect> shot_blocking_rects(const Battle& battle) {
-  std::vector<Rect> rects = battle.state.arena.all_obstacle_rects();
-  rects.resize(rects.size() - battle.state.arena.temp_obstacles.size());
-  return rects;
+std::optional<Rect> first_shot_blocker(const Battle& battle, Point centre, double radius) {
+  const ArenaState& arena = battle.state.arena.state;
+  if (arena.obstacles.empty() && arena.moving_obstacles.empty()) return std::nullopt;
+  return battle.state.arena.first_shot_blocker(
+      centre, radius, [&](const Rect& rect) { return circle_touches_rect(centre, radius, rect); });
 }
 
 bool circle_touches_rect(Point centre, double radius, const Rect& rect) {

@@ -1,6 +1,7 @@
 // The flight of player-side rounds, and their hits.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +21,9 @@ inline std::string_view kind_of(const FriendlyProjectile& round) {
 // One tick of every round: it moves, bounces or stops, ages and hits. Ended rounds are then dropped.
 void update_friendly_projectiles(Battle& battle);
 
-// What stops rounds and enemy bullets: the static obstacles, then the moving ones. Barriers stop neither.
-std::vector<Rect> shot_blocking_rects(const Battle& battle);
+// The first obstacle that a round or an enemy bullet of this radius touches: the static ones, then the moving ones.
+// Barriers stop neither.
+std::optional<Rect> first_shot_blocker(const Battle& battle, Point centre, double radius);
 bool circle_touches_rect(Point centre, double radius, const Rect& rect);
 
 }  // namespace game::simulation

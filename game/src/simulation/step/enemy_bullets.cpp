@@ -19,12 +19,8 @@ constexpr double kGrazeEther = 2.0;
 constexpr double kGrazeScore = 5.0;
 
 void stop_bullets_at_obstacles(Battle& battle) {
-  const std::vector<Rect> rects = shot_blocking_rects(battle);
   for (Bullet& bullet : battle.state.bullets.bullets) {
-    const auto touches = [&](const Rect& rect) {
-      return circle_touches_rect(position_of(bullet), bullet.radius, rect);
-    };
-    if (bullet.active && std::ranges::any_of(rects, touches)) bullet.active = false;
+    if (bullet.active && first_shot_blocker(battle, position_of(bullet), bullet.radius)) bullet.active = false;
   }
 }
 

@@ -29,6 +29,8 @@ std::vector<Body> gather_bodies(GameSimulationState& state) {
 void push_apart(Body& a, Body& b) {
   const double dx = *a.x - *b.x;
   const double dy = *a.y - *b.y;
+  // As far apart along either axis is at least as far apart: 24 squared is exact, and rounding never goes below it.
+  if (std::fabs(dx) >= kPersonalSpace || std::fabs(dy) >= kPersonalSpace) return;
   const double apart = length_of(dx, dy);
   if (apart >= kPersonalSpace || apart < kCoincident) return;
   const double overlap = std::fmin(kPersonalSpace - apart, kMostPartedPerTick);
