@@ -168,9 +168,24 @@ template <class Value>
 constexpr bool kCopiedByTable = std::is_same_v<Value, FriendlyProjectile> || std::is_same_v<Value, SkillBuild> ||
                                 std::is_same_v<Value, SlottedAugments>;
 
+// A round's plain members lead it, up to its first text, and are copied as one block of bytes; the table then copies
+// the members that hold texts, and skips the plain ones. The test of snapshots checks that no member is on the wrong
+// side of that line.
+struct PlainMembers {
+  template <class Member, class Record>
+  bool operator()(Member Record::* /*member*/) const {
+    return std::is_trivially_copyable_v<Member>;
+  }
+};
+static_assert(std::is_standard_layout_v<FriendlyProjectile> && offsetof(FriendlyProjectile, x) == 0);
+constexpr std::size_t kRoundPlainBytes = offsetof(FriendlyProjectile, source_id);
+
 template <class Value>
 void copy_value(Value& to, const Value& from) {
-  if constexpr (kCopiedByTable<Value>) {
+  if constexpr (std::is_same_v<Value, FriendlyProjectile>) {
+    std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), kRoundPlainBytes);
+    TableCopy<Value, PlainMembers>(to, from).run();
+  } else if constexpr (kCopiedByTable<Value>) {
     TableCopy<Value>(to, from).run();
   } else {
     to = from;
