@@ -165,11 +165,12 @@ static_assert(count_members<SkillBuild>() == 3, "list the new member in the tabl
 static_assert(count_members<SlottedAugments>() == 7, "list the new member in the table, then count it here");
 static_assert(count_members<ProjectionState>() == 13, "list the new member in the table, then count it here");
 static_assert(count_members<ChainState>() == 5, "list the new member in the table, then count it here");
+static_assert(count_members<BulletPatternDef>() == 14, "list the new member in the table, then count it here");
 
 template <class Value>
 constexpr bool kCopiedByTable = std::is_same_v<Value, FriendlyProjectile> || std::is_same_v<Value, SkillBuild> ||
                                 std::is_same_v<Value, SlottedAugments> || std::is_same_v<Value, ProjectionState> ||
-                                std::is_same_v<Value, ChainState>;
+                                std::is_same_v<Value, ChainState> || std::is_same_v<Value, BulletPatternDef>;
 
 // The roster's units have no table; their texts are copied in place like any other.
 static_assert(count_members<Tavrin>() == 7, "copy the new member below, then count it here");
@@ -198,6 +199,15 @@ void copy_weapons(systems::WeaponSystem& to, const systems::WeaponSystem& from) 
   copy_value(to.charge_start_times, from.charge_start_times);
   copy_value(to.chain_states, from.chain_states);
 }
+static_assert(count_members<systems::BulletSystem>() == 6, "copy the new member below, then count it here");
+void copy_bullets(systems::BulletSystem& to, const systems::BulletSystem& from) {
+  copy_value(to.bullets, from.bullets);
+  to.next_bullet_id = from.next_bullet_id;
+  copy_value(to.active_patterns, from.active_patterns);
+  to.arena_width = from.arena_width;
+  to.arena_height = from.arena_height;
+  copy_value(to.pattern_defs, from.pattern_defs);
+}
 
 // A round's plain members lead it, up to its first text, and are copied as one block of bytes; the table then copies
 // the members that hold texts, and skips the plain ones. The test of snapshots checks that no member is on the wrong
@@ -224,6 +234,8 @@ void copy_value(Value& to, const Value& from) {
     copy_projections(to, from);
   } else if constexpr (std::is_same_v<Value, systems::WeaponSystem>) {
     copy_weapons(to, from);
+  } else if constexpr (std::is_same_v<Value, systems::BulletSystem>) {
+    copy_bullets(to, from);
   } else {
     to = from;
   }
