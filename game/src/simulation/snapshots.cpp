@@ -163,15 +163,79 @@ class TableCopy {
 static_assert(count_members<FriendlyProjectile>() == 19, "list the new member in the table, then count it here");
 static_assert(count_members<SkillBuild>() == 3, "list the new member in the table, then count it here");
 static_assert(count_members<SlottedAugments>() == 7, "list the new member in the table, then count it here");
+static_assert(count_members<ProjectionState>() == 13, "list the new member in the table, then count it here");
+static_assert(count_members<ChainState>() == 5, "list the new member in the table, then count it here");
+static_assert(count_members<BulletPatternDef>() == 14, "list the new member in the table, then count it here");
 
 template <class Value>
 constexpr bool kCopiedByTable = std::is_same_v<Value, FriendlyProjectile> || std::is_same_v<Value, SkillBuild> ||
-                                std::is_same_v<Value, SlottedAugments>;
+                                std::is_same_v<Value, SlottedAugments> || std::is_same_v<Value, ProjectionState> ||
+                                std::is_same_v<Value, ChainState> || std::is_same_v<Value, BulletPatternDef>;
+
+// The roster's units have no table; their texts are copied in place like any other.
+static_assert(count_members<Tavrin>() == 7, "copy the new member below, then count it here");
+void copy_tavrin(Tavrin& to, const Tavrin& from) {
+  copy_value(to.id, from.id);
+  copy_value(to.name, from.name);
+  to.unit_class = from.unit_class;
+  to.hp = from.hp;
+  to.max_hp = from.max_hp;
+  to.ether = from.ether;
+  to.max_ether = from.max_ether;
+}
+
+// The systems whose maps hold records with texts are copied member by member, so that those records are too.
+static_assert(count_members<systems::ProjectionSystem>() == 5, "copy the new member below, then count it here");
+void copy_projections(systems::ProjectionSystem& to, const systems::ProjectionSystem& from) {
+  copy_value(to.projections, from.projections);
+  copy_value(to.active_id, from.active_id);
+  copy_value(to.combat_states, from.combat_states);
+  copy_value(to.roster, from.roster);
+  copy_value(to.bonus_absorbed, from.bonus_absorbed);
+}
+static_assert(count_members<systems::WeaponSystem>() == 3, "copy the new member below, then count it here");
+void copy_weapons(systems::WeaponSystem& to, const systems::WeaponSystem& from) {
+  copy_value(to.combo_counters, from.combo_counters);
+  copy_value(to.charge_start_times, from.charge_start_times);
+  copy_value(to.chain_states, from.chain_states);
+}
+static_assert(count_members<systems::BulletSystem>() == 6, "copy the new member below, then count it here");
+void copy_bullets(systems::BulletSystem& to, const systems::BulletSystem& from) {
+  copy_value(to.bullets, from.bullets);
+  to.next_bullet_id = from.next_bullet_id;
+  copy_value(to.active_patterns, from.active_patterns);
+  to.arena_width = from.arena_width;
+  to.arena_height = from.arena_height;
+  copy_value(to.pattern_defs, from.pattern_defs);
+}
+
+// A round's plain members lead it, up to its first text, and are copied as one block of bytes; the table then copies
+// the members that hold texts, and skips the plain ones. The test of snapshots checks that no member is on the wrong
+// side of that line.
+struct PlainMembers {
+  template <class Member, class Record>
+  bool operator()(Member Record::* /*member*/) const {
+    return std::is_trivially_copyable_v<Member>;
+  }
+};
+static_assert(std::is_standard_layout_v<FriendlyProjectile> && offsetof(FriendlyProjectile, x) == 0);
+constexpr std::size_t kRoundPlainBytes = offsetof(FriendlyProjectile, source_id);
 
 template <class Value>
 void copy_value(Value& to, const Value& from) {
-  if constexpr (kCopiedByTable<Value>) {
+  if constexpr (std::is_same_v<Value, FriendlyProjectile>) {
+    std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), kRoundPlainBytes);
+    TableCopy<Value, PlainMembers>(to, from).run();
+  } else if constexpr (kCopiedByTable<Value>) {
     TableCopy<Value>(to, from).run();
+  } else if constexpr (std::is_same_v<Value, Tavrin>) {
+    copy_tavrin(to, from);
+  } else if constexpr (std::is_same_v<Value, systems::ProjectionSystem>) {
+    copy_projections(to, from);
+  } else if constexpr (std::is_same_v<Value, systems::WeaponSystem>) {
+    copy_weapons(to, from);
+  } else if constexpr (std::is_same_v<Value, systems::BulletSystem>) {
+    copy_bullets(to, from);
   } else {
     to = from;
   }

@@ -128,6 +128,31 @@ TEST(Snapshot, ASlotThatHeldAnotherBattleHoldsExactlyTheOneSavedOrLoadedAfter) {
   }
 }
 
+// Walks a round's table and notes each member that is on the wrong side of the first text: a snapshot copies what lies
+// before it as bytes, and only what lies after it member by member.
+struct RoundSides {
+  const FriendlyProjectile& round;
+  std::vector<std::string> misplaced{};
+
+  void record(std::string_view /*name*/) {}
+  template <class Member>
+  void note(std::string_view key, Member FriendlyProjectile::* member) {
+    const bool before_texts =
+        reinterpret_cast<const char*>(&(round.*member)) < reinterpret_cast<const char*>(&round.source_id);
+    if (before_texts != std::is_trivially_copyable_v<Member>) misplaced.emplace_back(key);
+  }
+  void required(std::string_view key, auto member, auto... /*rules*/) { note(key, member); }
+  void optional(std::string_view key, auto member, auto... /*rules*/) { note(key, member); }
+  void defaulted(std::string_view key, auto member, auto... /*rules*/) { note(key, member); }
+};
+
+TEST(Snapshot, ARoundsPlainMembersLeadItsTexts) {
+  const FriendlyProjectile round;
+  RoundSides sides{round};
+  FriendlyProjectile::describe(sides);
+  EXPECT_THAT(sides.misplaced, testing::IsEmpty());
+}
+
 // A text of each length up to well past a short one, its characters all different from those of the text that `turn`
 // one higher gives.
 std::string patterned(std::size_t length, int turn) {
