@@ -270,10 +270,94 @@ void complete_received_state(Battle& battle) {
   restore_ray_definitions(battle);
 }
 
+// Compares as `==` does, with the texts of ids and builds compared inline.
+[[gnu::always_inline]] inline bool same_value(const std::string& a, const std::string& b) {
+  return utils::key_detail::same_text(a, b);
+}
+template <class Value>
+bool same_value(const Value& a, const Value& b);
+template <class Value>
+[[gnu::always_inline]] inline bool same_value(const std::optional<Value>& a, const std::optional<Value>& b) {
+  return a.has_value() == b.has_value() && (!a || same_value(*a, *b));
+}
+template <class Value>
+bool same_value(const std::vector<Value>& a, const std::vector<Value>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!same_value(a[i], b[i])) return false;
+  }
+  return true;
+}
+
+// Compares a record member by member as its table lists them; only for records whose table lists every member.
+template <class Record>
+class TableSame {
+ public:
+  TableSame(const Record& a, const Record& b) : a_(a), b_(b) {}
+  bool run() {
+    Record::describe(*this);
+    return same_;
+  }
+
+  void record(std::string_view /*name*/) {}
+  template <class Member>
+  void optional(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
+    compare(member);
+  }
+  template <class Member>
+  void defaulted(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
+    compare(member);
+  }
+
+ private:
+  template <class Member>
+  void compare(Member Record::* member) {
+    same_ = same_ && same_value(a_.*member, b_.*member);
+  }
+
+  const Record& a_;
+  const Record& b_;
+  bool same_ = true;
+};
+
+template <class Value>
+bool same_value(const Value& a, const Value& b) {
+  if constexpr (std::is_same_v<Value, SkillBuild> || std::is_same_v<Value, SlottedAugments>) {
+    return TableSame<Value>(a, b).run();
+  } else {
+    return a == b;
+  }
+}
+
 void restore_skill_builds(Battle& battle, const auto& builds) {
   for (const auto& [unit_id, build] : builds) {
-    if (BattleUnitConfig* config = battle.unit_configs.find(unit_id)) config->skill_build = build;
+    BattleUnitConfig* config = battle.unit_configs.find(unit_id);
+    if (!config) continue;
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(build)>, SkillBuild>) {
+      if (config->skill_build && same_value(*config->skill_build, build)) continue;
+    } else {
+      if (same_value(config->skill_build, build)) continue;
+    }
+    config->skill_build = build;
   }
+}
+
+// The units' builds as a list to save: the one saved last, as long as the builds are still those.
+const SavedSkillBuilds& builds_to_save(const Battle& battle) {
+  const std::span<const SavedSkillBuilds::Entry> saved = battle.saved_builds.entries();
+  bool same = saved.size() == battle.unit_configs.size();
+  for (auto entry = saved.begin(); const auto& [unit_id, config] : battle.unit_configs) {
+    if (!same) break;
+    same = same_value(entry->first, unit_id) && same_value(entry->second, config.skill_build);
+    ++entry;
+  }
+  if (!same) {
+    std::vector<SavedSkillBuilds::Entry> builds;
+    builds.reserve(battle.unit_configs.size());
+    for (const auto& [unit_id, config] : battle.unit_configs) builds.emplace_back(unit_id, config.skill_build);
+    battle.saved_builds = SavedSkillBuilds(std::move(builds));
+  }
+  return battle.saved_builds;
 }
 
 }  // namespace
@@ -285,13 +369,7 @@ void GameSimulation::save_state(GameSimulationState& slot) const {
   copy_sent_members(state, slot, {.takes_campaign = battle_.campaign_mode});
   if (!battle_.campaign_mode) slot.pvp_campaign.reset();
 
-  slot.saved_skill_builds.resize(battle_.unit_configs.size());
-  auto saved = slot.saved_skill_builds.begin();
-  for (const auto& [unit_id, config] : battle_.unit_configs) {
-    copy_value(saved->first, unit_id);
-    copy_value(saved->second, config.skill_build);
-    ++saved;
-  }
+  slot.saved_skill_builds = builds_to_save(battle_);
 }
 
 GameSimulationState GameSimulation::save_state() const {
@@ -312,7 +390,7 @@ void GameSimulation::load_state(const GameSimulationState& snapshot) {
 
   if (snapshot.is_complete) {
     static_cast<UnsentState&>(state) = snapshot;
-    restore_skill_builds(battle_, snapshot.saved_skill_builds);
+    restore_skill_builds(battle_, snapshot.saved_skill_builds.entries());
   } else {
     complete_received_state(battle_);
     if (snapshot.pvp_campaign) restore_skill_builds(battle_, snapshot.pvp_campaign->skill_builds);

@@ -187,25 +187,13 @@ class OrderedMap {
   // Makes this map hold what `other` holds, in its order, each entry by `copy(to, from)` into the entry already in its
   // place, so that the room both keys and values hold is reused.
   template <class Copy>
-  void copy_entries_from(const OrderedMap& other, Copy copy) {
+  [[gnu::always_inline]] void copy_entries_from(const OrderedMap& other, Copy copy) {
     if (other.entries_.empty()) {
-      clear();
+      // Most maps are empty on both sides, and then nothing is written.
+      if (!entries_.empty() || !slots_.empty()) clear();
       return;
     }
-    const std::size_t shared = std::min(entries_.size(), other.entries_.size());
-    if (shared < entries_.size())
-      entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(shared), entries_.end());
-    for (std::size_t i = 0; i < shared; ++i) copy(entries_[i], other.entries_[i]);
-    if (shared < other.entries_.size()) {
-      entries_.insert(entries_.end(), other.entries_.begin() + static_cast<std::ptrdiff_t>(shared),
-                      other.entries_.end());
-    }
-    // The same keys in the same places.
-    if (other.slots_.empty()) {
-      slots_.clear();
-    } else {
-      slots_ = other.slots_;
-    }
+    copy_held_entries_from(other, copy);
   }
 
   void clear() {
@@ -228,6 +216,24 @@ class OrderedMap {
   }
 
  private:
+  template <class Copy>
+  void copy_held_entries_from(const OrderedMap& other, Copy copy) {
+    const std::size_t shared = std::min(entries_.size(), other.entries_.size());
+    if (shared < entries_.size())
+      entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(shared), entries_.end());
+    for (std::size_t i = 0; i < shared; ++i) copy(entries_[i], other.entries_[i]);
+    if (shared < other.entries_.size()) {
+      entries_.insert(entries_.end(), other.entries_.begin() + static_cast<std::ptrdiff_t>(shared),
+                      other.entries_.end());
+    }
+    // The same keys in the same places.
+    if (other.slots_.empty()) {
+      slots_.clear();
+    } else {
+      slots_ = other.slots_;
+    }
+  }
+
   // Below this, comparing every key is cheaper than hashing one.
   static constexpr std::size_t kIndexedFrom = 16;
 

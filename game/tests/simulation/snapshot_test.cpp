@@ -88,6 +88,53 @@ TEST(Snapshot, ASaveIntoAUsedSlotAllocatesNothingAndALoadAlmostNothing) {
   }
 }
 
+// Saves of a battle share its builds while they stay the same, so a change made any way between two saves must reach
+// the second one and leave the first as it was.
+TEST(Snapshot, ABuildChangedBetweenSavesIsInTheNextAndNotInTheEarlier) {
+  const auto bought = [](Battle& battle) {
+    SkillBuild build = *get_unit_skill_build(battle, kP1);
+    build.purchased_nodes.emplace_back("a node bought between the saves");
+    set_unit_skill_build(battle, kP1, std::move(build));
+  };
+  const auto retyped = [](Battle& battle) {
+    std::string& augment = battle.unit_configs[kP1].skill_build->slotted.ranged.value();
+    augment.back() = augment.back() == 'x' ? 'y' : 'x';  // the same length, the same place in memory
+  };
+  const auto first_node_retyped = [](Battle& battle) {
+    battle.unit_configs[kP1].skill_build->purchased_nodes.front().front() = '#';
+  };
+  const auto unslotted = [](Battle& battle) { battle.unit_configs[kP1].skill_build->slotted.super.reset(); };
+  const auto dropped = [](Battle& battle) { set_unit_skill_build(battle, kP1, std::nullopt); };
+  const std::pair<const char*, void (*)(Battle&)> changes[] = {{"bought", bought},
+                                                               {"an augment retyped", retyped},
+                                                               {"a node retyped", first_node_retyped},
+                                                               {"unslotted", unslotted},
+                                                               {"dropped", dropped}};
+
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    Play play = Play::duel(UnitClass::Operator, UnitClass::Witch);
+    play.give_nodes(kP1, {}).give_nodes(kP2, {});
+    const std::optional<SkillBuild> before = play.battle().unit_configs[kP1].skill_build;
+    GameSimulationState earlier;
+    GameSimulationState later;
+    play.sim().save_state(earlier);
+    play.sim().save_state(later);
+    change(play.battle());
+    const std::optional<SkillBuild> after = play.battle().unit_configs[kP1].skill_build;
+    ASSERT_NE(before, after);
+    play.sim().save_state(later);
+
+    EXPECT_FALSE(earlier == later);
+    play.sim().load_state(earlier);
+    EXPECT_EQ(play.battle().unit_configs[kP1].skill_build, before);
+    play.sim().load_state(later);
+    EXPECT_EQ(play.battle().unit_configs[kP1].skill_build, after);
+    EXPECT_EQ(play.battle().unit_configs[kP2].skill_build, skill_tree::default_build()) << "the other unit's stays";
+    EXPECT_TRUE(play.sim().save_state() == later);
+  }
+}
+
 // Rounds that differ from one slot to the next in number, in the lengths of their ids and in which members they hold.
 std::vector<FriendlyProjectile> rounds(int count, std::string_view owner, bool dressed) {
   std::vector<FriendlyProjectile> made;
