@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "game/src/simulation/game_simulation.hpp"
@@ -119,44 +120,49 @@ struct AllMembers {
   }
 };
 
-// Copies a record as its table lists its members, each into what the target already holds, but for those that `skips`
-// names. Alone, only for records whose table lists every member.
-template <class Record, class Skips = AllMembers>
-class TableCopy {
+// Calls `visit` with a pointer to each member that the record's table lists, in the table's order.
+template <class Record, class Visit>
+class EachMember {
  public:
-  TableCopy(Record& to, const Record& from, Skips skips = {}) : to_(to), from_(from), skips_(skips) {}
-  void run() { Record::describe(*this); }
+  explicit EachMember(Visit visit) : visit_(std::move(visit)) {}
 
   // The table's entries.
   void record(std::string_view /*name*/) {}
   void keep_map_order() {}
   template <class Member>
   void required(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
-    copy(member);
+    visit_(member);
   }
   template <class Member>
   void optional(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
-    copy(member);
+    visit_(member);
   }
   template <class Member>
   void optional_slot(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
-    copy(member);
+    visit_(member);
   }
   template <class Member>
   void defaulted(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
-    copy(member);
+    visit_(member);
   }
 
  private:
-  template <class Member>
-  void copy(Member Record::* member) {
-    if (!skips_(member)) copy_value(to_.*member, from_.*member);
-  }
-
-  Record& to_;
-  const Record& from_;
-  Skips skips_;
+  Visit visit_;
 };
+template <class Record, class Visit>
+void for_each_member(Visit visit) {
+  EachMember<Record, Visit> table(std::move(visit));
+  Record::describe(table);
+}
+
+// Copies a record as its table lists its members, each into what the target already holds, but for those that `skips`
+// names. Alone, only for records whose table lists every member.
+template <class Record, class Skips = AllMembers>
+void copy_by_table(Record& to, const Record& from, Skips skips = {}) {
+  for_each_member<Record>([&](auto member) {
+    if (!skips(member)) copy_value(to.*member, from.*member);
+  });
+}
 
 // These records' tables list all of their members. A member added to one of them stops the build here until it is in
 // its table too, rather than going missing from snapshots.
@@ -225,9 +231,9 @@ template <class Value>
 void copy_value(Value& to, const Value& from) {
   if constexpr (std::is_same_v<Value, FriendlyProjectile>) {
     std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), kRoundPlainBytes);
-    TableCopy<Value, PlainMembers>(to, from).run();
+    copy_by_table(to, from, PlainMembers{});
   } else if constexpr (kCopiedByTable<Value>) {
-    TableCopy<Value>(to, from).run();
+    copy_by_table(to, from);
   } else if constexpr (std::is_same_v<Value, Tavrin>) {
     copy_tavrin(to, from);
   } else if constexpr (std::is_same_v<Value, systems::ProjectionSystem>) {
@@ -261,7 +267,7 @@ struct ModeParts {
 };
 
 void copy_sent_members(const GameSimulationState& from, GameSimulationState& to, ModeParts parts) {
-  TableCopy<GameSimulationState, ModeParts>(to, from, parts).run();
+  copy_by_table(to, from, parts);
 }
 
 // What a received state does not carry, the battle keeps or rebuilds from its own set-up.
@@ -291,39 +297,16 @@ bool same_value(const std::vector<Value>& a, const std::vector<Value>& b) {
 
 // Compares a record member by member as its table lists them; only for records whose table lists every member.
 template <class Record>
-class TableSame {
- public:
-  TableSame(const Record& a, const Record& b) : a_(a), b_(b) {}
-  bool run() {
-    Record::describe(*this);
-    return same_;
-  }
-
-  void record(std::string_view /*name*/) {}
-  template <class Member>
-  void optional(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
-    compare(member);
-  }
-  template <class Member>
-  void defaulted(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
-    compare(member);
-  }
-
- private:
-  template <class Member>
-  void compare(Member Record::* member) {
-    same_ = same_ && same_value(a_.*member, b_.*member);
-  }
-
-  const Record& a_;
-  const Record& b_;
-  bool same_ = true;
-};
+bool same_by_table(const Record& a, const Record& b) {
+  bool same = true;
+  for_each_member<Record>([&](auto member) { same = same && same_value(a.*member, b.*member); });
+  return same;
+}
 
 template <class Value>
 bool same_value(const Value& a, const Value& b) {
   if constexpr (std::is_same_v<Value, SkillBuild> || std::is_same_v<Value, SlottedAugments>) {
-    return TableSame<Value>(a, b).run();
+    return same_by_table(a, b);
   } else {
     return a == b;
   }
