@@ -145,6 +145,9 @@ class EachMember {
   void defaulted(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
     visit_(member);
   }
+  // Never walked: a table that embeds another record does not list every member, and such records are assigned.
+  template <class Member>
+  void embedded(Member Record::* /*member*/) {}
 
  private:
   Visit visit_;
@@ -164,6 +167,34 @@ void copy_by_table(Record& to, const Record& from, Skips skips = {}) {
   });
 }
 
+// How many members a record's table lists, and whether it embeds another record's.
+struct ListedMembers {
+  std::size_t count = 0;
+  bool embeds = false;
+
+  void record(std::string_view /*name*/) {}
+  void keep_map_order() {}
+  void required(std::string_view /*key*/, auto /*member*/, auto... /*rules*/) { ++count; }
+  void optional(std::string_view /*key*/, auto /*member*/, auto... /*rules*/) { ++count; }
+  void optional_slot(std::string_view /*key*/, auto /*member*/, auto... /*rules*/) { ++count; }
+  void defaulted(std::string_view /*key*/, auto /*member*/, auto... /*rules*/) { ++count; }
+  void embedded(auto /*member*/) { embeds = true; }
+};
+
+// Any other record that holds texts or lists is copied by its table too where the table lists every member, and
+// assigned whole where it does not, as when some members live in memory only. Each record type is asked once.
+template <class Record>
+constexpr bool kHasTable = requires(ListedMembers& table) { Record::describe(table); };
+template <class Record>
+bool table_lists_every_member() {
+  static const bool every = [] {
+    ListedMembers table;
+    Record::describe(table);
+    return !table.embeds && table.count == count_members<Record>();
+  }();
+  return every;
+}
+
 // These records' tables list all of their members. A member added to one of them stops the build here until it is in
 // its table too, rather than going missing from snapshots.
 static_assert(count_members<FriendlyProjectile>() == 19, "list the new member in the table, then count it here");
@@ -172,11 +203,14 @@ static_assert(count_members<SlottedAugments>() == 7, "list the new member in the
 static_assert(count_members<ProjectionState>() == 13, "list the new member in the table, then count it here");
 static_assert(count_members<ChainState>() == 5, "list the new member in the table, then count it here");
 static_assert(count_members<BulletPatternDef>() == 14, "list the new member in the table, then count it here");
+static_assert(count_members<MeleeAttack>() == 30, "list the new member in the table, then count it here");
+static_assert(count_members<WhiffExtension>() == 6, "list the new member in the table, then count it here");
 
 template <class Value>
 constexpr bool kCopiedByTable = std::is_same_v<Value, FriendlyProjectile> || std::is_same_v<Value, SkillBuild> ||
                                 std::is_same_v<Value, SlottedAugments> || std::is_same_v<Value, ProjectionState> ||
-                                std::is_same_v<Value, ChainState> || std::is_same_v<Value, BulletPatternDef>;
+                                std::is_same_v<Value, ChainState> || std::is_same_v<Value, BulletPatternDef> ||
+                                std::is_same_v<Value, MeleeAttack> || std::is_same_v<Value, WhiffExtension>;
 
 // The roster's units have no table; their texts are copied in place like any other.
 static_assert(count_members<Tavrin>() == 7, "copy the new member below, then count it here");
@@ -199,6 +233,12 @@ void copy_projections(systems::ProjectionSystem& to, const systems::ProjectionSy
   copy_value(to.roster, from.roster);
   copy_value(to.bonus_absorbed, from.bonus_absorbed);
 }
+static_assert(count_members<systems::MeleeSystem>() == 3, "copy the new member below, then count it here");
+void copy_melee(systems::MeleeSystem& to, const systems::MeleeSystem& from) {
+  copy_value(to.attacks, from.attacks);
+  copy_value(to.whiff_extensions, from.whiff_extensions);
+  to.next_id = from.next_id;
+}
 static_assert(count_members<systems::WeaponSystem>() == 3, "copy the new member below, then count it here");
 void copy_weapons(systems::WeaponSystem& to, const systems::WeaponSystem& from) {
   copy_value(to.combo_counters, from.combo_counters);
@@ -213,6 +253,28 @@ void copy_bullets(systems::BulletSystem& to, const systems::BulletSystem& from) 
   to.arena_width = from.arena_width;
   to.arena_height = from.arena_height;
   copy_value(to.pattern_defs, from.pattern_defs);
+}
+
+static_assert(count_members<systems::EnemySystem>() == 3, "copy the new member below, then count it here");
+void copy_enemies(systems::EnemySystem& to, const systems::EnemySystem& from) {
+  copy_value(to.fighters, from.fighters);
+  to.next_enemy_id = from.next_enemy_id;
+  to.places = from.places;  // forgets its own
+}
+static_assert(count_members<systems::ArenaSystem>() == 3, "copy the new member below, then count it here");
+void copy_arena(systems::ArenaSystem& to, const systems::ArenaSystem& from) {
+  copy_value(to.state, from.state);
+  copy_value(to.temp_obstacles, from.temp_obstacles);
+  to.grid = from.grid;  // stops its own
+}
+// The dungeon has a constructor, so it is not counted; a new member makes it larger than these three.
+static_assert(sizeof(systems::DungeonSystem) ==
+                  sizeof(DungeonDef) + sizeof(DungeonState) + sizeof(std::vector<DungeonDoor>),
+              "copy the new member below, then add it here");
+void copy_dungeon(systems::DungeonSystem& to, const systems::DungeonSystem& from) {
+  copy_value(to.dungeon, from.dungeon);
+  copy_value(to.state, from.state);
+  copy_value(to.doors, from.doors);
 }
 
 // A round's plain members lead it, up to its first text, and are copied as one block of bytes; the table then copies
@@ -238,10 +300,24 @@ void copy_value(Value& to, const Value& from) {
     copy_tavrin(to, from);
   } else if constexpr (std::is_same_v<Value, systems::ProjectionSystem>) {
     copy_projections(to, from);
+  } else if constexpr (std::is_same_v<Value, systems::MeleeSystem>) {
+    copy_melee(to, from);
   } else if constexpr (std::is_same_v<Value, systems::WeaponSystem>) {
     copy_weapons(to, from);
   } else if constexpr (std::is_same_v<Value, systems::BulletSystem>) {
     copy_bullets(to, from);
+  } else if constexpr (std::is_same_v<Value, systems::EnemySystem>) {
+    copy_enemies(to, from);
+  } else if constexpr (std::is_same_v<Value, systems::ArenaSystem>) {
+    copy_arena(to, from);
+  } else if constexpr (std::is_same_v<Value, systems::DungeonSystem>) {
+    copy_dungeon(to, from);
+  } else if constexpr (std::is_class_v<Value> && !std::is_trivially_copyable_v<Value> && kHasTable<Value>) {
+    if (table_lists_every_member<Value>()) {
+      copy_by_table(to, from);
+    } else {
+      to = from;
+    }
   } else {
     to = from;
   }
