@@ -175,6 +175,43 @@ TEST(Snapshot, ASlotThatHeldAnotherBattleHoldsExactlyTheOneSavedOrLoadedAfter) {
   }
 }
 
+// Swings, guards, the dungeon, the arena's walls and the campaign part are copied member by member into whatever the
+// slot held: a duel, or the same campaign at another moment, with other guards and swings in other places.
+TEST(Snapshot, ACampaignSavedOrLoadedOverAnotherMomentIsExactlyThatMoment) {
+  Play early = fought_a_while(late_campaign_brawl());
+  Play late = early;
+  late.run(3);
+  for (Play* moment : {&early, &late}) {
+    ASSERT_FALSE(moment->state().melee.attacks.empty());
+    ASSERT_FALSE(moment->state().enemies.fighters.empty());
+  }
+  Play duel = fought_a_while(Play::duel(UnitClass::Operator, UnitClass::Witch));
+
+  const struct {
+    const char* name;
+    Play& from;
+    Play& into;
+  } cases[] = {
+      {"the late moment over the early one", late, early},
+      {"the early moment over the late one", early, late},
+      {"the campaign over a duel", late, duel},
+      {"a duel over the campaign", duel, late},
+  };
+  for (const auto& [name, from, into] : cases) {
+    SCOPED_TRACE(name);
+    const GameSimulationState wanted = from.sim().save_state();
+    GameSimulationState slot = into.sim().save_state();
+    from.sim().save_state(slot);
+    EXPECT_TRUE(slot == wanted);
+    EXPECT_EQ(state_text(slot), state_text(wanted));
+  }
+  for (const auto& [from, into] : {std::pair{&late, &early}, std::pair{&early, &late}}) {
+    Play live = *into;
+    live.sim().load_state(from->sim().save_state());
+    EXPECT_EQ(state_text(live.state()), state_text(from->state()));
+  }
+}
+
 // Walks a round's table and notes each member that is on the wrong side of the first text: a snapshot copies what lies
 // before it as bytes, and only what lies after it member by member.
 struct RoundSides {
