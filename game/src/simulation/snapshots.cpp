@@ -428,7 +428,9 @@ void GameSimulation::save_state(GameSimulationState& slot) const {
   copy_sent_members(state, slot, {.takes_campaign = battle_.campaign_mode});
   if (!battle_.campaign_mode) slot.pvp_campaign.reset();
 
-  slot.saved_skill_builds = builds_to_save(battle_);
+  // A slot of the history mostly holds the list already, and taking another hold of it costs two atomic counts.
+  const SavedSkillBuilds& builds = builds_to_save(battle_);
+  if (!slot.saved_skill_builds.shares(builds)) slot.saved_skill_builds = builds;
 }
 
 GameSimulationState GameSimulation::save_state() const {
