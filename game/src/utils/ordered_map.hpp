@@ -91,8 +91,13 @@ class OrderedMap {
   OrderedMap(std::initializer_list<Entry> entries) {
     for (const auto& [key, value] : entries) insert(key, value);
   }
-  OrderedMap(const OrderedMap&) = default;
-  OrderedMap(OrderedMap&&) noexcept = default;
+  OrderedMap(const OrderedMap& other)
+      : entries_(other.begin(), other.end()), slots_(other.slots_), size_(other.size_) {}
+  OrderedMap(OrderedMap&& other) noexcept
+      : entries_(std::move(other.entries_)), slots_(std::move(other.slots_)), size_(std::exchange(other.size_, 0)) {
+    other.entries_.clear();
+    other.slots_.clear();
+  }
   // Each entry is assigned into the one in its place, and a key only where it differs: most copies are of a map into an
   // earlier copy of itself, nearly always empty or with the same keys.
   OrderedMap& operator=(const OrderedMap& other) {
@@ -104,13 +109,23 @@ class OrderedMap {
     }
     return *this;
   }
-  OrderedMap& operator=(OrderedMap&&) noexcept = default;
+  OrderedMap& operator=(OrderedMap&& other) noexcept {
+    if (this != &other) {
+      entries_ = std::move(other.entries_);
+      slots_ = std::move(other.slots_);
+      size_ = std::exchange(other.size_, 0);
+      other.entries_.clear();
+      other.slots_.clear();
+    }
+    return *this;
+  }
   ~OrderedMap() = default;
 
   // Adopts entries whose keys are known to be distinct.
   static OrderedMap from_distinct(std::vector<Entry> entries) {
     OrderedMap map;
     map.entries_ = std::move(entries);
+    map.size_ = map.entries_.size();
     map.reindex();
     return map;
   }
@@ -118,7 +133,7 @@ class OrderedMap {
   // Null when the key is absent. Of equal keys, which only `from_distinct` can be given, the first counts.
   const Value* find(KeyView key) const {
     if (!slots_.empty()) return hashed_find(key);
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : *this) {
       if (same_key(entry.first, key)) return &entry.second;
     }
     return nullptr;
@@ -154,10 +169,11 @@ class OrderedMap {
   bool erase(KeyView key) { return take(key).has_value(); }
   std::optional<Value> take(KeyView key) {
     const std::size_t at = position_of(key);
-    if (at == entries_.size()) return std::nullopt;
+    if (at == size_) return std::nullopt;
     const auto entry = entries_.begin() + static_cast<std::ptrdiff_t>(at);
     std::optional<Value> value(std::move(entry->second));
     entries_.erase(entry);
+    --size_;
     if (!slots_.empty()) reindex();
     return value;
   }
@@ -165,32 +181,36 @@ class OrderedMap {
   // Calls `keep(key, value)` once for each entry, in order; it may change the value but not this map.
   template <class Keep>
   void retain(Keep keep) {
-    auto kept = entries_.begin();
-    for (Entry& entry : entries_) {
+    auto kept = begin();
+    for (Entry& entry : *this) {
       if (!keep(std::as_const(entry.first), entry.second)) continue;
       if (&*kept != &entry) *kept = std::move(entry);
       ++kept;
     }
-    if (kept == entries_.end()) return;
-    entries_.erase(kept, entries_.end());
+    if (kept == end()) return;
+    const auto kept_count = static_cast<std::size_t>(kept - begin());
+    entries_.erase(kept, end());
+    size_ = kept_count;
     if (!slots_.empty()) reindex();
   }
 
   // A copy, safe to walk while the map changes.
   std::vector<Key> keys() const {
     std::vector<Key> keys;
-    keys.reserve(entries_.size());
-    for (const Entry& entry : entries_) keys.push_back(entry.first);
+    keys.reserve(size_);
+    for (const Entry& entry : *this) keys.push_back(entry.first);
     return keys;
   }
 
   // Makes this map hold what `other` holds, in its order, each entry by `copy(to, from)` into the entry already in its
-  // place, so that the room both keys and values hold is reused.
+  // place, so that the room both keys and values hold is reused. Entries that a smaller map leaves over are kept aside,
+  // out of sight, for a later copy or insertion to fill, so that a map copied now smaller, now larger, allocates once.
   template <class Copy>
   [[gnu::always_inline]] void copy_entries_from(const OrderedMap& other, Copy copy) {
-    if (other.entries_.empty()) {
+    if (other.size_ == 0) {
       // Most maps are empty on both sides, and then nothing is written.
-      if (!entries_.empty() || !slots_.empty()) clear();
+      size_ = 0;
+      if (!slots_.empty()) slots_.clear();
       return;
     }
     copy_held_entries_from(other, copy);
@@ -199,13 +219,14 @@ class OrderedMap {
   void clear() {
     entries_.clear();
     slots_.clear();
+    size_ = 0;
   }
-  bool empty() const { return entries_.empty(); }
-  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
   auto begin() { return entries_.begin(); }
-  auto end() { return entries_.end(); }
+  auto end() { return entries_.begin() + static_cast<std::ptrdiff_t>(size_); }
   auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
+  auto end() const { return entries_.begin() + static_cast<std::ptrdiff_t>(size_); }
 
   // Equal maps hold the same keys and values in any order; compare their JSON texts where order matters.
   bool operator==(const OrderedMap& other) const {
@@ -218,14 +239,11 @@ class OrderedMap {
  private:
   template <class Copy>
   void copy_held_entries_from(const OrderedMap& other, Copy copy) {
-    const std::size_t shared = std::min(entries_.size(), other.entries_.size());
-    if (shared < entries_.size())
-      entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(shared), entries_.end());
-    for (std::size_t i = 0; i < shared; ++i) copy(entries_[i], other.entries_[i]);
-    if (shared < other.entries_.size()) {
-      entries_.insert(entries_.end(), other.entries_.begin() + static_cast<std::ptrdiff_t>(shared),
-                      other.entries_.end());
-    }
+    const std::size_t held = std::min(entries_.size(), other.size_);
+    for (std::size_t i = 0; i < held; ++i) copy(entries_[i], other.entries_[i]);
+    if (held < other.size_)
+      entries_.insert(entries_.end(), other.begin() + static_cast<std::ptrdiff_t>(held), other.end());
+    size_ = other.size_;
     // The same keys in the same places.
     if (other.slots_.empty()) {
       slots_.clear();
@@ -264,22 +282,22 @@ class OrderedMap {
   // The entry's position, or the size when there is none.
   std::size_t position_of(KeyView key) const {
     if (slots_.empty()) {
-      for (std::size_t at = 0; at < entries_.size(); ++at) {
+      for (std::size_t at = 0; at < size_; ++at) {
         if (same_key(entries_[at].first, key)) return at;
       }
-      return entries_.size();
+      return size_;
     }
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash_of(key) & mask;; slot = (slot + 1) & mask) {
       const std::uint32_t taken = slots_[slot];
-      if (taken == 0) return entries_.size();
+      if (taken == 0) return size_;
       if (same_key(entries_[taken - 1].first, key)) return taken - 1;
     }
   }
 
   [[gnu::noinline]] const Value* hashed_find(KeyView key) const {
     const std::size_t at = position_of(key);
-    return at < entries_.size() ? &entries_[at].second : nullptr;
+    return at < size_ ? &entries_[at].second : nullptr;
   }
 
   // Open addressing with linear probing: 0 is a free slot, any other number the position of an entry plus one.
@@ -295,24 +313,37 @@ class OrderedMap {
   // At most half of the slots are taken.
   void reindex() {
     slots_.clear();
-    if (entries_.size() < kIndexedFrom) return;
-    slots_.resize(std::bit_ceil(2 * entries_.size()));
-    for (std::size_t at = 0; at < entries_.size(); ++at) place(at);
+    if (size_ < kIndexedFrom) return;
+    slots_.resize(std::bit_ceil(2 * size_));
+    for (std::size_t at = 0; at < size_; ++at) place(at);
   }
 
+  // Into an entry kept aside by a copy where there is one.
   Value& append(KeyView key, Value value) {
-    Value& added = entries_.emplace_back(Key(key), std::move(value)).second;
-    if (entries_.size() < kIndexedFrom) return added;
-    if (2 * entries_.size() > slots_.size()) {
+    if (size_ < entries_.size()) {
+      Entry& spare = entries_[size_];
+      if constexpr (std::is_same_v<Key, std::string>) {
+        spare.first.assign(key);
+      } else {
+        spare.first = key;
+      }
+      spare.second = std::move(value);
+    } else {
+      entries_.emplace_back(Key(key), std::move(value));
+    }
+    Value& added = entries_[size_++].second;
+    if (size_ < kIndexedFrom) return added;
+    if (2 * size_ > slots_.size()) {
       reindex();
     } else {
-      place(entries_.size() - 1);
+      place(size_ - 1);
     }
     return added;
   }
 
-  std::vector<Entry> entries_;
+  std::vector<Entry> entries_;        // the first `size_` are the map's; any after them are kept aside by a copy
   std::vector<std::uint32_t> slots_;  // empty below `kIndexedFrom` entries
+  std::size_t size_ = 0;
 };
 
 // Takes `elapsed` off every timer and drops those that reach zero.

@@ -43,6 +43,7 @@ TEST(OrderedMap, FindsWhatASearchFindsThroughEveryKindOfChange) {
 
   OrderedMap<int> map;
   Entries expected;
+  OrderedMap<int> kept_slot;  // copied into again and again, so that what it keeps aside meets every change
   for (int step = 0; step < 3000; ++step) {
     const std::uint32_t kind = random() % 100;
     const int value = static_cast<int>(random() % 1000);
@@ -74,6 +75,12 @@ TEST(OrderedMap, FindsWhatASearchFindsThroughEveryKindOfChange) {
       for (int n = static_cast<int>(random() % 60); n > 0; --n) slot.insert(any_key() + "/old", n);
       slot.copy_entries_from(map, [](auto& to, const auto& from) { to = from; });
       map = std::move(slot);
+    } else if (kind < 96) {
+      kept_slot.copy_entries_from(map, [](auto& to, const auto& from) { to = from; });
+      ASSERT_TRUE(agrees(kept_slot, expected, keys)) << "the kept slot after step " << step;
+      kept_slot.insert(any_key() + "/new", value);
+      map = kept_slot;
+      map.retain([&](const std::string& key, int&) { return !key.ends_with("/new"); });
     } else if (kind < 99) {
       map = OrderedMap<int>::from_distinct({expected.begin(), expected.end()});
     } else {
@@ -82,6 +89,39 @@ TEST(OrderedMap, FindsWhatASearchFindsThroughEveryKindOfChange) {
     }
     ASSERT_TRUE(agrees(map, expected, keys)) << "after step " << step << " of kind " << kind;
   }
+}
+
+// A snapshot slot is copied into now from a smaller moment, now from a larger one. What the smaller leaves over is kept
+// aside for the larger, out of sight of everything else.
+TEST(OrderedMap, ACopyKeepsWhatASmallerMapLeavesOverOutOfSightForTheNextLargerOne) {
+  OrderedMap<std::vector<int>> large;
+  for (int n = 0; n < 20; ++n) large.insert(fmt::format("a unit with a long id {}", n), std::vector<int>(8, n));
+  const OrderedMap<std::vector<int>> small{{"a unit with a long id 0", {1}}, {"p2", {2}}};
+
+  OrderedMap<std::vector<int>> slot;
+  slot = large;
+  const int* held = slot.find("a unit with a long id 5")->data();
+  slot = small;
+  EXPECT_EQ(slot.size(), 2U);
+  EXPECT_TRUE(std::ranges::equal(slot, small));
+  EXPECT_TRUE(slot == small);
+  EXPECT_EQ(slot.find("a unit with a long id 5"), nullptr) << "left over from the larger map, whose index is gone";
+  EXPECT_EQ(slot.keys(), (std::vector<std::string>{"a unit with a long id 0", "p2"}));
+
+  slot = large;
+  EXPECT_TRUE(std::ranges::equal(slot, large));
+  EXPECT_EQ(slot.find("a unit with a long id 5")->data(), held) << "the entry kept aside holds its value's room";
+
+  slot = small;
+  slot.insert("p3", {3});
+  EXPECT_EQ(slot.keys(), (std::vector<std::string>{"a unit with a long id 0", "p2", "p3"}));
+  EXPECT_EQ(slot.value_or("p3", {}), std::vector<int>{3});
+  EXPECT_EQ(slot.find("a unit with a long id 2"), nullptr) << "the insertion took the place of the third entry";
+  const OrderedMap<std::vector<int>> moved = std::move(slot);
+  EXPECT_EQ(moved.size(), 3U);
+  EXPECT_TRUE(slot.empty());  // NOLINT(bugprone-use-after-move): a moved-from map is empty
+  slot = large;
+  EXPECT_TRUE(std::ranges::equal(slot, large));
 }
 
 TEST(OrderedMap, FirstOfEqualKeysCountsWhenAdopted) {
