@@ -165,8 +165,16 @@ class OrderedMap {
     return present ? *present : append(key, Value{});
   }
 
-  // Removal keeps the order of the rest.
-  bool erase(KeyView key) { return take(key).has_value(); }
+  // Removal keeps the order of the rest. An erased entry is kept aside whole, for a later insertion or copy to fill.
+  bool erase(KeyView key) {
+    const std::size_t at = position_of(key);
+    if (at == size_) return false;
+    std::rotate(entries_.begin() + static_cast<std::ptrdiff_t>(at),
+                entries_.begin() + static_cast<std::ptrdiff_t>(at + 1), end());
+    --size_;
+    if (!slots_.empty()) reindex();
+    return true;
+  }
   std::optional<Value> take(KeyView key) {
     const std::size_t at = position_of(key);
     if (at == size_) return std::nullopt;
@@ -178,19 +186,18 @@ class OrderedMap {
     return value;
   }
 
-  // Calls `keep(key, value)` once for each entry, in order; it may change the value but not this map.
+  // Calls `keep(key, value)` once for each entry, in order; it may change the value but not this map. The entries let
+  // go are kept aside whole.
   template <class Keep>
   void retain(Keep keep) {
     auto kept = begin();
-    for (Entry& entry : *this) {
-      if (!keep(std::as_const(entry.first), entry.second)) continue;
-      if (&*kept != &entry) *kept = std::move(entry);
+    for (auto entry = begin(); entry != end(); ++entry) {
+      if (!keep(std::as_const(entry->first), entry->second)) continue;
+      if (kept != entry) std::iter_swap(kept, entry);
       ++kept;
     }
     if (kept == end()) return;
-    const auto kept_count = static_cast<std::size_t>(kept - begin());
-    entries_.erase(kept, end());
-    size_ = kept_count;
+    size_ = static_cast<std::size_t>(kept - begin());
     if (!slots_.empty()) reindex();
   }
 

@@ -59,7 +59,11 @@ TEST(OrderedMap, FindsWhatASearchFindsThroughEveryKindOfChange) {
       const std::string key = any_key();
       const int* present = searched(expected, key);
       const std::optional<int> wanted = present ? std::optional(*present) : std::nullopt;
-      ASSERT_EQ(map.take(key), wanted);
+      if (kind < 65) {
+        ASSERT_EQ(map.take(key), wanted);
+      } else {
+        ASSERT_EQ(map.erase(key), wanted.has_value());
+      }
       std::erase_if(expected, [&](const auto& entry) { return entry.first == key; });
     } else if (kind < 85) {
       const int odd = static_cast<int>(random() % 2);
