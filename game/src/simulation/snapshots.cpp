@@ -52,6 +52,15 @@ template <class Value>
 void copy_value(std::vector<Value>& to, const std::vector<Value>& from);
 template <class Value, class Key>
 void copy_value(OrderedMap<Value, Key>& to, const OrderedMap<Value, Key>& from);
+// The systems whose members are copied one by one, below.
+void copy_value(Tavrin& to, const Tavrin& from);
+void copy_value(systems::ProjectionSystem& to, const systems::ProjectionSystem& from);
+void copy_value(systems::MeleeSystem& to, const systems::MeleeSystem& from);
+void copy_value(systems::WeaponSystem& to, const systems::WeaponSystem& from);
+void copy_value(systems::BulletSystem& to, const systems::BulletSystem& from);
+void copy_value(systems::EnemySystem& to, const systems::EnemySystem& from);
+void copy_value(systems::ArenaSystem& to, const systems::ArenaSystem& from);
+void copy_value(systems::DungeonSystem& to, const systems::DungeonSystem& from);
 
 template <class Value>
 [[gnu::always_inline]] inline void copy_value(std::optional<Value>& to, const std::optional<Value>& from) {
@@ -214,7 +223,7 @@ constexpr bool kCopiedByTable = std::is_same_v<Value, FriendlyProjectile> || std
 
 // The roster's units have no table; their texts are copied in place like any other.
 static_assert(count_members<Tavrin>() == 7, "copy the new member below, then count it here");
-void copy_tavrin(Tavrin& to, const Tavrin& from) {
+void copy_value(Tavrin& to, const Tavrin& from) {
   copy_value(to.id, from.id);
   copy_value(to.name, from.name);
   to.unit_class = from.unit_class;
@@ -226,7 +235,7 @@ void copy_tavrin(Tavrin& to, const Tavrin& from) {
 
 // The systems whose maps hold records with texts are copied member by member, so that those records are too.
 static_assert(count_members<systems::ProjectionSystem>() == 5, "copy the new member below, then count it here");
-void copy_projections(systems::ProjectionSystem& to, const systems::ProjectionSystem& from) {
+void copy_value(systems::ProjectionSystem& to, const systems::ProjectionSystem& from) {
   copy_value(to.projections, from.projections);
   copy_value(to.active_id, from.active_id);
   copy_value(to.combat_states, from.combat_states);
@@ -234,19 +243,19 @@ void copy_projections(systems::ProjectionSystem& to, const systems::ProjectionSy
   copy_value(to.bonus_absorbed, from.bonus_absorbed);
 }
 static_assert(count_members<systems::MeleeSystem>() == 3, "copy the new member below, then count it here");
-void copy_melee(systems::MeleeSystem& to, const systems::MeleeSystem& from) {
+void copy_value(systems::MeleeSystem& to, const systems::MeleeSystem& from) {
   copy_value(to.attacks, from.attacks);
   copy_value(to.whiff_extensions, from.whiff_extensions);
   to.next_id = from.next_id;
 }
 static_assert(count_members<systems::WeaponSystem>() == 3, "copy the new member below, then count it here");
-void copy_weapons(systems::WeaponSystem& to, const systems::WeaponSystem& from) {
+void copy_value(systems::WeaponSystem& to, const systems::WeaponSystem& from) {
   copy_value(to.combo_counters, from.combo_counters);
   copy_value(to.charge_start_times, from.charge_start_times);
   copy_value(to.chain_states, from.chain_states);
 }
 static_assert(count_members<systems::BulletSystem>() == 6, "copy the new member below, then count it here");
-void copy_bullets(systems::BulletSystem& to, const systems::BulletSystem& from) {
+void copy_value(systems::BulletSystem& to, const systems::BulletSystem& from) {
   copy_value(to.bullets, from.bullets);
   to.next_bullet_id = from.next_bullet_id;
   copy_value(to.active_patterns, from.active_patterns);
@@ -256,13 +265,13 @@ void copy_bullets(systems::BulletSystem& to, const systems::BulletSystem& from) 
 }
 
 static_assert(count_members<systems::EnemySystem>() == 3, "copy the new member below, then count it here");
-void copy_enemies(systems::EnemySystem& to, const systems::EnemySystem& from) {
+void copy_value(systems::EnemySystem& to, const systems::EnemySystem& from) {
   copy_value(to.fighters, from.fighters);
   to.next_enemy_id = from.next_enemy_id;
   to.places = from.places;  // forgets its own
 }
 static_assert(count_members<systems::ArenaSystem>() == 3, "copy the new member below, then count it here");
-void copy_arena(systems::ArenaSystem& to, const systems::ArenaSystem& from) {
+void copy_value(systems::ArenaSystem& to, const systems::ArenaSystem& from) {
   copy_value(to.state, from.state);
   copy_value(to.temp_obstacles, from.temp_obstacles);
   to.grid = from.grid;  // stops its own
@@ -271,7 +280,7 @@ void copy_arena(systems::ArenaSystem& to, const systems::ArenaSystem& from) {
 static_assert(sizeof(systems::DungeonSystem) ==
                   sizeof(DungeonDef) + sizeof(DungeonState) + sizeof(std::vector<DungeonDoor>),
               "copy the new member below, then add it here");
-void copy_dungeon(systems::DungeonSystem& to, const systems::DungeonSystem& from) {
+void copy_value(systems::DungeonSystem& to, const systems::DungeonSystem& from) {
   copy_value(to.dungeon, from.dungeon);
   copy_value(to.state, from.state);
   copy_value(to.doors, from.doors);
@@ -296,22 +305,6 @@ void copy_value(Value& to, const Value& from) {
     copy_by_table(to, from, PlainMembers{});
   } else if constexpr (kCopiedByTable<Value>) {
     copy_by_table(to, from);
-  } else if constexpr (std::is_same_v<Value, Tavrin>) {
-    copy_tavrin(to, from);
-  } else if constexpr (std::is_same_v<Value, systems::ProjectionSystem>) {
-    copy_projections(to, from);
-  } else if constexpr (std::is_same_v<Value, systems::MeleeSystem>) {
-    copy_melee(to, from);
-  } else if constexpr (std::is_same_v<Value, systems::WeaponSystem>) {
-    copy_weapons(to, from);
-  } else if constexpr (std::is_same_v<Value, systems::BulletSystem>) {
-    copy_bullets(to, from);
-  } else if constexpr (std::is_same_v<Value, systems::EnemySystem>) {
-    copy_enemies(to, from);
-  } else if constexpr (std::is_same_v<Value, systems::ArenaSystem>) {
-    copy_arena(to, from);
-  } else if constexpr (std::is_same_v<Value, systems::DungeonSystem>) {
-    copy_dungeon(to, from);
   } else if constexpr (std::is_class_v<Value> && !std::is_trivially_copyable_v<Value> && kHasTable<Value>) {
     if (table_lists_every_member<Value>()) {
       copy_by_table(to, from);
