@@ -51,7 +51,7 @@ void copy_value(std::pair<First, Second>& to, const std::pair<First, Second>& fr
 template <class Value>
 void copy_value(std::vector<Value>& to, const std::vector<Value>& from);
 template <class Value, class Key>
-void copy_value(OrderedMap<Value, Key>& to, const OrderedMap<Value, Key>& from);
+inline void copy_value(OrderedMap<Value, Key>& to, const OrderedMap<Value, Key>& from);
 // The systems whose members are copied one by one, below.
 void copy_value(Tavrin& to, const Tavrin& from);
 void copy_value(systems::ProjectionSystem& to, const systems::ProjectionSystem& from);
@@ -100,8 +100,9 @@ template <class Value>
   }
 }
 
+// Inline, as most maps are empty and then this is a test and a store.
 template <class Value, class Key>
-void copy_value(OrderedMap<Value, Key>& to, const OrderedMap<Value, Key>& from) {
+[[gnu::always_inline]] inline void copy_value(OrderedMap<Value, Key>& to, const OrderedMap<Value, Key>& from) {
   to.copy_entries_from(from, [](auto& to_entry, const auto& from_entry) { copy_value(to_entry, from_entry); });
 }
 
