@@ -140,19 +140,19 @@ class EachMember {
   void record(std::string_view /*name*/) {}
   void keep_map_order() {}
   template <class Member>
-  void required(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
+  [[gnu::always_inline]] void required(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
     visit_(member);
   }
   template <class Member>
-  void optional(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
+  [[gnu::always_inline]] void optional(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
     visit_(member);
   }
   template <class Member>
-  void optional_slot(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
+  [[gnu::always_inline]] void optional_slot(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
     visit_(member);
   }
   template <class Member>
-  void defaulted(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
+  [[gnu::always_inline]] void defaulted(std::string_view /*key*/, Member Record::* member, auto... /*rules*/) {
     visit_(member);
   }
   // Never walked: a table that embeds another record does not list every member, and such records are assigned.
@@ -163,7 +163,7 @@ class EachMember {
   Visit visit_;
 };
 template <class Record, class Visit>
-void for_each_member(Visit visit) {
+[[gnu::always_inline]] inline void for_each_member(Visit visit) {
   EachMember<Record, Visit> table(std::move(visit));
   Record::describe(table);
 }
@@ -172,7 +172,7 @@ void for_each_member(Visit visit) {
 // names. Alone, only for records whose table lists every member.
 template <class Record, class Skips = AllMembers>
 void copy_by_table(Record& to, const Record& from, Skips skips = {}) {
-  for_each_member<Record>([&](auto member) {
+  for_each_member<Record>([&](auto member) __attribute__((always_inline)) {
     if (!skips(member)) copy_value(to.*member, from.*member);
   });
 }
@@ -369,7 +369,8 @@ bool same_value(const std::vector<Value>& a, const std::vector<Value>& b) {
 template <class Record>
 bool same_by_table(const Record& a, const Record& b) {
   bool same = true;
-  for_each_member<Record>([&](auto member) { same = same && same_value(a.*member, b.*member); });
+  for_each_member<Record>([&](auto member)
+                              __attribute__((always_inline)) { same = same && same_value(a.*member, b.*member); });
   return same;
 }
 
