@@ -47,12 +47,14 @@ void copy_value(Value& to, const Value& from);
 template <class Value>
 void copy_value(std::optional<Value>& to, const std::optional<Value>& from);
 template <class First, class Second>
-void copy_value(std::pair<First, Second>& to, const std::pair<First, Second>& from);
+inline void copy_value(std::pair<First, Second>& to, const std::pair<First, Second>& from);
 template <class Value>
 void copy_value(std::vector<Value>& to, const std::vector<Value>& from);
 template <class Value, class Key>
 inline void copy_value(OrderedMap<Value, Key>& to, const OrderedMap<Value, Key>& from);
-// The systems whose members are copied one by one, below.
+// The parts of a state whose members are copied one by one, below.
+void copy_value(UnsentState& to, const UnsentState& from);
+void copy_value(systems::ComboSystem& to, const systems::ComboSystem& from);
 void copy_value(Tavrin& to, const Tavrin& from);
 void copy_value(systems::ProjectionSystem& to, const systems::ProjectionSystem& from);
 void copy_value(systems::MeleeSystem& to, const systems::MeleeSystem& from);
@@ -76,7 +78,7 @@ template <class Value>
 }
 
 template <class First, class Second>
-void copy_value(std::pair<First, Second>& to, const std::pair<First, Second>& from) {
+[[gnu::always_inline]] inline void copy_value(std::pair<First, Second>& to, const std::pair<First, Second>& from) {
   copy_value(to.first, from.first);
   copy_value(to.second, from.second);
 }
@@ -232,6 +234,24 @@ void copy_value(Tavrin& to, const Tavrin& from) {
   to.max_hp = from.max_hp;
   to.ether = from.ether;
   to.max_ether = from.max_ether;
+}
+
+// What the wire does not carry is mostly empty, and each of its empty members costs a test.
+static_assert(count_members<UnsentState>() == 8, "copy the new member below, then count it here");
+void copy_value(UnsentState& to, const UnsentState& from) {
+  to.is_complete = from.is_complete;
+  copy_value(to.combo, from.combo);
+  copy_value(to.dummy_hits, from.dummy_hits);
+  copy_value(to.pending_waves, from.pending_waves);
+  to.wave_timer_ms = from.wave_timer_ms;
+  copy_value(to.heart_bleed_this_tick, from.heart_bleed_this_tick);
+  copy_value(to.pending_breach_blasts, from.pending_breach_blasts);
+  copy_value(to.pending_purchase_flashes, from.pending_purchase_flashes);
+}
+static_assert(count_members<systems::ComboSystem>() == 2, "copy the new member below, then count it here");
+void copy_value(systems::ComboSystem& to, const systems::ComboSystem& from) {
+  copy_value(to.combos, from.combos);
+  copy_value(to.tech_windows, from.tech_windows);
 }
 
 // The systems whose maps hold records with texts are copied member by member, so that those records are too.
@@ -418,7 +438,7 @@ const SavedSkillBuilds& builds_to_save(const Battle& battle) {
 
 void GameSimulation::save_state(GameSimulationState& slot) const {
   const GameSimulationState& state = battle_.state;
-  static_cast<UnsentState&>(slot) = state;
+  copy_value(static_cast<UnsentState&>(slot), state);
   // Outside a campaign the battle's campaign part is its own, and stays out of the snapshot.
   copy_sent_members(state, slot, {.takes_campaign = battle_.campaign_mode});
   if (!battle_.campaign_mode) slot.pvp_campaign.reset();
@@ -445,7 +465,7 @@ void GameSimulation::load_state(const GameSimulationState& snapshot) {
   state.pvp_player_places = {};
 
   if (snapshot.is_complete) {
-    static_cast<UnsentState&>(state) = snapshot;
+    copy_value(static_cast<UnsentState&>(state), snapshot);
     restore_skill_builds(battle_, snapshot.saved_skill_builds.entries());
   } else {
     complete_received_state(battle_);

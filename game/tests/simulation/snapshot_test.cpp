@@ -149,6 +149,8 @@ std::vector<FriendlyProjectile> rounds(int count, std::string_view owner, bool d
   return made;
 }
 
+const UnsentState& unsent(const GameSimulationState& state) { return state; }
+
 TEST(Snapshot, ASlotThatHeldAnotherBattleHoldsExactlyTheOneSavedOrLoadedAfter) {
   Play plain = Play::duel(UnitClass::Operator, UnitClass::Witch);
   Play dressed = plain;
@@ -158,6 +160,9 @@ TEST(Snapshot, ASlotThatHeldAnotherBattleHoldsExactlyTheOneSavedOrLoadedAfter) {
   dressed.state().unit_fire_timers[kP1] = 40.0;
   dressed.state().unit_fire_timers["a fire timer of a long-named unit"] = 80.0;
   plain.state().unit_fire_timers[kP2] = 10.0;
+  // What the wire leaves out is copied as well: waves still to come and blasts still to show.
+  dressed.state().pending_waves = {{FighterDef{.id = "a fighter of a wave still to come", .hp = 50.0}}, {}};
+  dressed.state().pending_breach_blasts = {{.x = 1.0, .y = 2.0, .radius = 3.0}};
 
   for (auto [from, into] : {std::pair{&plain, &dressed}, std::pair{&dressed, &plain}}) {
     SCOPED_TRACE(from == &plain ? "the smaller after the larger" : "the larger after the smaller");
@@ -167,11 +172,13 @@ TEST(Snapshot, ASlotThatHeldAnotherBattleHoldsExactlyTheOneSavedOrLoadedAfter) {
     from->sim().save_state(slot);
     EXPECT_TRUE(slot == wanted);
     EXPECT_EQ(state_text(slot), state_text(wanted)) << "the maps keep their order";
+    EXPECT_TRUE(unsent(slot) == unsent(from->state())) << "what the wire leaves out";
 
     Play live = *into;
     live.sim().load_state(wanted);
     EXPECT_TRUE(live.sim().save_state() == wanted);
     EXPECT_EQ(state_text(live.state()), state_text(from->state()));
+    EXPECT_TRUE(unsent(live.state()) == unsent(from->state()));
   }
 }
 
