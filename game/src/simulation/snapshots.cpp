@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -52,16 +53,7 @@ template <class Value>
 void copy_value(std::vector<Value>& to, const std::vector<Value>& from);
 template <class Value, class Key>
 inline void copy_value(OrderedMap<Value, Key>& to, const OrderedMap<Value, Key>& from);
-// The parts of a state whose members are copied one by one, below.
-void copy_value(UnsentState& to, const UnsentState& from);
-void copy_value(systems::ComboSystem& to, const systems::ComboSystem& from);
-void copy_value(Tavrin& to, const Tavrin& from);
-void copy_value(systems::ProjectionSystem& to, const systems::ProjectionSystem& from);
-void copy_value(systems::MeleeSystem& to, const systems::MeleeSystem& from);
-void copy_value(systems::WeaponSystem& to, const systems::WeaponSystem& from);
-void copy_value(systems::BulletSystem& to, const systems::BulletSystem& from);
-void copy_value(systems::EnemySystem& to, const systems::EnemySystem& from);
-void copy_value(systems::ArenaSystem& to, const systems::ArenaSystem& from);
+// The dungeon's members are copied one by one, below.
 void copy_value(systems::DungeonSystem& to, const systems::DungeonSystem& from);
 
 template <class Value>
@@ -224,79 +216,65 @@ constexpr bool kCopiedByTable = std::is_same_v<Value, FriendlyProjectile> || std
                                 std::is_same_v<Value, ChainState> || std::is_same_v<Value, BulletPatternDef> ||
                                 std::is_same_v<Value, MeleeAttack> || std::is_same_v<Value, WhiffExtension>;
 
-// The roster's units have no table; their texts are copied in place like any other.
-static_assert(count_members<Tavrin>() == 7, "copy the new member below, then count it here");
-void copy_value(Tavrin& to, const Tavrin& from) {
-  copy_value(to.id, from.id);
-  copy_value(to.name, from.name);
-  to.unit_class = from.unit_class;
-  to.hp = from.hp;
-  to.max_hp = from.max_hp;
-  to.ether = from.ether;
-  to.max_ether = from.max_ether;
+// The parts of a state that have no table of their own are copied member by member, so that the texts and records
+// in them are copied in place too: the roster's units, what the wire leaves out, and the systems whose maps hold
+// records with texts. A member whose type has an assignment of its own, as the places of the fighters or the grid of
+// the arena, is assigned.
+template <class Value>
+constexpr bool kCopiedByMember =
+    std::is_same_v<Value, Tavrin> || std::is_same_v<Value, UnsentState> ||
+    std::is_same_v<Value, systems::ComboSystem> || std::is_same_v<Value, systems::ProjectionSystem> ||
+    std::is_same_v<Value, systems::MeleeSystem> || std::is_same_v<Value, systems::WeaponSystem> ||
+    std::is_same_v<Value, systems::BulletSystem> || std::is_same_v<Value, systems::EnemySystem> ||
+    std::is_same_v<Value, systems::ArenaSystem>;
+
+// The members of an aggregate, in order, as references. A binding of another number of names than the aggregate has
+// members does not build, so none is left out.
+template <class Record>
+[[gnu::always_inline]] inline auto members_of(Record& record) {
+  constexpr std::size_t count = count_members<std::remove_const_t<Record>>();
+  static_assert(count >= 2 && count <= 8, "give the binding below as many names as the record has members");
+  if constexpr (count == 2) {
+    auto& [a, b] = record;
+    return std::tie(a, b);
+  } else if constexpr (count == 3) {
+    auto& [a, b, c] = record;
+    return std::tie(a, b, c);
+  } else if constexpr (count == 4) {
+    auto& [a, b, c, d] = record;
+    return std::tie(a, b, c, d);
+  } else if constexpr (count == 5) {
+    auto& [a, b, c, d, e] = record;
+    return std::tie(a, b, c, d, e);
+  } else if constexpr (count == 6) {
+    auto& [a, b, c, d, e, f] = record;
+    return std::tie(a, b, c, d, e, f);
+  } else if constexpr (count == 7) {
+    auto& [a, b, c, d, e, f, g] = record;
+    return std::tie(a, b, c, d, e, f, g);
+  } else {
+    auto& [a, b, c, d, e, f, g, h] = record;
+    return std::tie(a, b, c, d, e, f, g, h);
+  }
+}
+// A plain member is assigned on the spot.
+template <class Value>
+[[gnu::always_inline]] inline void copy_member(Value& to, const Value& from) {
+  if constexpr (std::is_trivially_copyable_v<Value>) {
+    to = from;
+  } else {
+    copy_value(to, from);
+  }
+}
+template <class Record>
+void copy_members(Record& to, const Record& from) {
+  const auto into = members_of(to);
+  const auto out = members_of(from);
+  [&]<std::size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
+    (copy_member(std::get<i>(into), std::get<i>(out)), ...);
+  }(std::make_index_sequence<std::tuple_size_v<decltype(into)>>());
 }
 
-// What the wire does not carry is mostly empty, and each of its empty members costs a test.
-static_assert(count_members<UnsentState>() == 8, "copy the new member below, then count it here");
-void copy_value(UnsentState& to, const UnsentState& from) {
-  to.is_complete = from.is_complete;
-  copy_value(to.combo, from.combo);
-  copy_value(to.dummy_hits, from.dummy_hits);
-  copy_value(to.pending_waves, from.pending_waves);
-  to.wave_timer_ms = from.wave_timer_ms;
-  copy_value(to.heart_bleed_this_tick, from.heart_bleed_this_tick);
-  copy_value(to.pending_breach_blasts, from.pending_breach_blasts);
-  copy_value(to.pending_purchase_flashes, from.pending_purchase_flashes);
-}
-static_assert(count_members<systems::ComboSystem>() == 2, "copy the new member below, then count it here");
-void copy_value(systems::ComboSystem& to, const systems::ComboSystem& from) {
-  copy_value(to.combos, from.combos);
-  copy_value(to.tech_windows, from.tech_windows);
-}
-
-// The systems whose maps hold records with texts are copied member by member, so that those records are too.
-static_assert(count_members<systems::ProjectionSystem>() == 5, "copy the new member below, then count it here");
-void copy_value(systems::ProjectionSystem& to, const systems::ProjectionSystem& from) {
-  copy_value(to.projections, from.projections);
-  copy_value(to.active_id, from.active_id);
-  copy_value(to.combat_states, from.combat_states);
-  copy_value(to.roster, from.roster);
-  copy_value(to.bonus_absorbed, from.bonus_absorbed);
-}
-static_assert(count_members<systems::MeleeSystem>() == 3, "copy the new member below, then count it here");
-void copy_value(systems::MeleeSystem& to, const systems::MeleeSystem& from) {
-  copy_value(to.attacks, from.attacks);
-  copy_value(to.whiff_extensions, from.whiff_extensions);
-  to.next_id = from.next_id;
-}
-static_assert(count_members<systems::WeaponSystem>() == 3, "copy the new member below, then count it here");
-void copy_value(systems::WeaponSystem& to, const systems::WeaponSystem& from) {
-  copy_value(to.combo_counters, from.combo_counters);
-  copy_value(to.charge_start_times, from.charge_start_times);
-  copy_value(to.chain_states, from.chain_states);
-}
-static_assert(count_members<systems::BulletSystem>() == 6, "copy the new member below, then count it here");
-void copy_value(systems::BulletSystem& to, const systems::BulletSystem& from) {
-  copy_value(to.bullets, from.bullets);
-  to.next_bullet_id = from.next_bullet_id;
-  copy_value(to.active_patterns, from.active_patterns);
-  to.arena_width = from.arena_width;
-  to.arena_height = from.arena_height;
-  copy_value(to.pattern_defs, from.pattern_defs);
-}
-
-static_assert(count_members<systems::EnemySystem>() == 3, "copy the new member below, then count it here");
-void copy_value(systems::EnemySystem& to, const systems::EnemySystem& from) {
-  copy_value(to.fighters, from.fighters);
-  to.next_enemy_id = from.next_enemy_id;
-  to.places = from.places;  // forgets its own
-}
-static_assert(count_members<systems::ArenaSystem>() == 3, "copy the new member below, then count it here");
-void copy_value(systems::ArenaSystem& to, const systems::ArenaSystem& from) {
-  copy_value(to.state, from.state);
-  copy_value(to.temp_obstacles, from.temp_obstacles);
-  to.grid = from.grid;  // stops its own
-}
 // The dungeon has a constructor, so it is not counted; a new member makes it larger than these three.
 static_assert(sizeof(systems::DungeonSystem) ==
                   sizeof(DungeonDef) + sizeof(DungeonState) + sizeof(std::vector<DungeonDoor>),
@@ -326,6 +304,8 @@ void copy_value(Value& to, const Value& from) {
     copy_by_table(to, from, PlainMembers{});
   } else if constexpr (kCopiedByTable<Value>) {
     copy_by_table(to, from);
+  } else if constexpr (kCopiedByMember<Value>) {
+    copy_members(to, from);
   } else if constexpr (std::is_class_v<Value> && !std::is_trivially_copyable_v<Value> && kHasTable<Value>) {
     if (table_lists_every_member<Value>()) {
       copy_by_table(to, from);
@@ -438,7 +418,7 @@ const SavedSkillBuilds& builds_to_save(const Battle& battle) {
 
 void GameSimulation::save_state(GameSimulationState& slot) const {
   const GameSimulationState& state = battle_.state;
-  copy_value(static_cast<UnsentState&>(slot), state);
+  copy_value(static_cast<UnsentState&>(slot), static_cast<const UnsentState&>(state));
   // Outside a campaign the battle's campaign part is its own, and stays out of the snapshot.
   copy_sent_members(state, slot, {.takes_campaign = battle_.campaign_mode});
   if (!battle_.campaign_mode) slot.pvp_campaign.reset();
@@ -465,7 +445,7 @@ void GameSimulation::load_state(const GameSimulationState& snapshot) {
   state.pvp_player_places = {};
 
   if (snapshot.is_complete) {
-    copy_value(static_cast<UnsentState&>(state), snapshot);
+    copy_value(static_cast<UnsentState&>(state), static_cast<const UnsentState&>(snapshot));
     restore_skill_builds(battle_, snapshot.saved_skill_builds.entries());
   } else {
     complete_received_state(battle_);
