@@ -245,7 +245,7 @@ class OrderedMap {
 
  private:
   template <class Copy>
-  [[gnu::noinline]] void copy_held_entries_from(const OrderedMap& other, Copy copy) {
+  void copy_held_entries_from(const OrderedMap& other, Copy copy) {
     const std::size_t held = std::min(entries_.size(), other.size_);
     for (std::size_t i = 0; i < held; ++i) copy(entries_[i], other.entries_[i]);
     if (held < other.size_)
