@@ -78,9 +78,11 @@ void LoadState(benchmark::State& bench) {
 }
 BENCHMARK(LoadState)->Arg(20);
 
-void roll_back(benchmark::State& bench, Recording recording) {
+// Saves each tick into a slot of the history, as prediction does. With fewer slots than ticks they are reused within
+// the rollback and stay in the nearest caches, which shows what the coldness of a history's slots costs.
+void roll_back(benchmark::State& bench, Recording recording, std::size_t slots = kHistoryTicks) {
   auto& [sim, stretches] = recording;
-  std::vector<GameSimulationState> history(kHistoryTicks);
+  std::vector<GameSimulationState> history(slots);
   const CountAllocations count(bench);
   std::uint64_t in_loads = 0;
   std::uint64_t in_saves = 0;
@@ -91,7 +93,7 @@ void roll_back(benchmark::State& bench, Recording recording) {
     in_loads += allocations() - before_load;
     for (int tick = 0; tick < kHistoryTicks; ++tick) {
       const std::uint64_t before_save = allocations();
-      sim.save_state(history[tick]);
+      sim.save_state(history[static_cast<std::size_t>(tick) % slots]);
       in_saves += allocations() - before_save;
       sim.tick(stretch.inputs[tick]);
     }
@@ -102,6 +104,9 @@ void roll_back(benchmark::State& bench, Recording recording) {
 
 void RollBackTwelveTicks(benchmark::State& bench) { roll_back(bench, busy_battle(bench.range())); }
 BENCHMARK(RollBackTwelveTicks)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void RollBackIntoOneSlot(benchmark::State& bench) { roll_back(bench, busy_battle(bench.range()), 1); }
+BENCHMARK(RollBackIntoOneSlot)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 void RollBackLateCampaignRound(benchmark::State& bench) {
   Recording recording = record(late_campaign_brawl(), keep_round_going);
