@@ -2,6 +2,7 @@
 
 #include <raylib.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -97,10 +98,23 @@ void Bindings::reset() {
 
 Bindings Bindings::load(const UserFiles& files) {
   Bindings loaded;
+  std::array<bool, bindings::kActions.size()> from_file{};
   for (auto& [name, list] : files.load<StoredBindings>(kFileName, "bindings").value_or(StoredBindings{})) {
     if (const auto action = game::json::enum_from_name<bindings::Action>(name)) {
       loaded.inputs_[index_of(*action)] = std::move(list);
+      from_file[index_of(*action)] = true;
     }
+  }
+
+  // As binding does: what the file gives an action, the defaults of the others give up.
+  const auto held_by_file = [&](bindings::Input input) {
+    for (std::size_t action = 0; action < from_file.size(); ++action) {
+      if (from_file[action] && std::ranges::count(loaded.inputs_[action], input)) return true;
+    }
+    return false;
+  };
+  for (std::size_t action = 0; action < from_file.size(); ++action) {
+    if (!from_file[action]) std::erase_if(loaded.inputs_[action], held_by_file);
   }
   return loaded;
 }

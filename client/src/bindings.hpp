@@ -67,7 +67,8 @@ namespace client {
 class Bindings {
  public:
   Bindings() { reset(); }
-  // An action that the file does not name, or whose inputs do not read, keeps its default.
+  // An action that the file does not name, or whose inputs do not read, keeps its default, less the inputs that the
+  // file gives other actions.
   static Bindings load(const UserFiles& files);
   Outcome save(const UserFiles& files) const;
 

@@ -42,6 +42,42 @@ TEST(UserFiles, WhatAFileLeavesOutKeepsItsDefault) {
   EXPECT_EQ(Bindings::load(files).describe(Action::MeleeA), "LMB / J");
 }
 
+// The actions that hold the input.
+std::vector<Action> holders(const Bindings& bindings, bindings::Input input) {
+  std::vector<Action> found;
+  for (const Action action : bindings::kActions) {
+    if (std::ranges::count(bindings.inputs(action), input)) found.push_back(action);
+  }
+  return found;
+}
+
+// B is the shop's default and W the default of moving up; Tab, the default of switching units, the file names nowhere.
+TEST(UserFiles, AnActionThatKeepsItsDefaultGivesUpWhatTheFileBindsElsewhere) {
+  using testing::ElementsAre;
+  const TempFolder home;
+  home.write("controls.json", R"({"moveDown":[{"kind":"key","code":66}],"shop":"B",)"
+                              R"("skillTree":[{"kind":"key","code":87}],"super":[{"kind":"key","code":258}]})");
+  App app({}, "me", UserFiles(home.path()));
+  Shared& shared = app.shared();
+
+  const std::pair<Action, std::string> shown[] = {
+      {Action::MoveDown, "B"}, {Action::Shop, ""},       {Action::SkillTree, "W"},      {Action::MoveUp, "UP"},
+      {Action::Super, "TAB"},  {Action::SwitchUnit, ""}, {Action::MoveLeft, "A / LEFT"}};
+  for (const auto& [action, text] : shown)
+    EXPECT_EQ(shared.bindings.describe(action), text) << game::json::name_of(action);
+  EXPECT_THAT(holders(shared.bindings, bindings::key(KEY_B)), ElementsAre(Action::MoveDown));
+
+  const std::string status = shared.status;
+  shared.save_bindings();
+  ASSERT_EQ(shared.status, status) << "saved";
+  const auto saved =
+      game::json::read<std::map<std::string, std::vector<bindings::Input>>>(home.read("controls.json")).value();
+  EXPECT_THAT(saved.at("shop"), testing::IsEmpty());
+  EXPECT_THAT(saved.at("moveDown"), ElementsAre(bindings::key(KEY_B)));
+  EXPECT_THAT(saved.at("moveUp"), ElementsAre(bindings::key(KEY_UP)));
+  EXPECT_EQ(Bindings::load(shared.user_files), shared.bindings);
+}
+
 // What the two loads write to standard error.
 template <class... Stored>
 std::string load_log(const UserFiles& files, Stored&... stored) {
