@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "client/src/lists.hpp"
+#include "client/src/net/url.hpp"
 
 namespace client {
 namespace {
@@ -54,11 +55,17 @@ constexpr NamedRow<PracticeLayout> kMockups[] = {{"akiba", PracticeLayout::Akiba
 
 std::optional<std::string> text(std::string_view value) { return std::string(value); }
 
+std::optional<std::string> websocket_address(std::string_view value) {
+  if (!parse_websocket_url(value)) return std::nullopt;
+  return std::string(value);
+}
+
 constexpr std::string_view kMilliseconds = "a number of milliseconds, 0 or more";
 constexpr std::string_view kDegrees = "a number of degrees";
 
 constexpr ValueFlag kValueFlags[] = {
-    {"--server", "a server address", [](Options& o, std::string_view v) { return store(o.online.server, text(v)); }},
+    {"--server", "a ws:// or wss:// address",
+     [](Options& o, std::string_view v) { return store(o.online.server, websocket_address(v)); }},
     {"--name", "a name", [](Options& o, std::string_view v) { return store(o.name, text(v)); }},
     {"--script", "a file path", [](Options& o, std::string_view v) { return store(o.script, text(v)); }},
     {"--dump-state", "a file path", [](Options& o, std::string_view v) { return store(o.dump_state, text(v)); }},

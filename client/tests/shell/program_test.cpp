@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "client/src/app/options.hpp"
 #include "client/src/input/script.hpp"
 #include "client/tests/support/client_process.hpp"
 
@@ -129,7 +130,9 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
       {{"-h", "--headless"}, ""},
       {{"--nonsense"}, ""},
       {{"--headless", "--script"}, "--script takes a file path"},
-      {{"--server"}, "--server takes a server address"},
+      {{"--server"}, "--server takes a ws:// or wss:// address"},
+      {{"--server", "http://x"}, R"(--server takes a ws:// or wss:// address, not "http://x")"},
+      {{"--server", "ws://"}, R"(--server takes a ws:// or wss:// address, not "ws://")"},
       {{"--name"}, "--name takes a name"},
       {{"--dump-state"}, "--dump-state takes a file path"},
       {{"--assets"}, "--assets takes a folder"},
@@ -152,6 +155,15 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
     EXPECT_EQ(run.exit_code, 2) << bad.front();
     const std::string expected = complaint.empty() ? kUsage : fmt::format("[client] {}\n{}", complaint, kUsage);
     EXPECT_THAT(run.err, StartsWith(expected));
+  }
+}
+
+TEST(Program, TheServerIsEitherKindOfWebSocketAddress) {
+  for (const std::string_view address : {"ws://127.0.0.1:9000", "wss://play.test/"}) {
+    const std::string_view arguments[] = {"--server", address};
+    const auto options = parse_options(arguments);
+    ASSERT_TRUE(options) << options.error();
+    EXPECT_EQ(options->online.server, address);
   }
 }
 
