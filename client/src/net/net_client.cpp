@@ -6,6 +6,7 @@
 #include "client/src/net/queue.hpp"
 #include "client/src/text.hpp"
 #include "game/src/json/codec.hpp"
+#include "game/src/json/tag.hpp"
 
 namespace client {
 namespace {
@@ -15,21 +16,9 @@ const auto* as_pong(const protocol::SignalingServerMessage& message) {
   return message.as<protocol::signal_reply::Pong>();
 }
 
-// Only the tag of a message, whatever its other members hold.
-struct TagOnly {
-  std::string type;
-
-  static void describe(auto& table) {
-    table.record("TagOnly");
-    table.required("type", &TagOnly::type);
-  }
-};
-
-// A pong answers our own ping: it is never a message of the family, even when its time cannot be read.
-bool is_pong(std::string_view text) {
-  const auto tag = game::json::read<TagOnly>(text, game::json::Origin::Inbound);
-  return tag && tag->type == "pong";
-}
+// A pong answers our own ping: it is never a message of the family, even when its time, or anything else it holds,
+// cannot be read. Its "type" alone tells it. The list form has no such member: it is read as the other kinds are.
+bool is_pong(std::string_view text) { return game::json::string_member(text, "type") == "pong"; }
 
 std::string endpoint_url(std::string_view server, std::string_view path, std::string_view player_id) {
   if (server.ends_with('/')) server.remove_suffix(1);

@@ -223,6 +223,37 @@ TEST(Connection, ANumberBeyondADoubleIsReportedAndTheNextMessageStillArrives) {
                              "within the range of f64\n"));
 }
 
+// Both families have an "error" kind of this form.
+template <class Client>
+void expect_pongs_to_go_without_a_word(const char* connection) {
+  SCOPED_TRACE(connection);
+  Listener server([](ServerSocket& socket) {
+    socket.accept_upgrade();
+    socket.send(R"({"type":"pong","t":1e400})");
+    socket.send(R"({"t":-1e400,"type":"pong","x":[1e999]})");
+    socket.send(R"({"type":"error","message":"after"})");
+    say_goodbye(socket);
+  });
+  testing::internal::CaptureStderr();
+  auto net = Client::connect(server.url());
+  std::vector<std::string> heard;
+  if (net) {
+    EXPECT_TRUE(eventually([&] { return !net->alive(); }));
+    for (const auto& message : net->poll()) heard.push_back(protocol::to_json(message));
+  }
+  const std::string log = testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(net) << net.error();
+  EXPECT_THAT(heard, ElementsAre(R"({"type":"error","message":"after"})"));
+  EXPECT_EQ(log.find("dropping"), std::string::npos) << log;
+  EXPECT_EQ(net->round_trip_us(), 0U) << "a time that does not read measures nothing";
+}
+
+TEST(Connection, APongIsToldByItsTagEvenWhenItsTimeIsBeyondADouble) {
+  expect_pongs_to_go_without_a_word<GameClient>("game");
+  expect_pongs_to_go_without_a_word<SignalClient>("signaling");
+}
+
 TEST(Connection, ABrokenPeerEndsTheConnectionEvenIfItThenStaysSilent) {
   const std::pair<const char*, std::string> cases[] = {
       {"oversized", frame_header(Opcode::Text, kLargestMessage + 1)},
