@@ -94,11 +94,14 @@ TEST(Connection, TwoPlayersMeetInASignalingRoom) {
     });
   };
 
+  // The two connections are served side by side, so each step waits for the answer that shows the last one done.
   host->send(request::Create{true});
-  host->send(request::RelayReady{});
   ASSERT_TRUE(host_hears(1));
   guest->send(request::Join{"ROOM1"});
+  ASSERT_TRUE(host_hears(2));
+  host->send(request::RelayReady{});
   guest->send(request::RelayReady{});
+  ASSERT_TRUE(host_hears(3));
   guest = std::unexpected("dropped");
   ASSERT_TRUE(host_hears(4));
   EXPECT_THAT(
