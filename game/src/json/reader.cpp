@@ -158,7 +158,12 @@ class RecordReader {
         fail_length(i);
       }
     }
-    if (element != array.end()) fail_length(length_of(array) - tags);
+    if (element != array.end()) fail_longer_than_record(length_of(array) - tags);
+  }
+
+  [[noreturn]] void fail_longer_than_record(std::size_t given) const {
+    if (table_.names_itself_when_too_long) fail_length(given);
+    fail_too_long(given, table_.members.size());
   }
 
   [[noreturn]] void fail_length(std::size_t given) const {

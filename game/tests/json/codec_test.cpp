@@ -120,7 +120,7 @@ TEST(Codec, ErrorsNameWhatWasFoundAndWhatWasWanted) {
       {R"({"scores":null})", "invalid type: unit value, expected a map"},
       {"true", "invalid type: boolean `true`, expected struct Sample"},
       {"[1]", "invalid length 1, expected struct Sample with 5 elements"},
-      {R"([1,null,"left",null,{},0,0])", "invalid length 7, expected struct Sample with 5 elements"},
+      {R"([1,null,"left",null,{},0,0])", "invalid length 7, expected 5 elements in sequence"},
   });
 }
 
@@ -144,7 +144,7 @@ TEST(Codec, UnionsFollowTheirTagging) {
       {"[]", "missing field `type`"},
       {R"(["go_to"])", "invalid length 0, expected struct variant Order::GoTo with 1 element"},
       {R"(["go_to",[1]])", "invalid length 1, expected a tuple of size 2"},
-      {R"(["go_to",[1,2],3])", "invalid length 2, expected struct variant Order::GoTo with 1 element"},
+      {R"(["go_to",[1,2],3])", "invalid length 2, expected 1 element in sequence"},
       {R"(["go_to",[1,128]])", "invalid value: integer `128`, expected i8"},
       {R"("stop")", R"(invalid type: string "stop", expected internally tagged enum Order)"},
   });

@@ -79,7 +79,7 @@ TEST(SnapshotJson, TheArrayFormMayLeaveOffOnlyTheCampaign) {
   };
   EXPECT_EQ(error_with(104), "it reads");
   EXPECT_THAT(error_with(50), HasSubstr("invalid length 94, expected struct GameSimulationState with 105 elements"));
-  EXPECT_THAT(error_with(106), HasSubstr("invalid length 106, expected struct GameSimulationState with 105 elements"));
+  EXPECT_THAT(error_with(106), HasSubstr("invalid length 106, expected 105 elements in sequence"));
 }
 
 TEST(SnapshotJson, AReceivedStateIgnoresBulletMembersThatAreNeverSentAndKeepsAnyGarrisonText) {
