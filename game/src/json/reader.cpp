@@ -2,7 +2,6 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
-#include <bit>
 #include <bitset>
 #include <charconv>
 #include <expected>
@@ -22,16 +21,62 @@ template <class... Args>
   throw Error{Error::Kind::WrongShape, fmt::format(format, std::forward<Args>(args)...)};
 }
 
+std::size_t numbers_in(dom::element element) {
+  std::size_t count = 0;
+  switch (element.type()) {
+    case dom::element_type::INT64:
+    case dom::element_type::UINT64:
+    case dom::element_type::DOUBLE: return 1;
+    case dom::element_type::ARRAY:
+      for (const dom::element item : dom::array(element)) count += numbers_in(item);
+      return count;
+    case dom::element_type::OBJECT:
+      for (const dom::key_value_pair member : dom::object(element)) count += numbers_in(member.value);
+      return count;
+    default: return 0;
+  }
+}
+
+// Steps into the array or object at the value's place, counting the numbers that stand before that value.
+dom::element step_into(dom::element container, std::size_t place, std::size_t& numbers) {
+  std::size_t index = 0;
+  if (dom::array array; container.get(array) == simdjson::SUCCESS) {
+    for (const dom::element item : array) {
+      if (index++ == place) return item;
+      numbers += numbers_in(item);
+    }
+  } else {
+    for (const dom::key_value_pair member : dom::object(container)) {
+      if (index++ == place) return member.value;
+      numbers += numbers_in(member.value);
+    }
+  }
+  return container;
+}
+
+// How many numbers stand before this value in the whole text. The arrays and objects that hold it are no numbers,
+// so of each only the elements before the one that leads to the value count.
+std::size_t numbers_before(const Source& source) {
+  std::vector<std::size_t> places;
+  const Source* root = &source;
+  for (; root->parent; root = root->parent) places.push_back(root->position);
+  std::size_t numbers = 0;
+  dom::element element = root->element;
+  for (auto place = places.rbegin(); place != places.rend(); ++place) element = step_into(element, *place, numbers);
+  return numbers;
+}
+
+// Asked only on the way to an error: a read that succeeds never looks for its place.
 std::optional<std::string_view> huge_integer_text(const Source& source) {
-  double value = 0.0;
-  if (!source.huge_integers || source.element.get(value) != simdjson::SUCCESS) return std::nullopt;
+  if (!source.huge_integers || source.huge_integers->empty() || !source.element.is_double()) return std::nullopt;
+  const std::size_t numbers = numbers_before(source);
   for (const HugeInteger& huge : *source.huge_integers) {
-    if (std::bit_cast<std::uint64_t>(huge.value) == std::bit_cast<std::uint64_t>(value)) return huge.text;
+    if (huge.numbers_before == numbers) return huge.text;
   }
   return std::nullopt;
 }
 
-// A float of the same value as an integer beyond 64 bits elsewhere in the text is described as that integer too.
+// A float that stands for an integer beyond 64 bits in the text is described as that integer.
 std::string describe_found(const Source& source) {
   const dom::element element = source.element;
   std::string text;
@@ -122,14 +167,15 @@ class RecordReader {
     const std::size_t count = table_.members.size();
     const bool embedded = which == Members::Embedded;
     std::size_t likely = 0;
-    for (auto field = object.begin(); field != object.end(); ++field) {
+    std::size_t position = 0;
+    for (auto field = object.begin(); field != object.end(); ++field, ++position) {
       const std::size_t index = find_member(field.key(), likely);
       if (index == count || table_.members[index].is_embedded != embedded) continue;
       if (seen[index] && !source_.last_member_wins) fail("duplicate field `{}`", field.key());
       seen[index] = true;
       likely = index + 1;
       try {
-        read_member(index, field.value());
+        read_member(index, field.value(), position);
       } catch (const Error&) {
         if (!source_.last_member_wins || !is_repeated_later(field, object.end())) throw;
       }
@@ -152,7 +198,7 @@ class RecordReader {
     auto element = std::next(array.begin(), static_cast<std::ptrdiff_t>(tags));
     for (std::size_t i = 0; i < count; ++i) {
       if (element != array.end()) {
-        read_member(i, *element);
+        read_member(i, *element, tags + i);
         ++element;
       } else if (table_.members[i].presence != Presence::Defaulted) {
         fail_length(i);
@@ -190,9 +236,9 @@ class RecordReader {
     return false;
   }
 
-  void read_member(std::size_t index, dom::element value) {
+  void read_member(std::size_t index, dom::element value, std::size_t position) {
     const Member& member = table_.members[index];
-    member.read(source_.child(value), record_ + member.offset);
+    member.read(source_.child(value, position), record_ + member.offset);
   }
 
   std::string display_name() const {
@@ -213,16 +259,24 @@ class RecordReader {
   std::string_view tag_;  // empty for a plain record
 };
 
-std::optional<dom::element> find_type_tag(const Source& source, UnionForm form) {
-  std::optional<dom::element> tag;
+struct TypeTag {
+  dom::element value;
+  std::size_t position = 0;
+};
+
+std::optional<TypeTag> find_type_tag(const Source& source, UnionForm form) {
+  std::optional<TypeTag> tag;
   if (dom::object object; source.element.get(object) == simdjson::SUCCESS) {
+    std::size_t position = 0;
     for (const auto [key, value] : object) {
-      if (key != kTypeKey) continue;
-      if (tag && !source.last_member_wins) fail("duplicate field `{}`", kTypeKey);
-      tag = value;
+      if (key == kTypeKey) {
+        if (tag && !source.last_member_wins) fail("duplicate field `{}`", kTypeKey);
+        tag = TypeTag{value, position};
+      }
+      ++position;
     }
   } else if (dom::array array; source.element.get(array) == simdjson::SUCCESS) {
-    if (array.begin() != array.end()) tag = *array.begin();
+    if (array.begin() != array.end()) tag = TypeTag{*array.begin(), 0};
   } else {
     fail_type(source, fmt::format("internally tagged enum {}", form.name));
   }
@@ -232,20 +286,22 @@ std::optional<dom::element> find_type_tag(const Source& source, UnionForm form) 
 struct MapEntry {
   std::string_view key;
   dom::element value;
-  std::size_t position = 0;
+  std::size_t position = 0;        // of the key's first appearance
+  std::size_t value_position = 0;  // of the value taken
 };
 
 // Sorted by key. A repeated key keeps its first position and its last value.
 std::vector<MapEntry> distinct_entries(dom::object object) {
   std::vector<MapEntry> entries;
   entries.reserve(object.size());
-  for (const auto [key, value] : object) entries.push_back({key, value, entries.size()});
+  for (const auto [key, value] : object) entries.push_back({key, value, entries.size(), entries.size()});
   std::ranges::sort(entries, {}, [](const MapEntry& entry) { return std::pair(entry.key, entry.position); });
 
   std::size_t kept = 0;
   for (const MapEntry& entry : entries) {
     if (kept > 0 && entries[kept - 1].key == entry.key) {
       entries[kept - 1].value = entry.value;
+      entries[kept - 1].value_position = entry.value_position;
     } else {
       entries[kept++] = entry;
     }
@@ -337,21 +393,23 @@ struct Rewritten {
 
 Rewritten with_numbers_the_parser_holds(std::string_view text) {
   Rewritten rewritten;
+  std::size_t numbers = 0;
   while (!text.empty()) {
     const std::string_view token = text.substr(0, token_length(text));
     text.remove_prefix(token.size());
     if (!is_json_number(token)) {
       rewritten.text += token;
-    } else if (is_beyond_double(token)) {
+      continue;
+    }
+    const std::size_t numbers_before = numbers++;
+    if (is_beyond_double(token)) {
       if (!rewritten.beyond_double) rewritten.beyond_double = token;
       rewritten.text += '0';
     } else {
       rewritten.text += token;
       if (!is_integer_beyond_64_bits(token)) continue;
       rewritten.text += ".0";
-      double value = 0.0;
-      std::from_chars(token.begin(), token.end(), value);
-      rewritten.huge_integers.push_back({value, token});
+      rewritten.huge_integers.push_back({numbers_before, token});
     }
   }
   return rewritten;
@@ -478,7 +536,7 @@ void read_one_member(const Source& source, Names tags, utils::FunctionRef<void(s
   }
   const auto object = expect<dom::object>(source, "string or map");
   if (object.size() != 1) fail_value(source, "map with a single key");
-  const Source payload = source.child(object.begin().value());
+  const Source payload = source.child(object.begin().value(), 0);
   read_kind(index_of_name(object.begin().key(), tags), &payload);
 }
 
@@ -502,8 +560,9 @@ std::optional<std::size_t> read_variant_index(const Source& source, Names names)
 std::size_t list_size(const Source& source) { return expect<dom::array>(source, "a sequence").size(); }
 
 void read_list(const Source& source, Visit read_element) {
+  std::size_t position = 0;
   for (const dom::element element : expect<dom::array>(source, "a sequence")) {
-    read_element(source.child(element));
+    read_element(source.child(element, position++));
   }
 }
 
@@ -513,7 +572,8 @@ void read_tuple(const Source& source, std::size_t size, utils::FunctionRef<void(
   std::size_t index = 0;
   for (const dom::element element : array) {
     if (index == size) fail_too_long(length_of(array), size);
-    read_at(index++, source.child(element));
+    read_at(index, source.child(element, index));
+    ++index;
   }
   if (index < size) fail("invalid length {}, expected a tuple of size {}", index, size);
 }
@@ -521,7 +581,7 @@ void read_tuple(const Source& source, std::size_t size, utils::FunctionRef<void(
 void read_map(const Source& source, utils::FunctionRef<void(std::string_view, const Source&)> read_entry) {
   std::vector<MapEntry> entries = distinct_entries(expect<dom::object>(source, "a map"));
   if (!source.sorts_maps) std::ranges::sort(entries, {}, &MapEntry::position);
-  for (const MapEntry& entry : entries) read_entry(entry.key, source.child(entry.value));
+  for (const MapEntry& entry : entries) read_entry(entry.key, source.child(entry.value, entry.value_position));
 }
 
 void read_record(const Source& source, const RecordTable& table, void* record) {
@@ -529,12 +589,13 @@ void read_record(const Source& source, const RecordTable& table, void* record) {
 }
 
 std::size_t read_type_tag(const Source& source, UnionForm form, Names tags) {
-  const std::optional<dom::element> tag = find_type_tag(source, form);
+  const std::optional<TypeTag> tag = find_type_tag(source, form);
   if (!tag) fail("missing field `{}`", kTypeKey);
+  const Source tag_source = source.child(tag->value, tag->position);
   if (form.tagging == Tagging::TypeOrIndex) {
-    if (const std::optional<std::size_t> index = read_variant_index(source.child(*tag), tags)) return *index;
+    if (const std::optional<std::size_t> index = read_variant_index(tag_source, tags)) return *index;
   }
-  return index_of_name(expect<std::string_view>(source.child(*tag), "variant identifier"), tags);
+  return index_of_name(expect<std::string_view>(tag_source, "variant identifier"), tags);
 }
 
 void read_tagged_kind(const Source& source, UnionForm form, std::string_view tag, const RecordTable& table,

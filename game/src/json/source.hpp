@@ -3,6 +3,7 @@
 
 #include <simdjson.h>
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace game::json {
 
 // An integer beyond 64 bits that the text held, which the parser was given as a float.
 struct HugeInteger {
-  double value = 0.0;
+  std::size_t numbers_before = 0;  // in the text
   std::string_view text;
 };
 
@@ -21,8 +22,14 @@ struct Source {
   bool last_member_wins = false;
   bool sorts_maps = false;
   const std::vector<HugeInteger>* huge_integers = nullptr;
+  // The array or object that holds the value, and its place there in document order; none for the whole text. The
+  // parent outlives the read of its child.
+  const Source* parent = nullptr;
+  std::size_t position = 0;
 
-  Source child(simdjson::dom::element value) const { return {value, last_member_wins, sorts_maps, huge_integers}; }
+  Source child(simdjson::dom::element value, std::size_t at) const {
+    return {value, last_member_wins, sorts_maps, huge_integers, this, at};
+  }
 };
 
 }  // namespace game::json

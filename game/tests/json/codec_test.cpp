@@ -190,6 +190,31 @@ TEST(Codec, AnIntegerBeyond64BitsIsAFloatWhereverAnIntegerIsNotWanted) {
       {{"-99999999999999999999", "invalid value: integer `-99999999999999999999`, expected i64"}});
 }
 
+// 99999999999999999999 and 100000000000000000000 both read as the float 1e20: each is named only where it stands.
+TEST(Codec, AnIntegerBeyond64BitsIsNamedOnlyWhereItStands) {
+  expect_cases<Sample>({
+      {R"({"slot":99999999999999999999,"count":1e20})", "invalid type: floating point `1e+20`, expected u8"},
+      {R"({"count":1e20,"slot":99999999999999999999})", "invalid type: floating point `1e+20`, expected u8"},
+      {R"({"slot":99999999999999999999,"count":100000000000000000000})",
+       "invalid value: integer `100000000000000000000`, expected u8"},
+      {R"([100000000000000000000,99999999999999999999])",
+       "invalid value: integer `100000000000000000000`, expected u8"},
+  });
+  expect_cases<std::vector<Sample>>({
+      {R"([{"count":1,"slot":99999999999999999999},{"slot":1e20,"count":100000000000000000000}])",
+       "invalid value: integer `100000000000000000000`, expected u8"},
+      {R"([{"count":1,"slot":99999999999999999999,"scores":{"a":1}},{"count":1,"scores":{"b":1e20}}])",
+       "invalid type: floating point `1e+20`, expected i32"},
+  });
+  expect_cases<Sample>({{R"({"count":1,"slot":1e20,"scores":{"b":1e20,"b":99999999999999999999,"a":1}})",
+                         "invalid value: integer `99999999999999999999`, expected i32"}},
+                       Origin::Inbound);
+  expect_cases<Order>({{R"({"place":[1e20,0],"type":100000000000000000000})",
+                        "invalid type: integer `100000000000000000000`, expected variant identifier"},
+                       {R"({"place":[99999999999999999999,0],"type":1e20})",
+                        "invalid type: floating point `1e+20`, expected variant identifier"}});
+}
+
 TEST(Codec, ANumberBeyondTheRangeOfADoubleIsNamedAndTheRestOfTheGrammarStillCounts) {
   for (const auto& [text, number] : {std::pair{"[1e400]", "1e400"},
                                      {R"({"a":[2,-1.7976931348623159e308]})", "-1.7976931348623159e308"},
