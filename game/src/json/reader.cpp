@@ -9,6 +9,38 @@
 
 #include "game/src/json/source.hpp"
 
+namespace game::json {
+
+void HugeIntegers::add(std::span<const std::size_t> places, std::string_view text) {
+  std::size_t node = 0;
+  for (const std::size_t place : places) {
+    // In document order a place is never below the last one taken at the same array or object.
+    auto& children = nodes_[node].children;
+    if (children.empty() || children.back().first != place) {
+      children.emplace_back(place, nodes_.size());
+      node = nodes_.size();
+      nodes_.emplace_back();
+    } else {
+      node = children.back().second;
+    }
+  }
+  nodes_[node].text = text;
+}
+
+std::optional<std::string_view> HugeIntegers::text_at(std::span<const std::size_t> places) const {
+  std::size_t node = 0;
+  for (const std::size_t place : places) {
+    const auto& children = nodes_[node].children;
+    const auto child = std::ranges::lower_bound(children, place, {}, &std::pair<std::size_t, std::size_t>::first);
+    if (child == children.end() || child->first != place) return std::nullopt;
+    node = child->second;
+  }
+  if (nodes_[node].text.empty()) return std::nullopt;
+  return nodes_[node].text;
+}
+
+}  // namespace game::json
+
 namespace game::json::detail {
 namespace {
 
@@ -21,59 +53,13 @@ template <class... Args>
   throw Error{Error::Kind::WrongShape, fmt::format(format, std::forward<Args>(args)...)};
 }
 
-std::size_t numbers_in(dom::element element) {
-  std::size_t count = 0;
-  switch (element.type()) {
-    case dom::element_type::INT64:
-    case dom::element_type::UINT64:
-    case dom::element_type::DOUBLE: return 1;
-    case dom::element_type::ARRAY:
-      for (const dom::element item : dom::array(element)) count += numbers_in(item);
-      return count;
-    case dom::element_type::OBJECT:
-      for (const dom::key_value_pair member : dom::object(element)) count += numbers_in(member.value);
-      return count;
-    default: return 0;
-  }
-}
-
-// Steps into the array or object at the value's place, counting the numbers that stand before that value.
-dom::element step_into(dom::element container, std::size_t place, std::size_t& numbers) {
-  std::size_t index = 0;
-  if (dom::array array; container.get(array) == simdjson::SUCCESS) {
-    for (const dom::element item : array) {
-      if (index++ == place) return item;
-      numbers += numbers_in(item);
-    }
-  } else {
-    for (const dom::key_value_pair member : dom::object(container)) {
-      if (index++ == place) return member.value;
-      numbers += numbers_in(member.value);
-    }
-  }
-  return container;
-}
-
-// How many numbers stand before this value in the whole text. The arrays and objects that hold it are no numbers,
-// so of each only the elements before the one that leads to the value count.
-std::size_t numbers_before(const Source& source) {
-  std::vector<std::size_t> places;
-  const Source* root = &source;
-  for (; root->parent; root = root->parent) places.push_back(root->position);
-  std::size_t numbers = 0;
-  dom::element element = root->element;
-  for (auto place = places.rbegin(); place != places.rend(); ++place) element = step_into(element, *place, numbers);
-  return numbers;
-}
-
 // Asked only on the way to an error: a read that succeeds never looks for its place.
 std::optional<std::string_view> huge_integer_text(const Source& source) {
   if (!source.huge_integers || source.huge_integers->empty() || !source.element.is_double()) return std::nullopt;
-  const std::size_t numbers = numbers_before(source);
-  for (const HugeInteger& huge : *source.huge_integers) {
-    if (huge.numbers_before == numbers) return huge.text;
-  }
-  return std::nullopt;
+  std::vector<std::size_t> places;
+  for (const Source* value = &source; value->parent; value = value->parent) places.push_back(value->position);
+  std::ranges::reverse(places);
+  return source.huge_integers->text_at(places);
 }
 
 // A float that stands for an integer beyond 64 bits in the text is described as that integer.
@@ -387,29 +373,33 @@ std::size_t token_length(std::string_view text) {
 // given as 0 here so that the rest of the text is still checked.
 struct Rewritten {
   std::string text;
-  std::vector<HugeInteger> huge_integers;  // quoting the original text
+  HugeIntegers huge_integers;  // quoting the original text
   std::optional<std::string_view> beyond_double;
 };
 
 Rewritten with_numbers_the_parser_holds(std::string_view text) {
   Rewritten rewritten;
-  std::size_t numbers = 0;
+  std::vector<std::size_t> places;  // of the values now read in the arrays and objects open here
   while (!text.empty()) {
     const std::string_view token = text.substr(0, token_length(text));
     text.remove_prefix(token.size());
+    if (token == "[" || token == "{") {
+      places.push_back(0);
+    } else if ((token == "]" || token == "}") && !places.empty()) {
+      places.pop_back();
+    } else if (token == "," && !places.empty()) {
+      ++places.back();
+    }
     if (!is_json_number(token)) {
       rewritten.text += token;
-      continue;
-    }
-    const std::size_t numbers_before = numbers++;
-    if (is_beyond_double(token)) {
+    } else if (is_beyond_double(token)) {
       if (!rewritten.beyond_double) rewritten.beyond_double = token;
       rewritten.text += '0';
     } else {
       rewritten.text += token;
       if (!is_integer_beyond_64_bits(token)) continue;
       rewritten.text += ".0";
-      rewritten.huge_integers.push_back({numbers_before, token});
+      rewritten.huge_integers.add(places, token);
     }
   }
   return rewritten;
@@ -453,7 +443,7 @@ simdjson::error_code parse_levels(dom::parser& parser, dom::parser& deep_parser,
 
 struct Parsed {
   dom::element root;
-  std::vector<HugeInteger> huge_integers;
+  HugeIntegers huge_integers;
 };
 
 std::expected<Parsed, Error> parse_tree(dom::parser& parser, dom::parser& deep_parser, std::string_view text) {

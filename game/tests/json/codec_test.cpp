@@ -195,6 +195,10 @@ TEST(Codec, AnIntegerBeyond64BitsIsNamedOnlyWhereItStands) {
   expect_cases<Sample>({
       {R"({"slot":99999999999999999999,"count":1e20})", "invalid type: floating point `1e+20`, expected u8"},
       {R"({"count":1e20,"slot":99999999999999999999})", "invalid type: floating point `1e+20`, expected u8"},
+      {R"({"other":["],[{,",{"a":[]}],"slot":99999999999999999999,"count":1e20})",
+       "invalid type: floating point `1e+20`, expected u8"},
+      {R"({"other":["],[{,",{"a":[]}],"count":100000000000000000000})",
+       "invalid value: integer `100000000000000000000`, expected u8"},
       {R"({"slot":99999999999999999999,"count":100000000000000000000})",
        "invalid value: integer `100000000000000000000`, expected u8"},
       {R"([100000000000000000000,99999999999999999999])",
