@@ -213,6 +213,37 @@ TEST(FrameText, TheShortestArraysLeaveTheRestAtTheirDefaults) {
   EXPECT_EQ(to_json(message.data), to_json(expected));
 }
 
+template <class Record>
+std::string read_error(std::string_view text) {
+  const auto record = json::read<Record>(text);
+  return record ? "it reads" : record.error().message;
+}
+
+// An event record names itself for an array of any wrong length; the frame's other records count a long one.
+TEST(FrameText, AnEventArrayTooLongNamesItsRecord) {
+  const std::pair<std::string, std::string_view> cases[] = {
+      {read_error<ServerFrameEvents>("[[],[],[],[],[],[],[],[],[],[],[],[],[]]"),
+       "invalid length 13, expected struct ServerFrameEvents with 12 elements"},
+      {read_error<MeleeHitEvent>(R"([1,2,3,"sword",true,false,true,"ann",0])"),
+       "invalid length 9, expected struct MeleeHitEvent with 8 elements"},
+      {read_error<ExplosionEvent>("[1,2,3,4]"), "invalid length 4, expected struct ExplosionEvent with 3 elements"},
+      {read_error<FlashEvent>("[1,2,3]"), "invalid length 3, expected struct FlashEvent with 2 elements"},
+      {read_error<BlockEffectEvent>("[1,2,3,4]"), "invalid length 4, expected struct BlockEffectEvent with 3 elements"},
+      {read_error<DamageNumberEvent>(R"([1,2,3,true,"bob","ann",0])"),
+       "invalid length 7, expected struct DamageNumberEvent with 6 elements"},
+      {read_error<SuperActivationEvent>(R"(["ann","star",null,0])"),
+       "invalid length 4, expected struct SuperActivationEvent with 3 elements"},
+      {read_error<DirectionalImpactEvent>("[1,2,3,4]"),
+       "invalid length 4, expected struct DirectionalImpactEvent with 3 elements"},
+      {read_error<SpecialFlashEvent>(R"([1,2,"m","star","melee",0,0])"),
+       "invalid length 7, expected struct SpecialFlashEvent with 6 elements"},
+      {read_error<ComboTechFlashEvent>(R"(["ann",1,2,3,4])"),
+       "invalid length 5, expected struct ComboTechFlashEvent with 4 elements"},
+      {read_error<FlagInfo>(R"(["B",10,20,null,0])"), "invalid length 5, expected 4 elements in sequence"},
+  };
+  for (const auto& [message, expected] : cases) EXPECT_EQ(message, expected);
+}
+
 TEST(FrameText, NoTruncationOrDamagedByteGivesAPartlyReadFrame) {
   const std::string text = frame_message(test::full_frame_text());
   for (std::size_t i = 0; i < text.size(); ++i) {

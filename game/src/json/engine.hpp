@@ -47,6 +47,7 @@ struct RecordTable {
   bool has_array_form = true;
   bool embeds_record = false;
   bool keeps_map_order = false;
+  bool names_itself_when_too_long = false;  // otherwise a too long array expects "<n> elements in sequence"
 };
 
 // Readers throw Error; `parse` turns it back into a value.

@@ -53,6 +53,9 @@ class TableBuilder {
   static RecordTable build() {
     TableBuilder builder;
     if constexpr (requires { Record::describe(builder); }) Record::describe(builder);
+    if constexpr (requires { Record::kNamesItselfWhenTooLong; }) {
+      builder.table_.names_itself_when_too_long = Record::kNamesItselfWhenTooLong;
+    }
     assert(builder.table_.members.size() <= RecordTable::kMaxMembers);
     return std::move(builder.table_);
   }

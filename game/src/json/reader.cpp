@@ -2,13 +2,44 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
-#include <bit>
 #include <bitset>
 #include <charconv>
 #include <expected>
 #include <limits>
 
 #include "game/src/json/source.hpp"
+
+namespace game::json {
+
+void HugeIntegers::add(std::span<const std::size_t> places, std::string_view text) {
+  std::size_t node = 0;
+  for (const std::size_t place : places) {
+    // In document order a place is never below the last one taken at the same array or object.
+    auto& children = nodes_[node].children;
+    if (children.empty() || children.back().first != place) {
+      children.emplace_back(place, nodes_.size());
+      node = nodes_.size();
+      nodes_.emplace_back();
+    } else {
+      node = children.back().second;
+    }
+  }
+  nodes_[node].text = text;
+}
+
+std::optional<std::string_view> HugeIntegers::text_at(std::span<const std::size_t> places) const {
+  std::size_t node = 0;
+  for (const std::size_t place : places) {
+    const auto& children = nodes_[node].children;
+    const auto child = std::ranges::lower_bound(children, place, {}, &std::pair<std::size_t, std::size_t>::first);
+    if (child == children.end() || child->first != place) return std::nullopt;
+    node = child->second;
+  }
+  if (nodes_[node].text.empty()) return std::nullopt;
+  return nodes_[node].text;
+}
+
+}  // namespace game::json
 
 namespace game::json::detail {
 namespace {
@@ -22,16 +53,16 @@ template <class... Args>
   throw Error{Error::Kind::WrongShape, fmt::format(format, std::forward<Args>(args)...)};
 }
 
+// Asked only on the way to an error: a read that succeeds never looks for its place.
 std::optional<std::string_view> huge_integer_text(const Source& source) {
-  double value = 0.0;
-  if (!source.huge_integers || source.element.get(value) != simdjson::SUCCESS) return std::nullopt;
-  for (const HugeInteger& huge : *source.huge_integers) {
-    if (std::bit_cast<std::uint64_t>(huge.value) == std::bit_cast<std::uint64_t>(value)) return huge.text;
-  }
-  return std::nullopt;
+  if (!source.huge_integers || source.huge_integers->empty() || !source.element.is_double()) return std::nullopt;
+  std::vector<std::size_t> places;
+  for (const Source* value = &source; value->parent; value = value->parent) places.push_back(value->position);
+  std::ranges::reverse(places);
+  return source.huge_integers->text_at(places);
 }
 
-// A float of the same value as an integer beyond 64 bits elsewhere in the text is described as that integer too.
+// A float that stands for an integer beyond 64 bits in the text is described as that integer.
 std::string describe_found(const Source& source) {
   const dom::element element = source.element;
   std::string text;
@@ -122,14 +153,15 @@ class RecordReader {
     const std::size_t count = table_.members.size();
     const bool embedded = which == Members::Embedded;
     std::size_t likely = 0;
-    for (auto field = object.begin(); field != object.end(); ++field) {
+    std::size_t position = 0;
+    for (auto field = object.begin(); field != object.end(); ++field, ++position) {
       const std::size_t index = find_member(field.key(), likely);
       if (index == count || table_.members[index].is_embedded != embedded) continue;
       if (seen[index] && !source_.last_member_wins) fail("duplicate field `{}`", field.key());
       seen[index] = true;
       likely = index + 1;
       try {
-        read_member(index, field.value());
+        read_member(index, field.value(), position);
       } catch (const Error&) {
         if (!source_.last_member_wins || !is_repeated_later(field, object.end())) throw;
       }
@@ -152,13 +184,18 @@ class RecordReader {
     auto element = std::next(array.begin(), static_cast<std::ptrdiff_t>(tags));
     for (std::size_t i = 0; i < count; ++i) {
       if (element != array.end()) {
-        read_member(i, *element);
+        read_member(i, *element, tags + i);
         ++element;
       } else if (table_.members[i].presence != Presence::Defaulted) {
         fail_length(i);
       }
     }
-    if (element != array.end()) fail_length(length_of(array) - tags);
+    if (element != array.end()) fail_longer_than_record(length_of(array) - tags);
+  }
+
+  [[noreturn]] void fail_longer_than_record(std::size_t given) const {
+    if (table_.names_itself_when_too_long) fail_length(given);
+    fail_too_long(given, table_.members.size());
   }
 
   [[noreturn]] void fail_length(std::size_t given) const {
@@ -185,9 +222,9 @@ class RecordReader {
     return false;
   }
 
-  void read_member(std::size_t index, dom::element value) {
+  void read_member(std::size_t index, dom::element value, std::size_t position) {
     const Member& member = table_.members[index];
-    member.read(source_.child(value), record_ + member.offset);
+    member.read(source_.child(value, position), record_ + member.offset);
   }
 
   std::string display_name() const {
@@ -208,16 +245,24 @@ class RecordReader {
   std::string_view tag_;  // empty for a plain record
 };
 
-std::optional<dom::element> find_type_tag(const Source& source, UnionForm form) {
-  std::optional<dom::element> tag;
+struct TypeTag {
+  dom::element value;
+  std::size_t position = 0;
+};
+
+std::optional<TypeTag> find_type_tag(const Source& source, UnionForm form) {
+  std::optional<TypeTag> tag;
   if (dom::object object; source.element.get(object) == simdjson::SUCCESS) {
+    std::size_t position = 0;
     for (const auto [key, value] : object) {
-      if (key != kTypeKey) continue;
-      if (tag && !source.last_member_wins) fail("duplicate field `{}`", kTypeKey);
-      tag = value;
+      if (key == kTypeKey) {
+        if (tag && !source.last_member_wins) fail("duplicate field `{}`", kTypeKey);
+        tag = TypeTag{value, position};
+      }
+      ++position;
     }
   } else if (dom::array array; source.element.get(array) == simdjson::SUCCESS) {
-    if (array.begin() != array.end()) tag = *array.begin();
+    if (array.begin() != array.end()) tag = TypeTag{*array.begin(), 0};
   } else {
     fail_type(source, fmt::format("internally tagged enum {}", form.name));
   }
@@ -227,20 +272,22 @@ std::optional<dom::element> find_type_tag(const Source& source, UnionForm form) 
 struct MapEntry {
   std::string_view key;
   dom::element value;
-  std::size_t position = 0;
+  std::size_t position = 0;        // of the key's first appearance
+  std::size_t value_position = 0;  // of the value taken
 };
 
 // Sorted by key. A repeated key keeps its first position and its last value.
 std::vector<MapEntry> distinct_entries(dom::object object) {
   std::vector<MapEntry> entries;
   entries.reserve(object.size());
-  for (const auto [key, value] : object) entries.push_back({key, value, entries.size()});
+  for (const auto [key, value] : object) entries.push_back({key, value, entries.size(), entries.size()});
   std::ranges::sort(entries, {}, [](const MapEntry& entry) { return std::pair(entry.key, entry.position); });
 
   std::size_t kept = 0;
   for (const MapEntry& entry : entries) {
     if (kept > 0 && entries[kept - 1].key == entry.key) {
       entries[kept - 1].value = entry.value;
+      entries[kept - 1].value_position = entry.value_position;
     } else {
       entries[kept++] = entry;
     }
@@ -326,15 +373,23 @@ std::size_t token_length(std::string_view text) {
 // given as 0 here so that the rest of the text is still checked.
 struct Rewritten {
   std::string text;
-  std::vector<HugeInteger> huge_integers;  // quoting the original text
+  HugeIntegers huge_integers;  // quoting the original text
   std::optional<std::string_view> beyond_double;
 };
 
 Rewritten with_numbers_the_parser_holds(std::string_view text) {
   Rewritten rewritten;
+  std::vector<std::size_t> places;  // of the values now read in the arrays and objects open here
   while (!text.empty()) {
     const std::string_view token = text.substr(0, token_length(text));
     text.remove_prefix(token.size());
+    if (token == "[" || token == "{") {
+      places.push_back(0);
+    } else if ((token == "]" || token == "}") && !places.empty()) {
+      places.pop_back();
+    } else if (token == "," && !places.empty()) {
+      ++places.back();
+    }
     if (!is_json_number(token)) {
       rewritten.text += token;
     } else if (is_beyond_double(token)) {
@@ -344,9 +399,7 @@ Rewritten with_numbers_the_parser_holds(std::string_view text) {
       rewritten.text += token;
       if (!is_integer_beyond_64_bits(token)) continue;
       rewritten.text += ".0";
-      double value = 0.0;
-      std::from_chars(token.begin(), token.end(), value);
-      rewritten.huge_integers.push_back({value, token});
+      rewritten.huge_integers.add(places, token);
     }
   }
   return rewritten;
@@ -390,7 +443,7 @@ simdjson::error_code parse_levels(dom::parser& parser, dom::parser& deep_parser,
 
 struct Parsed {
   dom::element root;
-  std::vector<HugeInteger> huge_integers;
+  HugeIntegers huge_integers;
 };
 
 std::expected<Parsed, Error> parse_tree(dom::parser& parser, dom::parser& deep_parser, std::string_view text) {
@@ -473,7 +526,7 @@ void read_one_member(const Source& source, Names tags, utils::FunctionRef<void(s
   }
   const auto object = expect<dom::object>(source, "string or map");
   if (object.size() != 1) fail_value(source, "map with a single key");
-  const Source payload = source.child(object.begin().value());
+  const Source payload = source.child(object.begin().value(), 0);
   read_kind(index_of_name(object.begin().key(), tags), &payload);
 }
 
@@ -497,8 +550,9 @@ std::optional<std::size_t> read_variant_index(const Source& source, Names names)
 std::size_t list_size(const Source& source) { return expect<dom::array>(source, "a sequence").size(); }
 
 void read_list(const Source& source, Visit read_element) {
+  std::size_t position = 0;
   for (const dom::element element : expect<dom::array>(source, "a sequence")) {
-    read_element(source.child(element));
+    read_element(source.child(element, position++));
   }
 }
 
@@ -508,7 +562,8 @@ void read_tuple(const Source& source, std::size_t size, utils::FunctionRef<void(
   std::size_t index = 0;
   for (const dom::element element : array) {
     if (index == size) fail_too_long(length_of(array), size);
-    read_at(index++, source.child(element));
+    read_at(index, source.child(element, index));
+    ++index;
   }
   if (index < size) fail("invalid length {}, expected a tuple of size {}", index, size);
 }
@@ -516,7 +571,7 @@ void read_tuple(const Source& source, std::size_t size, utils::FunctionRef<void(
 void read_map(const Source& source, utils::FunctionRef<void(std::string_view, const Source&)> read_entry) {
   std::vector<MapEntry> entries = distinct_entries(expect<dom::object>(source, "a map"));
   if (!source.sorts_maps) std::ranges::sort(entries, {}, &MapEntry::position);
-  for (const MapEntry& entry : entries) read_entry(entry.key, source.child(entry.value));
+  for (const MapEntry& entry : entries) read_entry(entry.key, source.child(entry.value, entry.value_position));
 }
 
 void read_record(const Source& source, const RecordTable& table, void* record) {
@@ -524,12 +579,13 @@ void read_record(const Source& source, const RecordTable& table, void* record) {
 }
 
 std::size_t read_type_tag(const Source& source, UnionForm form, Names tags) {
-  const std::optional<dom::element> tag = find_type_tag(source, form);
+  const std::optional<TypeTag> tag = find_type_tag(source, form);
   if (!tag) fail("missing field `{}`", kTypeKey);
+  const Source tag_source = source.child(tag->value, tag->position);
   if (form.tagging == Tagging::TypeOrIndex) {
-    if (const std::optional<std::size_t> index = read_variant_index(source.child(*tag), tags)) return *index;
+    if (const std::optional<std::size_t> index = read_variant_index(tag_source, tags)) return *index;
   }
-  return index_of_name(expect<std::string_view>(source.child(*tag), "variant identifier"), tags);
+  return index_of_name(expect<std::string_view>(tag_source, "variant identifier"), tags);
 }
 
 void read_tagged_kind(const Source& source, UnionForm form, std::string_view tag, const RecordTable& table,

@@ -31,6 +31,9 @@
 //
 // A wrapper that is written as its one member says `static constexpr auto kWrittenAs = &Wrapper::member;`.
 //
+// An array longer than its record expects "<n> elements in sequence"; a record that is named for it, as for a short
+// array ("struct Zone with 3 elements"), says `static constexpr bool kNamesItselfWhenTooLong = true;`.
+//
 // An enumeration lists its texts in declaration order, beside itself:
 //
 //   enum class TeamId : std::uint8_t { A, B };

@@ -54,7 +54,7 @@ struct BulletSystem {
   std::vector<Bullet> bullets;  // live and spent, in creation order
   std::uint64_t next_bullet_id = 0;
   std::vector<ActivePattern> active_patterns;
-  // Never sent: a received system has the default field, and the simulation registers its own definitions again.
+  // Never written, but read when a text carries them. A load registers the simulation's own definitions again.
   double arena_width = 600.0;
   double arena_height = 500.0;
   OrderedMap<BulletPatternDef> pattern_defs;
@@ -74,6 +74,9 @@ struct BulletSystem {
     table.required("bullets", &BulletSystem::bullets);
     table.required("nextBulletId", &BulletSystem::next_bullet_id);
     table.required("activePatterns", &BulletSystem::active_patterns);
+    table.defaulted("arenaWidth", &BulletSystem::arena_width, json::Omit::Always);
+    table.defaulted("arenaHeight", &BulletSystem::arena_height, json::Omit::Always);
+    table.defaulted("patternDefs", &BulletSystem::pattern_defs, json::Omit::Always);
   }
 };
 

@@ -11,6 +11,7 @@ struct Seal {
   TeamId owner_team = TeamId::A;
   bool intact = true;
 
+  static constexpr bool kNamesItselfWhenTooLong = true;
   bool operator==(const Seal&) const = default;
   static void describe(auto& table) {
     table.record("Seal");
@@ -29,6 +30,7 @@ struct HeartsState {
   double& floor(TeamId team) { return team == TeamId::A ? floor_a : floor_b; }
   double floor(TeamId team) const { return team == TeamId::A ? floor_a : floor_b; }
 
+  static constexpr bool kNamesItselfWhenTooLong = true;
   bool operator==(const HeartsState&) const = default;
   static void describe(auto& table) {
     table.record("HeartsState");
@@ -44,6 +46,7 @@ struct PlayerBonus {
   double hp = 0.0;
   double max_hp = 0.0;
 
+  static constexpr bool kNamesItselfWhenTooLong = true;
   bool operator==(const PlayerBonus&) const = default;
   static void describe(auto& table) {
     table.record("PlayerBonus");

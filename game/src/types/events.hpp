@@ -15,6 +15,7 @@ struct MeleeHitEvent {
   std::optional<bool> critical;
   std::optional<std::string> source;
 
+  static constexpr bool kNamesItselfWhenTooLong = true;
   bool operator==(const MeleeHitEvent&) const = default;
   static void describe(auto& table) {
     table.record("MeleeHitEvent");
@@ -34,6 +35,7 @@ struct ExplosionEvent {
   double y = 0.0;
   double radius = 0.0;
 
+  static constexpr bool kNamesItselfWhenTooLong = true;
   bool operator==(const ExplosionEvent&) const = default;
   static void describe(auto& table) {
     table.record("ExplosionEvent");
@@ -48,6 +50,7 @@ struct PositionEvent {
   double x = 0.0;
   double y = 0.0;
 
+  static constexpr bool kNamesItselfWhenTooLong = true;
   bool operator==(const PositionEvent&) const = default;
   static void describe(auto& table) {
     table.record("FlashEvent");
@@ -61,6 +64,7 @@ struct BlockEvent {
   double y = 0.0;
   double knockback_angle = 0.0;
 
+  static constexpr bool kNamesItselfWhenTooLong = true;
   bool operator==(const BlockEvent&) const = default;
   static void describe(auto& table) {
     table.record("BlockEffectEvent");
@@ -78,6 +82,7 @@ struct DamageNumberEvent {
   std::optional<std::string> victim_id;
   std::optional<std::string> source_id;
 
+  static constexpr bool kNamesItselfWhenTooLong = true;
   bool operator==(const DamageNumberEvent&) const = default;
   static void describe(auto& table) {
     table.record("DamageNumberEvent");
@@ -95,6 +100,7 @@ struct SuperActivation {
   std::string unit_class;
   std::optional<std::string> variant;
 
+  static constexpr bool kNamesItselfWhenTooLong = true;
   bool operator==(const SuperActivation&) const = default;
   static void describe(auto& table) {
     table.record("SuperActivationEvent");
@@ -109,6 +115,7 @@ struct DirectionalImpactEvent {
   double y = 0.0;
   double angle = 0.0;
 
+  static constexpr bool kNamesItselfWhenTooLong = true;
   bool operator==(const DirectionalImpactEvent&) const = default;
   static void describe(auto& table) {
     table.record("DirectionalImpactEvent");
@@ -124,6 +131,7 @@ struct ComboTechEvent {
   double y = 0.0;
   double angle = 0.0;
 
+  static constexpr bool kNamesItselfWhenTooLong = true;
   bool operator==(const ComboTechEvent&) const = default;
   static void describe(auto& table) {
     table.record("ComboTechFlashEvent");

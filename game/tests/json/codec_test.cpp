@@ -120,7 +120,7 @@ TEST(Codec, ErrorsNameWhatWasFoundAndWhatWasWanted) {
       {R"({"scores":null})", "invalid type: unit value, expected a map"},
       {"true", "invalid type: boolean `true`, expected struct Sample"},
       {"[1]", "invalid length 1, expected struct Sample with 5 elements"},
-      {R"([1,null,"left",null,{},0,0])", "invalid length 7, expected struct Sample with 5 elements"},
+      {R"([1,null,"left",null,{},0,0])", "invalid length 7, expected 5 elements in sequence"},
   });
 }
 
@@ -144,7 +144,7 @@ TEST(Codec, UnionsFollowTheirTagging) {
       {"[]", "missing field `type`"},
       {R"(["go_to"])", "invalid length 0, expected struct variant Order::GoTo with 1 element"},
       {R"(["go_to",[1]])", "invalid length 1, expected a tuple of size 2"},
-      {R"(["go_to",[1,2],3])", "invalid length 2, expected struct variant Order::GoTo with 1 element"},
+      {R"(["go_to",[1,2],3])", "invalid length 2, expected 1 element in sequence"},
       {R"(["go_to",[1,128]])", "invalid value: integer `128`, expected i8"},
       {R"("stop")", R"(invalid type: string "stop", expected internally tagged enum Order)"},
   });
@@ -188,6 +188,35 @@ TEST(Codec, AnIntegerBeyond64BitsIsAFloatWhereverAnIntegerIsNotWanted) {
       {{"100000000000000000000", "invalid value: integer `100000000000000000000`, expected u64"}});
   expect_cases<std::int64_t>(
       {{"-99999999999999999999", "invalid value: integer `-99999999999999999999`, expected i64"}});
+}
+
+// 99999999999999999999 and 100000000000000000000 both read as the float 1e20: each is named only where it stands.
+TEST(Codec, AnIntegerBeyond64BitsIsNamedOnlyWhereItStands) {
+  expect_cases<Sample>({
+      {R"({"slot":99999999999999999999,"count":1e20})", "invalid type: floating point `1e+20`, expected u8"},
+      {R"({"count":1e20,"slot":99999999999999999999})", "invalid type: floating point `1e+20`, expected u8"},
+      {R"({"other":["],[{,",{"a":[]}],"slot":99999999999999999999,"count":1e20})",
+       "invalid type: floating point `1e+20`, expected u8"},
+      {R"({"other":["],[{,",{"a":[]}],"count":100000000000000000000})",
+       "invalid value: integer `100000000000000000000`, expected u8"},
+      {R"({"slot":99999999999999999999,"count":100000000000000000000})",
+       "invalid value: integer `100000000000000000000`, expected u8"},
+      {R"([100000000000000000000,99999999999999999999])",
+       "invalid value: integer `100000000000000000000`, expected u8"},
+  });
+  expect_cases<std::vector<Sample>>({
+      {R"([{"count":1,"slot":99999999999999999999},{"slot":1e20,"count":100000000000000000000}])",
+       "invalid value: integer `100000000000000000000`, expected u8"},
+      {R"([{"count":1,"slot":99999999999999999999,"scores":{"a":1}},{"count":1,"scores":{"b":1e20}}])",
+       "invalid type: floating point `1e+20`, expected i32"},
+  });
+  expect_cases<Sample>({{R"({"count":1,"slot":1e20,"scores":{"b":1e20,"b":99999999999999999999,"a":1}})",
+                         "invalid value: integer `99999999999999999999`, expected i32"}},
+                       Origin::Inbound);
+  expect_cases<Order>({{R"({"place":[1e20,0],"type":100000000000000000000})",
+                        "invalid type: integer `100000000000000000000`, expected variant identifier"},
+                       {R"({"place":[99999999999999999999,0],"type":1e20})",
+                        "invalid type: floating point `1e+20`, expected variant identifier"}});
 }
 
 TEST(Codec, ANumberBeyondTheRangeOfADoubleIsNamedAndTheRestOfTheGrammarStillCounts) {

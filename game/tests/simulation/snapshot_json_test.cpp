@@ -79,21 +79,40 @@ TEST(SnapshotJson, TheArrayFormMayLeaveOffOnlyTheCampaign) {
   };
   EXPECT_EQ(error_with(104), "it reads");
   EXPECT_THAT(error_with(50), HasSubstr("invalid length 94, expected struct GameSimulationState with 105 elements"));
-  EXPECT_THAT(error_with(106), HasSubstr("invalid length 106, expected struct GameSimulationState with 105 elements"));
+  EXPECT_THAT(error_with(106), HasSubstr("invalid length 106, expected 105 elements in sequence"));
 }
 
-TEST(SnapshotJson, AReceivedStateIgnoresBulletMembersThatAreNeverSentAndKeepsAnyGarrisonText) {
+TEST(SnapshotJson, AReceivedStateKeepsAnyGarrisonText) {
   Document document = fresh_document();
-  document["bullets"]["arenaWidth"] = 10;
-  document["bullets"]["arenaHeight"] = "tall";
-  document["bullets"]["patternDefs"] = {{"ring", 1}};
   document["pvpCampaign"] = Document::parse(
       R"({"captureGraceMs":0,"unitCurrentRoom":{},"respawnTimers":{},"respawnChoice":{},"itemSpawns":{},)"
       R"("garrisonTeam":{"g1":"C","g2":"","g3":"B"},"freeGarrisonDone":[],"activeEnemyRoomIds":{},"activatedRooms":[]})");
   const GameSimulationState state = received_state(document.dump());
-  EXPECT_EQ(std::tuple(state.bullets.arena_width, state.bullets.arena_height, state.bullets.pattern_defs.size()),
-            std::tuple(600.0, 500.0, 0U));
   EXPECT_EQ(Document::parse(state_text(state))["pvpCampaign"]["garrisonTeam"].dump(), R"({"g1":"C","g2":"","g3":"B"})");
+}
+
+// The field and definitions are never written, so only a text from elsewhere carries them. Its definitions stay beside
+// the battle's own, which the load puts back in place of any of the same id.
+TEST(SnapshotJson, ALoadedStatePlaysOnWithTheBulletFieldAndDefinitionsThatItCarries) {
+  const BulletPatternDef wave{.id = "wave", .name = "Wave", .bullet_count = 2, .fire_rate = 50};
+  BulletPatternDef other_ring = ring_pattern();
+  other_ring.bullet_count = 1;
+  const auto played_on = [&](std::optional<double> arena_width) {
+    Play play = Play::practice(UnitClass::Operator);
+    play.state().bullets.spawn_single_bullet("ring", 660, 20, 0, 0, 2);
+    Document document = Document::parse(state_text(play.sim().save_state()));
+    if (arena_width) document["bullets"]["arenaWidth"] = *arena_width;
+    document["bullets"]["patternDefs"] = {{"wave", Document::parse(json::write(wave))},
+                                          {"ring", Document::parse(json::write(other_ring))}};
+    play.sim().load_state(received_state(document.dump()));
+    return play.run().state().bullets;
+  };
+
+  const BulletSystem wide = played_on(800);
+  EXPECT_EQ(wide.arena_width, 800);
+  EXPECT_TRUE(wide.bullets.at(0).active) << "within 50 past the edge of a field 800 wide";
+  EXPECT_EQ(wide.pattern_defs, (OrderedMap<BulletPatternDef>{{"wave", wave}, {"ring", ring_pattern()}}));
+  EXPECT_FALSE(played_on(std::nullopt).bullets.at(0).active) << "beyond 50 past the edge of a field 600 wide";
 }
 
 TEST(SnapshotJson, ATimerIsTaggedByNameOrIndexAndLeavesOutAnAbsentEcho) {

@@ -76,13 +76,38 @@ TEST(Bullets, TravelWithoutTheirFieldOrDefinitionsAndKeepFiring) {
   EXPECT_TRUE(received.pattern_defs.empty());
   received.update(16, 0, 0);
   EXPECT_EQ(received.bullets.size(), 1U);
+}
 
-  EXPECT_EQ(json::read<BulletSystem>(R"({"bullets":[],"nextBulletId":0,"activePatterns":[],"arenaWidth":800})")
-                .value()
-                .arena_width,
-            600);
-  EXPECT_EQ(json::read<BulletSystem>(R"([[],0,[],800])").error().message,
-            "invalid length 4, expected struct BulletSystem with 3 elements");
+// No writer sends the field or the definitions, but a text that carries them is read as it stands.
+TEST(Bullets, ReadTheFieldAndDefinitionsThatATextCarries) {
+  const BulletPatternDef wave{.id = "wave", .name = "Wave", .bullet_count = 2, .fire_rate = 50};
+  const std::string defs = R"({"wave":)" + json::write(wave) + "}";
+  const BulletSystem object =
+      json::read<BulletSystem>(
+          R"({"patternDefs":)" + defs +
+          R"(,"arenaHeight":300,"bullets":[],"nextBulletId":4,"activePatterns":[],"arenaWidth":800})")
+          .value();
+  EXPECT_EQ(std::tuple(object.arena_width, object.arena_height, object.next_bullet_id), std::tuple(800.0, 300.0, 4U));
+  ASSERT_NE(object.pattern_defs.find("wave"), nullptr);
+  EXPECT_EQ(*object.pattern_defs.find("wave"), wave);
+
+  const BulletSystem positional = json::read<BulletSystem>(R"([[],0,[],800])").value();
+  EXPECT_EQ(std::tuple(positional.arena_width, positional.arena_height), std::tuple(800.0, 500.0));
+  EXPECT_EQ(json::read<BulletSystem>("[[],0,[],1,2," + defs + "]").value().pattern_defs, object.pattern_defs);
+
+  for (const auto& [text, error] : std::initializer_list<std::pair<std::string, std::string_view>>{
+           {R"({"bullets":[],"nextBulletId":0,"activePatterns":[],"arenaHeight":"tall"})",
+            R"(invalid type: string "tall", expected f64)"},
+           {R"({"bullets":[],"nextBulletId":0,"activePatterns":[],"patternDefs":{"wave":1}})",
+            "invalid type: integer `1`, expected struct BulletPatternDef"},
+           {R"({"bullets":[],"nextBulletId":0,"activePatterns":[],"arenaWidth":null})",
+            "invalid type: unit value, expected f64"},
+           {"[[],0]", "invalid length 2, expected struct BulletSystem with 6 elements"},
+           {"[[],0,[],1,2,{},3]", "invalid length 7, expected 6 elements in sequence"},
+       }) {
+    const auto system = json::read<BulletSystem>(text);
+    EXPECT_EQ(system ? "it reads" : system.error().message, error) << text;
+  }
 }
 
 }  // namespace

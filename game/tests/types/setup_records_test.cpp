@@ -5,7 +5,12 @@
 #include "game/src/systems/combat_ai.hpp"
 #include "game/src/systems/dungeon.hpp"
 #include "game/src/systems/enemy.hpp"
+#include "game/src/systems/projection.hpp"
 #include "game/src/types/battle.hpp"
+#include "game/src/types/campaign_objectives.hpp"
+#include "game/src/types/class_state/dictator.hpp"
+#include "game/src/types/class_state/shared.hpp"
+#include "game/src/types/events.hpp"
 #include "game/src/types/net_input.hpp"
 
 namespace game::systems {
@@ -150,9 +155,21 @@ TEST(CampaignJson, AConfigurationKeepsEveryMemberAndItsNulls) {
   EXPECT_EQ(rewritten<PvpCampaignConfig>(round + R"(,"carried":null})"), "invalid type: unit value, expected a map");
 }
 
-TEST(CampaignJson, AnArrayTooLongNamesItsRecord) {
-  EXPECT_EQ(rewritten<Seal>(R"(["a","A",true,1])"), "invalid length 4, expected struct Seal with 3 elements");
-  EXPECT_EQ(rewritten<PlayerBonus>("[1,2,3]"), "invalid length 3, expected struct PlayerBonus with 2 elements");
+TEST(RecordJson, AnArrayTooLongCountsElementsInSequenceUnlessItsRecordIsNamedForIt) {
+  const std::string input = R"([3,"p",-1,0,2.5,4,null,false,false,false,false,false,null,false,)"
+                            R"(false,null,false,null,null,false,1])";
+  for (const auto& [error, expected] : std::initializer_list<std::pair<std::string, std::string_view>>{
+           {rewritten<InputSnapshot>(input), "invalid length 21, expected 20 elements in sequence"},
+           {rewritten<BattleEndResult>(R"([true,"p",1])"), "invalid length 3, expected 2 elements in sequence"},
+           {rewritten<CombatState>("[0,0,0,0,0,0]"), "invalid length 6, expected 5 elements in sequence"},
+           {rewritten<JuggleEntry>(R"([1,"j",2,0,false,7])"), "invalid length 6, expected 5 elements in sequence"},
+           {rewritten<OrbitalMark>(R"(["o",1,2,3,true,4])"), "invalid length 6, expected 5 elements in sequence"},
+           {rewritten<Seal>(R"(["a","A",true,1])"), "invalid length 4, expected struct Seal with 3 elements"},
+           {rewritten<HeartsState>("[[],1,2,3,4]"), "invalid length 5, expected struct HeartsState with 4 elements"},
+           {rewritten<PlayerBonus>("[1,2,3]"), "invalid length 3, expected struct PlayerBonus with 2 elements"},
+       }) {
+    EXPECT_EQ(error, expected);
+  }
 }
 
 TEST(WeaponJson, ARecordsOwnMembersAreReadAndRequiredBeforeItsSwingNumbers) {

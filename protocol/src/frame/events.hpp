@@ -25,6 +25,7 @@ struct SpecialFlashEvent {
   std::string special_type;
   double attack_angle = 0.0;
 
+  static constexpr bool kNamesItselfWhenTooLong = true;
   bool operator==(const SpecialFlashEvent&) const = default;
   static void describe(auto& table) {
     table.record("SpecialFlashEvent");
@@ -52,6 +53,7 @@ struct ServerFrameEvents {
   std::vector<SpecialFlashEvent> special_flashes;
   std::vector<ComboTechFlashEvent> combo_techs;
 
+  static constexpr bool kNamesItselfWhenTooLong = true;
   bool operator==(const ServerFrameEvents&) const = default;
   static void describe(auto& table) {
     table.record("ServerFrameEvents");
