@@ -45,6 +45,14 @@ void stagger(Battle& battle, std::string_view id, double ms) {
   }
 }
 
+void stagger_target(Battle& battle, const Target& target, double ms) {
+  if (target.is_unit()) {
+    battle.state.projections.apply_stagger(target.id, ms);
+  } else {
+    battle.state.enemies.apply_fighter_stagger(target.id, ms);
+  }
+}
+
 void move_entity(Battle& battle, std::string_view id, Point to) {
   if (deployed_body(battle, id)) {
     battle.state.projections.move_projection(id, to.x, to.y);

@@ -28,8 +28,12 @@ bool hurt_fighter(Battle& battle, std::string_view fighter_id, double amount);
 // attacker and a unit's the victim. It asks neither a unit's guard nor its shadows.
 void hurt_target(Battle& battle, const Target& target, std::string_view attacker_id, double amount);
 
-// Staggers a deployed unit, else an active fighter (never one that is executing a sequence).
+// Staggers a deployed unit, else an active fighter (never one that is executing a sequence): for the rules that name
+// the victim by its id alone, as the juggle holds do.
 void stagger(Battle& battle, std::string_view id, double ms);
+// Staggers what the target stands for, even when a unit and a fighter share its id: the unit, or the first active
+// fighter with the id unless it is executing a sequence.
+void stagger_target(Battle& battle, const Target& target, double ms);
 // Moves a deployed unit, else an active fighter.
 void move_entity(Battle& battle, std::string_view id, Point to);
 // Moves what the target stands for, even when a unit and a fighter share its id: the unit's body, or the first

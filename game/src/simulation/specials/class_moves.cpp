@@ -60,7 +60,7 @@ void hurt(Battle& battle, const Target& target, double damage) {
 
 void strike(Battle& battle, const Target& target, double damage, double stagger_ms) {
   hurt(battle, target, damage);
-  stagger(battle, target.id, stagger_ms);
+  stagger_target(battle, target, stagger_ms);
 }
 
 void show_damage(Battle& battle, const Target& target, double amount, std::optional<std::string_view> source_id) {

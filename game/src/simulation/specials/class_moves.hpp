@@ -56,7 +56,7 @@ bool can_be_grabbed(const Battle& battle, const std::optional<Target>& target);
 
 // Past any guard. A fighter's death is scored.
 void hurt(Battle& battle, const Target& target, double damage);
-// Hurts and staggers.
+// Hurts and staggers the unit or the fighter that the target stands for, even where the two share an id.
 void strike(Battle& battle, const Target& target, double damage, double stagger_ms);
 // A number at the target, which names it only when it is a unit.
 void show_damage(Battle& battle, const Target& target, double amount, std::optional<std::string_view> source_id = {});

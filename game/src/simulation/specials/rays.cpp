@@ -157,9 +157,10 @@ class RaySweep {
     return std::fmax(own, stats_.swing_duration + def_.recovery_ms - ray_.elapsed + kTetsuzankoAdvantageMs);
   }
 
-  void add_to_combo(const std::string& victim_id) {
+  void add_to_combo(const Target& victim) {
     const std::uint64_t key = saturating_cast<std::uint64_t>(battle_.now() - ray_.elapsed) | kRayAttackBit;
-    stagger(battle_, victim_id, battle_.state.combo.on_hit(victim_id, ray_.unit_id, key, hitstun_ms(), battle_.now()));
+    stagger_target(battle_, victim,
+                   battle_.state.combo.on_hit(victim.id, ray_.unit_id, key, hitstun_ms(), battle_.now()));
   }
 
   void juggle(const std::string& victim_id) {
@@ -186,7 +187,7 @@ class RaySweep {
     if (!is_faint()) {
       juggle(fighter.id);
       knock_back(battle_, fighter, push_angle, juggled_knockback(battle_, fighter.id, stats_.knockback));
-      add_to_combo(fighter.id);
+      add_to_combo({fighter.id, position_of(fighter), TargetKind::Fighter});
     }
     show_impact(position_of(fighter), push_angle);
 
@@ -208,7 +209,7 @@ class RaySweep {
     battle_.state.projections.apply_melee_damage(player.id, damage);
     const bool armoured = battle_.state.dictator_armor.value_or(player.id, 0.0) > 0.0;
     if (!is_faint() && !armoured) {
-      add_to_combo(player.id);
+      add_to_combo(player);
       juggle(player.id);
       knock_back_entity(battle_, player.id, push_angle, juggled_knockback(battle_, player.id, stats_.knockback));
     }

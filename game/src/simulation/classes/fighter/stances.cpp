@@ -121,7 +121,7 @@ void fire_timer(Battle& battle, const KarakusaResolve& grab) {
   if (!can_be_grabbed(battle, victim)) return;
 
   hurt_target(battle, *victim, grab.unit_id, def.grab_damage.value_or(kKarakusaDamage));
-  stagger(battle, victim->id, def.grab_duration_ms.value_or(kKarakusaStunMs));
+  stagger_target(battle, *victim, def.grab_duration_ms.value_or(kKarakusaStunMs));
   battle.state.projections.heal_hp(grab.unit_id, kKarakusaHeal);
 }
 

@@ -79,7 +79,7 @@ void fire_timer(Battle& battle, const WitchPantyFlashStart& start) {
 void witch::update_panty_flashes(Battle& battle) {
   battle.state.witch_panty_flash.retain([&](const std::string& id, WitchPantyFlash& wave) {
     return spread(battle, id, wave, kPantyFlashMs, [&](const Target& target) {
-      stagger(battle, target.id, kPantyFlashStaggerMs);
+      stagger_target(battle, target, kPantyFlashStaggerMs);
       return true;
     });
   });
