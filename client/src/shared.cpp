@@ -18,8 +18,7 @@ bool connect_once(Shared& shared, std::optional<Client>& client, std::string_vie
   if (client) return true;
   auto opened = Client::connect(url, shared.online.latency);
   if (!opened) {
-    shared.status = fmt::format("{} connect failed: {}", name, strip_controls(opened.error()));
-    log_line("app", "{}", shared.status);
+    shared.report_connect_failure(name, opened.error());
     return false;
   }
   client = std::move(*opened);
@@ -45,6 +44,16 @@ void report_unsaved(Shared& shared, const Outcome& saved, std::string_view what,
 bool Shared::connect_signal() { return connect_once(*this, signal, "signal", signal_url(online.server, player_id)); }
 
 bool Shared::connect_game() { return connect_once(*this, game, "game", game_url(online.server, player_id)); }
+
+void Shared::report_connect_failure(std::string_view name, std::string_view reason) {
+  status = fmt::format("{} connect failed: {}", name, strip_controls(reason));
+  log_line("app", "{}", status);
+}
+
+void Shared::forget_unopened(std::string_view name, std::string_view reason) {
+  exit_to_lobby();
+  report_connect_failure(name, reason);
+}
 
 void Shared::send(const protocol::ClientMessage& message) {
   if (game) game->send(message);

@@ -81,9 +81,14 @@ struct Shared {
 
   bool in_practice() const { return frame_source.local() || practice_online; }
 
-  // True when the connection is open afterwards; otherwise the status line says why not.
+  // True when the connection is open or being opened afterwards; otherwise the status line says why not. What is sent
+  // while it opens goes out once it is open.
   bool connect_signal();
   bool connect_game();
+  void report_connect_failure(std::string_view name, std::string_view reason);
+  // For a connection that could not be opened after all: what asked for it is forgotten, as in `exit_to_lobby`, and the
+  // status line says why.
+  void forget_unopened(std::string_view name, std::string_view reason);
   // Without the connection, the message is dropped.
   void send(const protocol::ClientMessage& message);
   void send_signal(const protocol::SignalingClientMessage& message);

@@ -32,8 +32,8 @@ bool is_awaited(std::span<const std::string_view> kinds, const UnreadableMessage
 }
 
 // Hands over what has arrived, notes in `notice` an awaited message that could not be read, and closes a connection
-// that has died.
-void poll(auto& client, std::string_view name, std::string_view server, std::string& status,
+// that has died or could not be opened.
+void poll(Shared& shared, auto& client, std::string_view name, std::string_view server,
           std::span<const std::string_view> awaited, std::optional<std::string>& notice, auto deliver) {
   if (!client) return;
   const bool was_alive = client->alive();  // asked first: the last messages may arrive just before it dies
@@ -41,10 +41,14 @@ void poll(auto& client, std::string_view name, std::string_view server, std::str
   for (const UnreadableMessage& message : client->take_unreadable()) {
     if (is_awaited(awaited, message)) notice = unreadable_notice(server, message);
   }
+  if (const std::optional<std::string>& failure = client->failure()) {
+    const std::string reason = *failure;
+    return shared.forget_unopened(name, reason);
+  }
   if (was_alive) return;
   client.reset();
-  status = fmt::format("{} connection lost", name);
-  log_line("app", "{}", status);
+  shared.status = fmt::format("{} connection lost", name);
+  log_line("app", "{}", shared.status);
 }
 
 }  // namespace
@@ -113,9 +117,9 @@ void App::apply_action(const AppAction& request) {
 
 void App::receive_messages() {
   const scenes::AwaitedKinds awaited = scene_->awaited();
-  poll(shared_.signal, "signal", "signaling", shared_.status, awaited.signal, unreadable_notice_,
+  poll(shared_, shared_.signal, "signal", "signaling", awaited.signal, unreadable_notice_,
        [&](auto message) { receive(std::move(message)); });
-  poll(shared_.game, "game", "game", shared_.status, awaited.game, unreadable_notice_,
+  poll(shared_, shared_.game, "game", "game", awaited.game, unreadable_notice_,
        [&](auto message) { receive(std::move(message)); });
   if (!shared_.game) shared_.room.game_room_ready = false;
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "client/src/lists.hpp"
@@ -60,6 +61,16 @@ std::optional<std::string> websocket_address(std::string_view value) {
   return std::string(value);
 }
 
+// A pipe or a device would keep the dump waiting for a reader, or take it nowhere.
+std::optional<std::string> dump_target(std::string_view path) {
+  std::error_code unknown;
+  const std::filesystem::file_type type = std::filesystem::status(path, unknown).type();
+  if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found) return text(path);
+  // What cannot be looked at is left to the opening, which says why.
+  if (type == std::filesystem::file_type::none) return text(path);
+  return std::nullopt;
+}
+
 constexpr std::string_view kMilliseconds = "a number of milliseconds, 0 or more";
 constexpr std::string_view kDegrees = "a number of degrees";
 
@@ -68,7 +79,8 @@ constexpr ValueFlag kValueFlags[] = {
      [](Options& o, std::string_view v) { return store(o.online.server, websocket_address(v)); }},
     {"--name", "a name", [](Options& o, std::string_view v) { return store(o.name, text(v)); }},
     {"--script", "a file path", [](Options& o, std::string_view v) { return store(o.script, text(v)); }},
-    {"--dump-state", "a file path", [](Options& o, std::string_view v) { return store(o.dump_state, text(v)); }},
+    {"--dump-state", "a regular file or a new one",
+     [](Options& o, std::string_view v) { return store(o.dump_state, dump_target(v)); }},
     {"--assets", "a folder", [](Options& o, std::string_view v) { return store(o.assets, text(v)); }},
     {"--run-for-ms", kMilliseconds, [](Options& o, std::string_view v) { return store(o.run_for_ms, number(v, 0.0)); }},
     {"--screenshot-every-ms", kMilliseconds,

@@ -1,5 +1,9 @@
 #include "client/src/app/state_dump.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <system_error>
 
@@ -46,8 +50,20 @@ std::string observe(const App& app, Value extra) {
 
 std::expected<StateDump, std::string> StateDump::open(const std::optional<std::string>& path) {
   if (!path) return StateDump(File(stdout, std::fflush), "on standard output");
-  File file(std::fopen(path->c_str(), "w"), std::fclose);
-  if (!file) return dump_failure("open", *path);
+  // Without O_NONBLOCK, opening a pipe that nobody reads would wait for ever. The flag does no harm to a regular file.
+  const int descriptor = ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (descriptor < 0) return dump_failure("open", *path);
+  File file(fdopen(descriptor, "w"), std::fclose);
+  if (!file) {
+    ::close(descriptor);
+    return dump_failure("open", *path);
+  }
+  struct stat status{};
+  if (fstat(descriptor, &status) != 0) return dump_failure("open", *path);
+  if (!S_ISREG(status.st_mode)) {
+    return std::unexpected(fmt::format("cannot open the state dump {}: not a regular file", *path));
+  }
+  if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) return dump_failure("open", *path);
   return StateDump(std::move(file), *path);
 }
 

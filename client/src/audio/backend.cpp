@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/src/files.hpp"
 #include "client/src/log.hpp"
 
 namespace client::audio {
@@ -37,6 +38,8 @@ std::string voice_key(const fs::path& file) {
 void report_unloadable(const fs::path& path, std::string_view reason) {
   log_line("audio", "load {0} failed: {1}\npath: {0}", path.string(), reason);
 }
+
+const unsigned char* bytes_of(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 }  // namespace
 
@@ -71,7 +74,7 @@ class AudioBackend::Device final : public MusicOutput {
   ~Device() override {
     for (const auto& [stem, sound] : sfx_) UnloadSound(sound);
     for (const auto& [key, sound] : voices_) UnloadSound(sound);
-    for (const auto& [track, stream] : music_) UnloadMusicStream(stream);
+    for (const auto& [track, music] : music_) UnloadMusicStream(music.stream);
     CloseAudioDevice();
   }
 
@@ -91,19 +94,26 @@ class AudioBackend::Device final : public MusicOutput {
   void play_voice(std::string_view key, float volume) const { play_sound(voices_, key, volume, 1.0F); }
 
   void play(MusicTrack track, float volume) override {
-    const auto stream = music_.find(track);
-    if (stream == music_.end()) return;
-    SetMusicVolume(stream->second, volume);
-    if (!IsMusicStreamPlaying(stream->second)) PlayMusicStream(stream->second);
-    UpdateMusicStream(stream->second);
+    const auto music = music_.find(track);
+    if (music == music_.end()) return;
+    const Music& stream = music->second.stream;
+    SetMusicVolume(stream, volume);
+    if (!IsMusicStreamPlaying(stream)) PlayMusicStream(stream);
+    UpdateMusicStream(stream);
   }
 
   void stop(MusicTrack track) override {
-    if (const auto stream = music_.find(track); stream != music_.end()) StopMusicStream(stream->second);
+    if (const auto music = music_.find(track); music != music_.end()) StopMusicStream(music->second.stream);
   }
 
  private:
   using Sounds = std::map<std::string, Sound, std::less<>>;
+
+  // A stream decodes from its file's bytes as it plays, so they live as long as it does.
+  struct LoadedMusic {
+    std::unique_ptr<const std::string> bytes;
+    Music stream;
+  };
 
   static void play_sound(const Sounds& sounds, std::string_view key, float volume, float pitch) {
     const auto sound = sounds.find(key);
@@ -114,7 +124,15 @@ class AudioBackend::Device final : public MusicOutput {
   }
 
   bool load_sound(Sounds& sounds, std::string_view group, std::string_view key, const fs::path& path) const {
-    const Sound sound = LoadSound(path.c_str());
+    // Read like every other file, so that a pipe or a device among the sounds cannot keep the client waiting.
+    const auto bytes = read_file(path, kMostSoundBytes);
+    if (!bytes) {
+      report_unloadable(path, bytes.error());
+      return false;
+    }
+    const Wave wave = LoadWaveFromMemory(path.extension().c_str(), bytes_of(*bytes), static_cast<int>(bytes->size()));
+    const Sound sound = LoadSoundFromWave(wave);
+    UnloadWave(wave);
     if (!IsSoundValid(sound)) {
       report_unloadable(path, "failed to load sound");
       return false;
@@ -127,9 +145,13 @@ class AudioBackend::Device final : public MusicOutput {
 
   void load_music(MusicTrack track, const fs::path& folder) {
     const fs::path path = resolve_audio_path(folder, game::json::name_of(track));
-    const Music stream = LoadMusicStream(path.c_str());
+    auto bytes = read_file(path, kMostMusicBytes);
+    if (!bytes) return report_unloadable(path, bytes.error());
+    auto kept = std::make_unique<const std::string>(std::move(*bytes));
+    const Music stream =
+        LoadMusicStreamFromMemory(path.extension().c_str(), bytes_of(*kept), static_cast<int>(kept->size()));
     if (!IsMusicValid(stream)) return report_unloadable(path, "music could not be loaded from file");
-    music_.emplace(track, stream);
+    music_.emplace(track, LoadedMusic{std::move(kept), stream});
     report_loaded("music", game::json::name_of(track), path);
   }
 
@@ -140,7 +162,7 @@ class AudioBackend::Device final : public MusicOutput {
   Logging logging_;
   Sounds sfx_;  // by stem; kinds that share one restart it
   Sounds voices_;
-  std::map<MusicTrack, Music> music_;
+  std::map<MusicTrack, LoadedMusic> music_;  // unloaded before their bytes go
 };
 
 AudioBackend::AudioBackend(std::unique_ptr<Device> device, Logging logging)

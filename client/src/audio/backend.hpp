@@ -1,6 +1,7 @@
 // The only code that touches the sound device. It loads everything at start-up and plays what each frame requested.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,6 +17,11 @@ std::optional<std::filesystem::path> find_audio_folder(const std::filesystem::pa
 
 // The ".wav" if there is one, else the ".ogg", else the ".mp3" whether it exists or not.
 std::filesystem::path resolve_audio_path(const std::filesystem::path& folder, std::string_view stem);
+
+// Far beyond any of the game's own: a sound effect or an announcer line, and a whole track, which is kept in memory
+// while it plays.
+inline constexpr std::size_t kMostSoundBytes = std::size_t{64} << 20U;
+inline constexpr std::size_t kMostMusicBytes = std::size_t{256} << 20U;
 
 class AudioBackend {
  public:

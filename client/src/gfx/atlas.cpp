@@ -10,6 +10,7 @@
 #include "client/src/asset_search.hpp"
 #include "client/src/files.hpp"
 #include "client/src/gfx/catalog.hpp"
+#include "client/src/gfx/picture_file.hpp"
 #include "client/src/log.hpp"
 #include "game/src/json/codec.hpp"
 
@@ -168,11 +169,10 @@ std::expected<Atlas, std::string> Atlas::load(const fs::path& sprites, std::stri
 
   const fs::path path = sprites / table->image.value_or(fmt::format("{}.png", name));
   if (!lies_within(path, sprites / "..")) return failure("image {} lies outside the asset folder", path.string());
-  Image image = LoadImage(path.c_str());
-  if (!image.data) {
-    return failure("load image {}: Image data is null. Either the file doesnt exist or the image type is unsupported.",
-                   path.string());
-  }
+  const auto loaded =
+      load_image(path, "Image data is null. Either the file doesnt exist or the image type is unsupported.");
+  if (!loaded) return failure("load image {}: {}", path.string(), loaded.error());
+  Image image = *loaded;
 
   if (const auto dropped = drop_placeholders(table->frames, image); !dropped.empty()) {
     log_line("gfx", "atlas '{}': dropped {} placeholder animation(s) (flat tiles, shape fallback takes over): {}", name,

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "client/src/gfx/catalog.hpp"
+#include "client/src/gfx/picture_file.hpp"
 #include "client/src/lists.hpp"
 #include "client/src/log.hpp"
 
@@ -51,17 +52,17 @@ std::vector<fs::path> png_files_in(const fs::path& folder) {
 }
 
 // `what` and `name` word the warning.
-std::optional<Texture2D> load_texture(const fs::path& file, std::string_view what, std::string_view name) {
-  const Texture2D texture = LoadTexture(file.c_str());
-  if (texture.id != 0) return texture;
-  log_line("gfx", "WARNING: {} '{}' skipped: failed to load the texture.\npath: {}", what, name, file.string());
+std::optional<Texture2D> load_picture(const fs::path& file, std::string_view what, std::string_view name) {
+  const auto texture = load_texture(file, "failed to load the texture");
+  if (texture) return *texture;
+  log_line("gfx", "WARNING: {} '{}' skipped: {}.\npath: {}", what, name, texture.error(), file.string());
   return std::nullopt;
 }
 
 Pictures load_portraits(const fs::path& folder) {
   Pictures pictures;
   for (const fs::path& file : png_files_in(folder)) {
-    auto texture = load_texture(file, "portrait", file.stem().string());
+    auto texture = load_picture(file, "portrait", file.stem().string());
     if (!texture) continue;
     GenTextureMipmaps(&*texture);
     SetTextureFilter(*texture, TEXTURE_FILTER_TRILINEAR);
@@ -76,7 +77,7 @@ std::vector<OwnedTexture> load_menu_frames(const fs::path& folder) {
   for (const fs::path& file : png_files_in(folder)) {
     const std::string stem = file.stem().string();
     if (!stem.starts_with(kPrefix) || stem == kPrefix) continue;
-    const auto texture = load_texture(file, "menu seq frame", file.string());
+    const auto texture = load_picture(file, "menu seq frame", file.string());
     if (!texture) continue;
     SetTextureFilter(*texture, TEXTURE_FILTER_BILINEAR);
     frames.emplace_back(*texture);

@@ -69,12 +69,20 @@ struct SocketJob {
   std::promise<Outcome> opened;
 };
 
-// Runs one asynchronous operation to its end, which the stream's deadline bounds.
-beast::error_code complete(asio::io_context& io, const auto& start) {
+// Runs one step of the opening to its end, which the stream's deadline bounds. An owner who drops the connection in the
+// meantime cuts it short.
+beast::error_code complete(Link& link, beast::tcp_stream& tcp, const auto& start) {
+  if (link.outbound_closed) return asio::error::operation_aborted;
   beast::error_code result;
-  start([&result](beast::error_code error, auto&&...) { result = error; });
-  io.run();
-  io.restart();
+  bool done = false;
+  start([&](beast::error_code error, auto&&...) {
+    result = error;
+    done = true;
+  });
+  while (!done && link.io.run_one() > 0) {
+    if (link.outbound_closed) tcp.close();
+  }
+  link.io.restart();
   return result;
 }
 
@@ -101,7 +109,7 @@ asio::ssl::context make_tls_context() {
   return context;
 }
 
-Outcome start_tls(asio::io_context& io, SecureSocket::next_layer_type& stream, std::string host) {
+Outcome start_tls(Link& link, SecureSocket::next_layer_type& stream, std::string host) {
   SSL* ssl = stream.native_handle();
   beast::error_code not_an_address;
   asio::ip::make_address(host, not_an_address);
@@ -109,7 +117,8 @@ Outcome start_tls(asio::io_context& io, SecureSocket::next_layer_type& stream, s
                                     : X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host.c_str());
   if (!named) return std::unexpected(fmt::format("{} cannot be a TLS host name", host));
 
-  const auto error = complete(io, [&](auto done) { stream.async_handshake(asio::ssl::stream_base::client, done); });
+  const auto error = complete(link, stream.next_layer(),
+                              [&](auto done) { stream.async_handshake(asio::ssl::stream_base::client, done); });
   if (!error) return {};
   if (const long verdict = SSL_get_verify_result(ssl); verdict != X509_V_OK) {
     return std::unexpected(fmt::format("certificate refused: {}", X509_verify_cert_error_string(verdict)));
@@ -118,23 +127,23 @@ Outcome start_tls(asio::io_context& io, SecureSocket::next_layer_type& stream, s
 }
 
 template <class Socket>
-Outcome handshake(asio::io_context& io, Socket& socket, const WebSocketUrl& url, Clock::time_point deadline) {
+Outcome handshake(Link& link, Socket& socket, const WebSocketUrl& url, Clock::time_point deadline) {
   beast::error_code error;
-  const auto endpoints = asio::ip::tcp::resolver(io).resolve(url.host, url.port, error);
+  const auto endpoints = asio::ip::tcp::resolver(link.io).resolve(url.host, url.port, error);
   if (error) return std::unexpected(fmt::format("cannot resolve {}: {}", url.host, describe(error)));
 
   beast::tcp_stream& tcp = beast::get_lowest_layer(socket);
   tcp.expires_at(deadline);
-  error = complete(io, [&](auto done) { tcp.async_connect(endpoints, done); });
+  error = complete(link, tcp, [&](auto done) { tcp.async_connect(endpoints, done); });
   if (error) return std::unexpected(fmt::format("cannot reach {}: {}", url.authority, describe(error)));
   std::ignore = tcp.socket().set_option(asio::ip::tcp::no_delay(true), error);  // slower without, no worse
 
   if constexpr (std::is_same_v<Socket, SecureSocket>) {
-    if (Outcome secured = start_tls(io, socket.next_layer(), url.host); !secured) return secured;
+    if (Outcome secured = start_tls(link, socket.next_layer(), url.host); !secured) return secured;
   }
 
   websocket::response_type answer;
-  error = complete(io, [&](auto done) { socket.async_handshake(answer, url.authority, url.target, done); });
+  error = complete(link, tcp, [&](auto done) { socket.async_handshake(answer, url.authority, url.target, done); });
   if (error) return std::unexpected(describe_refusal(error, answer));
   tcp.expires_never();
   socket.read_message_max(kLargestMessage);
@@ -276,7 +285,7 @@ class SocketLoop {
 
 template <class Socket>
 void serve(SocketJob& job, Socket socket) {
-  const Outcome outcome = handshake(job.link->io, socket, job.url, job.deadline);
+  const Outcome outcome = handshake(*job.link, socket, job.url, job.deadline);
   job.opened.set_value(outcome);
   if (outcome) SocketLoop(job, socket).run();
 }
@@ -293,14 +302,25 @@ void run_socket_loop(SocketJob job) {
 
 class ThreadedConnection final : public Connection {
  public:
-  ThreadedConnection(std::shared_ptr<Link> link, std::thread thread, std::size_t unsent_limit)
-      : link_(std::move(link)), thread_(std::move(thread)), unsent_limit_(unsent_limit) {}
+  ThreadedConnection(std::shared_ptr<Link> link, std::thread thread, std::future<Outcome> opened,
+                     Clock::time_point started, std::size_t unsent_limit)
+      : link_(std::move(link)),
+        thread_(std::move(thread)),
+        opened_(std::move(opened)),
+        give_up_at_(started + kConnectLimit),
+        unsent_limit_(unsent_limit) {}
 
+  // A socket thread that is still opening may be waiting on a name look-up, which nothing can interrupt: it is left to
+  // end by itself, which it does as soon as the look-up returns. It owns all that it uses.
   // NOLINTNEXTLINE(bugprone-exception-escape): a thread that cannot be woken or joined must end the program
   ~ThreadedConnection() override {
     link_->outbound_closed = true;
     link_->wake();
-    thread_.join();
+    if (settle() == Opening::Open || reported_) {
+      thread_.join();
+    } else {
+      thread_.detach();
+    }
   }
 
   // A text that would take the unsent bytes over the bound is dropped, and the socket thread ends the connection.
@@ -315,13 +335,36 @@ class ThreadedConnection final : public Connection {
     }
     link_->wake();
   }
-  bool alive() const override { return link_->alive; }
+  bool alive() const override { return link_->alive && !failure_; }
   std::uint64_t round_trip_us() const override { return link_->round_trip_us; }
+
+  Opening settle() override {
+    if (opening_ != Opening::Pending) return opening_;
+    if (opened_.wait_for(0s) == std::future_status::ready) {
+      reported_ = true;
+      Outcome outcome = opened_.get();
+      if (outcome) return opening_ = Opening::Open;
+      failure_ = std::move(outcome.error());
+    } else if (Clock::now() >= give_up_at_) {
+      failure_ = "timed out";
+      link_->outbound_closed = true;
+      link_->wake();
+    } else {
+      return opening_;
+    }
+    return opening_ = Opening::Failed;
+  }
+  const std::optional<std::string>& failure() const override { return failure_; }
 
  private:
   std::shared_ptr<Link> link_;
   std::thread thread_;
+  std::future<Outcome> opened_;  // the socket thread's word on the opening, once
+  Clock::time_point give_up_at_;
   std::size_t unsent_limit_;
+  Opening opening_ = Opening::Pending;
+  bool reported_ = false;  // the socket thread has said how the opening went
+  std::optional<std::string> failure_;
 };
 
 }  // namespace
@@ -336,19 +379,7 @@ std::expected<std::unique_ptr<Connection>, std::string> Connection::open(std::st
   SocketJob job{link, std::move(*parsed), latency, std::move(receiver), limits, started + kHandshakeLimit, {}};
   std::future<Outcome> opened = job.opened.get_future();
   std::thread thread(run_socket_loop, std::move(job));
-
-  // A name look-up cannot be interrupted. The thread owns all it uses, and ends by itself when the look-up returns.
-  if (opened.wait_until(started + kConnectLimit) != std::future_status::ready) {
-    link->outbound_closed = true;
-    link->wake();
-    thread.detach();
-    return std::unexpected("timed out");
-  }
-  if (Outcome outcome = opened.get(); !outcome) {
-    thread.join();
-    return std::unexpected(outcome.error());
-  }
-  return std::make_unique<ThreadedConnection>(link, std::move(thread), limits.unsent_bytes);
+  return std::make_unique<ThreadedConnection>(link, std::move(thread), std::move(opened), started, limits.unsent_bytes);
 }
 
 }  // namespace client

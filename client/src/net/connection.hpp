@@ -31,18 +31,29 @@ class Connection {
 
   using Limits = ConnectionLimits;
 
-  // Opens a ws:// or wss:// address, waiting five seconds at most. The error says why it could not. The connection ends
-  // when any of the limits is exceeded.
+  enum class Opening : std::uint8_t { Pending, Open, Failed };
+
+  // Starts opening a ws:// or wss:// address on the socket thread, and returns at once: only an address that is none
+  // is an error here. The opening gives up after five seconds. The connection ends when any of the limits is exceeded.
   static std::expected<std::unique_ptr<Connection>, std::string> open(std::string_view url, FakeLatency latency,
                                                                       Receiver receiver, Limits limits = {});
 
-  // Sends what is still queued and a Close frame, but waits only a moment for a peer that does not answer.
+  // Sends what is still queued and a Close frame, but waits only a moment for a peer that does not answer. One that is
+  // still being opened is given up at once.
   virtual ~Connection() = default;
 
-  // Only queues. On a dead connection the text is dropped.
+  // Only queues; what is sent while the connection opens goes out once it is open. On a dead connection the text is
+  // dropped.
   virtual void send(std::string text) = 0;
+  // Also while it is being opened; never again once it failed to open.
   virtual bool alive() const = 0;
   virtual std::uint64_t round_trip_us() const = 0;
+
+  // Takes the socket thread's word on the opening, if it has come, and gives up on an opening past its time. Never
+  // waits.
+  virtual Opening settle() = 0;
+  // Why it could not be opened, once it failed to.
+  virtual const std::optional<std::string>& failure() const = 0;
 };
 
 }  // namespace client

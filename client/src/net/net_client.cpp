@@ -84,6 +84,7 @@ auto NetClient<Outbound, Inbound>::connect(std::string_view url, FakeLatency lat
 
 template <class Outbound, class Inbound>
 std::vector<Inbound> NetClient<Outbound, Inbound>::poll() {
+  connection_->settle();
   return take_all(inbox_->messages);
 }
 

@@ -239,15 +239,22 @@ TEST_F(Journey, WithoutAServerEveryOnlineChoiceSaysWhyAndChangesNothing) {
       {action::CreateRoom{}, "signal"},     {action::JoinFirstRoom{}, "signal"},
       {action::JoinByCode{"x"}, "signal"},  {action::PracticeOnlineStart{}, "game"},
       {action::CampaignRunStart{}, "game"}, {action::SkillReset{}, "game"}};
+  const auto failed = [&](const char* server_name) {
+    return [&ann, server_name] {
+      return ann.shared().status.starts_with(fmt::format("{} connect failed: ", server_name));
+    };
+  };
   for (const auto& [request, server_name] : requests) {
     ann.shared().status.clear();
     act(ann, request);
-    EXPECT_THAT(ann.shared().status, testing::StartsWith(fmt::format("{} connect failed: ", server_name)));
+    until(failed(server_name));
     EXPECT_EQ(ann.scene().observable()["lobbyState"], "Menu");
+    EXPECT_FALSE(ann.shared().signal || ann.shared().game || ann.shared().campaign_run);
   }
 
   act(ann, action::CampaignSelect{CampaignKind::Run});
   click(ann, kOnStart);
+  until(failed("game"));
   EXPECT_EQ(ann.scene().observable()["campaignPending"], false);
   EXPECT_FALSE(ann.shared().campaign_run);
   click(ann, kOnBack);

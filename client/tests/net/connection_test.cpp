@@ -323,18 +323,45 @@ TEST(Connection, FailuresToConnectSayWhy) {
   Listener stalled([](ServerSocket& socket) { socket.stay_silent(); });
 
   const std::pair<std::string, const char*> cases[] = {
-      {"localhost", "must begin with ws://"},
       {gone.url(), "refused"},
       {web_page.url(), "the server does not speak WebSocket: it answered HTTP 404"},
       {plain_http.url(), "the server does not speak WebSocket: it answered HTTP 200"},
       {other_protocol.url(), "the server does not speak WebSocket: its answer is not HTTP"},
       {half_upgrade.url(), "WebSocket handshake failed: "},
-      {stalled.url(), "timed out"}};
-  for (const auto& [url, reason] : cases) {
-    const auto net = GameClient::connect(url);
-    ASSERT_FALSE(net) << url;
-    EXPECT_THAT(net.error(), HasSubstr(reason));
+      {stalled.url(), "timed out"},
+      {"wss" + stalled.url().substr(2), "timed out"}};
+  // Only an address that is none is refused at once; the rest is found out on the socket thread.
+  EXPECT_THAT(GameClient::connect("localhost").error(), HasSubstr("must begin with ws://"));
+  std::vector<GameClient> nets;  // all at once, so that the two time-outs run out together
+  for (const auto& [url, reason] : cases) nets.push_back(GameClient::connect(url).value());
+  for (std::size_t i = 0; i < nets.size(); ++i) {
+    const auto& [url, reason] = cases[i];
+    GameClient* net = &nets[i];
+    EXPECT_TRUE(eventually([&] { return !net->opening(); }));
+    EXPECT_FALSE(net->alive());
+    EXPECT_THAT(net->failure().value_or(""), HasSubstr(reason)) << url;
+    EXPECT_THAT(net->poll(), testing::IsEmpty());
   }
+}
+
+// The owner backs out: a connection that is still opening lets go of its peer at once.
+TEST(Connection, DroppingItWhileItOpensHangsUp) {
+  std::promise<void> reached;
+  std::promise<void> hung_up;
+  Listener stalled([&](ServerSocket& socket) {
+    reached.set_value();
+    socket.stay_silent();
+    hung_up.set_value();
+  });
+  {
+    auto net = GameClient::connect(stalled.url());
+    ASSERT_TRUE(net);
+    net->send(client_msg::SetPaused{true});
+    reached.get_future().wait();
+    EXPECT_TRUE(net->opening());
+    EXPECT_TRUE(net->alive());
+  }
+  EXPECT_EQ(hung_up.get_future().wait_for(30s), std::future_status::ready);
 }
 
 // The server stops reading at once, and takes in little before the client's writes stall.
@@ -382,6 +409,7 @@ TEST(Connection, DroppingItFlushesTheQueueAndSendsClose) {
   {
     auto net = GameClient::connect(game_url(server.url(), "ann"), {.round_trip_ms = 600'000.0});
     ASSERT_TRUE(net);
+    ASSERT_TRUE(eventually([&] { return !net->opening(); }));
     net->send(client_msg::SetPaused{true});
   }
   EXPECT_THAT(heard.get_future().get(),

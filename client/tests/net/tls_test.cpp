@@ -71,6 +71,8 @@ class SecureConnection : public testing::Test {
 
     auto net = GameClient::connect("wss://" + host + ":" + std::to_string(server.port()));
     if (!net) return net.error();
+    if (!eventually([&] { return !net->opening(); })) return "still opening";
+    if (net->failure()) return *net->failure();
     std::vector<protocol::ServerMessage> messages;
     if (!eventually([&] { return !(messages = net->poll()).empty(); })) return "no greeting";
     return std::get<protocol::server_msg::Error>(messages[0].variant()).message;

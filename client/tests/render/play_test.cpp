@@ -1,6 +1,7 @@
 // The real program in a window, as a player meets it.
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "client/src/audio/requests.hpp"
 #include "client/tests/support/generated_assets.hpp"
@@ -121,6 +122,36 @@ TEST(WindowPlay, BrokenArtAndSoundCostAWarningEachAndTheGameGoesOn) {
   EXPECT_THAT(client.log(), HasSubstr("[audio] load " + sound + " failed: "));
   EXPECT_THAT(client.log(), HasSubstr("[audio] load " + music + " failed: "));
   EXPECT_THAT(client.log(), HasSubstr(" (some sfx missing)\n"));
+}
+
+// A pipe opened for reading waits for a writer that never comes: every picture and sound is read as other files are.
+TEST(WindowPlay, PipesAmongTheArtAndTheSoundsCostAWarningEachAndTheGameGoesOn) {
+  const TempFolder assets;
+  write_art(assets.path());
+  write_sounds(assets.path());
+  const std::vector<std::string> pipes{"sprites/maid.png", "sprites/portraits/portrait_maid_select.png",
+                                       "menu/rooftop_seq/frame_01.png", "intro/maid_f0.png",
+                                       "audio/voice/maid_super.wav"};
+  std::vector<std::string> paths;
+  for (const std::string& name : pipes) {
+    const std::filesystem::path path = assets.path() / name;
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), S_IRUSR | S_IWUSR), 0) << name;
+    paths.push_back(path.string());
+  }
+
+  RunningClient client({"--render3d", "off"}, assets.path());
+  client.wait_for([](const State& state) { return state.at("scene") == "Lobby"; });
+  const std::string log = client.log();
+  for (const std::string& line :
+       {"[gfx] WARNING: atlas 'maid' skipped: load image " + paths[0] + ": not a regular file\n",
+        "[gfx] WARNING: portrait 'portrait_maid_select' skipped: not a regular file.\npath: " + paths[1] + "\n",
+        "[gfx] WARNING: menu seq frame '" + paths[2] + "' skipped: not a regular file.\n",
+        "[intro] load " + paths[3] + " failed: not a regular file.\npath: " + paths[3] + " — skipping intro\n",
+        "[audio] load " + paths[4] + " failed: not a regular file\npath: " + paths[4] + "\n"}) {
+    EXPECT_THAT(log, HasSubstr(line));
+  }
+  EXPECT_THAT(log, HasSubstr(" portraits=21\n")) << "all the others";
 }
 
 }  // namespace

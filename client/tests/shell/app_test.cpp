@@ -5,10 +5,12 @@
 #include <fmt/format.h>
 
 #include <future>
+#include <thread>
 
 #include "client/src/scenes/battle/battle_scene.hpp"
 #include "client/src/scenes/battle/layout.hpp"
 #include "client/src/scenes/battle/tree_layout.hpp"
+#include "client/tests/support/inputs.hpp"
 #include "client/tests/support/test_server.hpp"
 
 namespace client::test {
@@ -16,6 +18,7 @@ namespace {
 
 using testing::ElementsAre;
 using namespace scenes::battle;
+using namespace std::chrono_literals;
 
 InputFrame click(Vec2 at) {
   InputFrame input;
@@ -158,9 +161,51 @@ TEST(App, ACampaignRoundIsAskedForOnceItsRoomExistsAndALostServerIsReported) {
   ASSERT_TRUE(update_until([&] { return !shared.game; }));
   EXPECT_EQ(shared.status, "game connection lost");
   EXPECT_FALSE(shared.room.game_room_ready);
-  EXPECT_FALSE(shared.begin_practice_online());
+  ASSERT_TRUE(shared.begin_practice_online());
+  ASSERT_TRUE(update_until([&] { return !shared.game; }));
   EXPECT_THAT(shared.status, testing::StartsWith("game connect failed: "));
   EXPECT_FALSE(shared.practice_online);
+}
+
+// The connection opens on its socket thread: the frames go on while a server leaves the opening unanswered, until the
+// opening gives up, and Escape backs out of it.
+TEST(App, FramesGoOnWhileAConnectionOpensUntilItGivesUpOrThePlayerBacksOut) {
+  Listener silent([](ServerSocket& socket) { socket.stay_silent(); });
+  const auto lobby_page = [](const App& app) { return app.scene().observable()["lobbyState"]; };
+  const auto start = [&](const std::string& scheme) {
+    auto app = std::make_unique<App>(Options{.online = {.server = scheme + silent.url().substr(2)}}, "me", UserFiles());
+    app->switch_to(scenes::make_lobby());
+    app->update({}, {action::CreateRoom{}}, 16);
+    return app;
+  };
+  const auto frame = [](App& app, const InputFrame& input = {}) {
+    app.update(input, {}, 16);
+    std::this_thread::sleep_for(16ms);
+  };
+
+  for (const std::string scheme : {"ws", "wss"}) {
+    SCOPED_TRACE(scheme);
+    const auto app = start(scheme);
+    Shared& shared = app->shared();
+    int frames_while_opening = 0;
+    for (; shared.signal && frames_while_opening < 100'000; ++frames_while_opening) {
+      EXPECT_EQ(lobby_page(*app), "SignalWaiting");
+      EXPECT_EQ(shared.status, "Creating CLASSIC 1V1 room...");
+      frame(*app);
+    }
+    EXPECT_GE(frames_while_opening, 60) << "a second of frames at least, of the five that the opening is given";
+    EXPECT_THAT(shared.status,
+                testing::AllOf(testing::StartsWith("signal connect failed: "), testing::HasSubstr("timed out")));
+    EXPECT_EQ(lobby_page(*app), "Menu");
+  }
+
+  const auto app = start("ws");
+  for (int i = 0; i < 10; ++i) frame(*app);
+  ASSERT_TRUE(app->shared().signal);
+  frame(*app, pressing(&InputFrame::escape));
+  EXPECT_FALSE(app->shared().signal);
+  EXPECT_EQ(lobby_page(*app), "Menu");
+  EXPECT_EQ(app->shared().status, "Select mode");
 }
 
 // A server that stops reading: what is sent piles up until the connection ends, and the player is told.

@@ -134,7 +134,11 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
       {{"--server", "http://x"}, R"(--server takes a ws:// or wss:// address, not "http://x")"},
       {{"--server", "ws://"}, R"(--server takes a ws:// or wss:// address, not "ws://")"},
       {{"--name"}, "--name takes a name"},
-      {{"--dump-state"}, "--dump-state takes a file path"},
+      {{"--dump-state"}, "--dump-state takes a regular file or a new one"},
+      // A pipe would hold the dump until something read it, and a device or a folder is no dump.
+      {{"--headless", "--dump-state", "pipe"}, R"(--dump-state takes a regular file or a new one, not "pipe")"},
+      {{"--dump-state", "/dev/null"}, R"(--dump-state takes a regular file or a new one, not "/dev/null")"},
+      {{"--dump-state", "."}, R"(--dump-state takes a regular file or a new one, not ".")"},
       {{"--assets"}, "--assets takes a folder"},
       {{"--run-for-ms", "12x"}, R"(--run-for-ms takes a number of milliseconds, 0 or more, not "12x")"},
       {{"--screenshot-every-ms", ""}, R"(--screenshot-every-ms takes a number of milliseconds, 0 or more, not "")"},
@@ -150,8 +154,9 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
       {{"--yaw", "nan"}, R"(--yaw takes a number of degrees, not "nan")"},
       {{"--volume", "101"}, R"(--volume takes a number from 0 to 100, not "101")"},
       {{"--volume", "50", "--volume"}, "--volume takes a number from 0 to 100"}};
+  ASSERT_EQ(mkfifo((home.path() / "pipe").c_str(), S_IRUSR | S_IWUSR), 0);
   for (const auto& [bad, complaint] : cases) {
-    const ClientRun run = run_client(home, bad);
+    const ClientRun run = ClientProcess(home, bad).wait_at_most(kLongestStart);
     EXPECT_EQ(run.exit_code, 2) << bad.front();
     const std::string expected = complaint.empty() ? kUsage : fmt::format("[client] {}\n{}", complaint, kUsage);
     EXPECT_THAT(run.err, StartsWith(expected));
@@ -183,7 +188,6 @@ TEST(Program, WhatCannotBeReadOrWrittenGivesItsReasonAndExitCode1) {
       {{"--script", "pipe.json"}, "[client] script pipe.json: not a regular file\n"},
       {{"--script", "long.json"}, "[client] script long.json: larger than 16 MiB\n"},
       {{"--dump-state", "no/folder"}, "[client] cannot open the state dump no/folder"}};
-  if (std::filesystem::exists("/dev/full")) cases.push_back({{"--dump-state", "/dev/full"}, "[client] cannot write"});
 
   for (auto& [arguments, complaint] : cases) {
     arguments.insert(arguments.end(), {"--headless", "--run-for-ms", "300"});

@@ -112,6 +112,8 @@ void start_when_all_are_ready(CharSelectScene& scene, Shared& shared) {
 }  // namespace
 
 NextScene CharSelectScene::update(Shared& shared, SceneFrame& frame) {
+  // A connection that could not be opened, or was lost, will bring nothing.
+  if (!shared.game) awaits_server = false;
   if (purpose == Selection::Room) announce_pick(*this, shared);
   if (frame.has_action<action::Ready>()) {
     if (NextScene next = confirm(*this, shared)) return next;

@@ -1,5 +1,6 @@
 #include "client/src/scenes/intro/intro_scene.hpp"
 
+#include "client/src/gfx/picture_file.hpp"
 #include "client/src/log.hpp"
 #include "client/src/scenes/intro/timeline.hpp"
 
@@ -27,8 +28,12 @@ std::vector<gfx::OwnedTexture> load_keyframes(const fs::path& folder) {
   for (const IntroCut& cut : kCuts) {
     for (std::size_t i = 0; i < kKeyframesPerCut; ++i) {
       const std::string file = folder / fmt::format("{}_f{}.png", cut.name, i);
-      if (keyframes.emplace_back(LoadTexture(file.c_str())).get().id != 0) continue;
-      log_line("intro", "load {0} failed: failed to load the texture.\npath: {0} — skipping intro", file);
+      const auto texture = gfx::load_texture(file, "failed to load the texture");
+      if (texture) {
+        keyframes.emplace_back(*texture);
+        continue;
+      }
+      log_line("intro", "load {0} failed: {1}.\npath: {0} — skipping intro", file, texture.error());
       return {};
     }
   }

@@ -75,6 +75,24 @@ void click_page(LobbyScene& scene, Shared& shared, Vec2 mouse) {
   }
 }
 
+bool is_waiting(LobbyState state) { return state == LobbyState::SignalWaiting || state == LobbyState::GameConnecting; }
+
+bool any_opening(Shared& shared) {
+  return (shared.signal && shared.signal->opening()) || (shared.game && shared.game->opening());
+}
+
+// True when Escape has backed out of the opening, which is then all that the frame does.
+bool follow_opening(LobbyScene& scene, Shared& shared, const InputFrame& input) {
+  if (!scene.opened_from) return false;
+  const bool opening = any_opening(shared);
+  if (opening && !input.escape) return false;
+  // A connection that could not be opened has already taken the other one with it.
+  if (opening) shared.exit_to_lobby();
+  if (!shared.signal && !shared.game) scene.state = *scene.opened_from;
+  scene.opened_from.reset();
+  return opening;
+}
+
 }  // namespace
 
 void start_campaign_online(LobbyScene& scene, Shared& shared, CampaignRun run) {
@@ -87,6 +105,17 @@ bool LobbyScene::is_stranded(const Shared& shared) const {
 }
 
 NextScene LobbyScene::update(Shared& shared, SceneFrame& frame) {
+  if (follow_opening(*this, shared, frame.input)) return nullptr;
+  const bool had_signal = shared.signal.has_value();
+  const bool had_game = shared.game.has_value();
+  const LobbyState before = state;
+  NextScene next = step(shared, frame);
+  const bool opened = (!had_signal && shared.signal) || (!had_game && shared.game);
+  if (!next && opened) opened_from = is_waiting(before) ? LobbyState::Menu : before;
+  return next;
+}
+
+NextScene LobbyScene::step(Shared& shared, SceneFrame& frame) {
   const InputFrame& input = frame.input;
   for (const AppAction& request : frame.actions) {
     if (NextScene next = apply_action(*this, shared, request)) return next;

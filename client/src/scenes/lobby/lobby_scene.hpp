@@ -87,6 +87,10 @@ struct LobbyScene final : Scene {
   // On standard output, where another program may be waiting for the code; a server may send codes without end.
   LogLimiter room_codes{"lobby", "room codes not printed", stdout};
 
+  // The page that asked for a connection which is still being opened. Should it not open, the lobby goes back there;
+  // Escape backs out to it.
+  std::optional<LobbyState> opened_from;
+
   // On a waiting page whose wait will never end. Only then does it have a way back.
   bool is_stranded(const Shared& shared) const;
 
@@ -96,6 +100,9 @@ struct LobbyScene final : Scene {
   void draw(const Shared& shared) const override;
   game::json::Value observable() const override;
   AwaitedKinds awaited() const override;
+
+ private:
+  NextScene step(Shared& shared, SceneFrame& frame);
 };
 
 }  // namespace client::scenes::lobby

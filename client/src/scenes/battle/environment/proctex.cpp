@@ -7,6 +7,7 @@
 
 #include "client/src/asset_search.hpp"
 #include "client/src/gfx/atlas.hpp"
+#include "client/src/gfx/picture_file.hpp"
 #include "client/src/gfx/renderer.hpp"
 #include "client/src/log.hpp"
 #include "client/src/scenes/battle/environment/light_map.hpp"
@@ -50,13 +51,14 @@ std::optional<Texture2D> load_override(std::string_view name, Override rule) {
   if (!file) return std::nullopt;
 
   std::optional<Texture2D> texture;
-  Image image = LoadImage(file->c_str());
-  if (image.data && image.width > 0 && image.height > 0) {
-    ImageFormat(&image, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
-    texture = upload(image.data, image.width, image.height,
-                     rule == Override::Mirrored ? RL_TEXTURE_WRAP_MIRROR_REPEAT : RL_TEXTURE_WRAP_CLAMP);
+  if (auto image = gfx::load_image(*file, "no picture")) {
+    if (image->width > 0 && image->height > 0) {
+      ImageFormat(&*image, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+      texture = upload(image->data, image->width, image->height,
+                       rule == Override::Mirrored ? RL_TEXTURE_WRAP_MIRROR_REPEAT : RL_TEXTURE_WRAP_CLAMP);
+    }
+    UnloadImage(*image);
   }
-  UnloadImage(image);
 
   if (texture) {
     log_line("proctex", "{} ← {}", name, file->string());
