@@ -149,7 +149,7 @@ std::optional<std::string> UserFiles::readable_members(std::string_view name, st
       kept = free ? fmt::format("; the next save keeps it as {}", free->string())
                   : "; there is no free name to keep it under, so it will not be saved over";
     }
-    log_line(log_tag, "{} is not readable ({}); using defaults{}", path.string(), found.error().reason, kept);
+    log_line(log_tag, "{} is not readable ({}); using defaults{}", path.string(), loggable(found.error().reason), kept);
     return std::nullopt;
   }
   if (!*found) return std::nullopt;
@@ -166,7 +166,8 @@ std::optional<std::string> UserFiles::readable_members(std::string_view name, st
     }
   }
   if (!dropped.empty()) {
-    log_line(log_tag, "{}: what does not read takes its default: {}", path.string(), fmt::join(dropped, ", "));
+    log_line(log_tag, "{}: what does not read takes its default: {}", path.string(),
+             loggable(fmt::format("{}", fmt::join(dropped, ", "))));
   }
   return json::write(readable);
 }

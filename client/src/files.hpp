@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "client/src/log.hpp"
+#include "client/src/text.hpp"
 #include "game/src/json/codec.hpp"
 #include "game/src/utils/function_ref.hpp"
 
@@ -53,7 +54,8 @@ class UserFiles {
     if (!members) return std::nullopt;
     auto record = game::json::read<Record>(*members);
     if (record) return std::move(*record);
-    log_line(log_tag, "{} is not readable ({}); using defaults", (*folder_ / name).string(), record.error().message);
+    log_line(log_tag, "{} is not readable ({}); using defaults", (*folder_ / name).string(),
+             loggable(record.error().message));
     return std::nullopt;
   }
 

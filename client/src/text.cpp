@@ -1,5 +1,7 @@
 #include "client/src/text.hpp"
 
+#include <fmt/format.h>
+
 #include <bit>
 
 namespace client {
@@ -29,6 +31,19 @@ char32_t decode(std::string_view character) {
   char32_t value = lead & (0x7FU >> std::countl_one(lead));
   for (const char byte : character.substr(1)) value = (value << 6) | (static_cast<unsigned char>(byte) & 0x3FU);
   return value;
+}
+
+std::string escaped(std::string_view character) {
+  const char32_t point = decode(character);
+  switch (point) {
+    case '\\': return "\\\\";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default: break;
+  }
+  if (is_control(point) || is_bidi_control(point)) return fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(point));
+  return std::string(character);
 }
 
 }  // namespace
@@ -73,6 +88,18 @@ std::string strip_controls(std::string_view text) {
     if (!is_control(point) && !is_bidi_control(point)) kept += character;
   }
   return kept;
+}
+
+std::string shown_text(std::string_view text) { return strip_controls(first_characters(text, kLongestShownText)); }
+
+std::string loggable(std::string_view text) {
+  std::string logged;
+  while (!text.empty()) {
+    const std::string piece = escaped(take_character(text));
+    if (logged.size() + piece.size() > kLongestLoggedText) return logged + "...";
+    logged += piece;
+  }
+  return logged;
 }
 
 }  // namespace client

@@ -29,6 +29,18 @@ constexpr bool is_bidi_control(char32_t point) {
 // For text from a server, which must not steer a terminal, forge a log line or turn the footer's text around.
 std::string strip_controls(std::string_view text);
 
+// More characters than a line of the screen can show: the default font draws no smaller than size 10, where its
+// narrowest character takes two pixels, so 640 of them fill the 1280 pixels across.
+inline constexpr std::size_t kLongestShownText = 640;
+// What of a server's text is drawn: its first kLongestShownText characters, without controls. Texts are cut when they
+// arrive, so that one of megabytes costs nothing frame after frame.
+std::string shown_text(std::string_view text);
+
+inline constexpr std::size_t kLongestLoggedText = 400;  // bytes, before "..."
+// A server's or a file's text as a log line carries it: backslashes and control characters written as escapes, so
+// that it can neither steer a terminal nor forge a line, and cut after kLongestLoggedText bytes.
+std::string loggable(std::string_view text);
+
 // The whole text as decimal digits after an optional "+"; none on anything else and on overflow.
 template <std::unsigned_integral Int>
 std::optional<Int> parse_unsigned(std::string_view text) {

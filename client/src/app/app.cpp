@@ -1,6 +1,7 @@
 #include "client/src/app/app.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "client/src/characters.hpp"
 #include "client/src/lists.hpp"
@@ -24,6 +25,11 @@ ViewOptions starting_view(const Settings& settings, const Options& options) {
 std::string unreadable_notice(std::string_view server, const UnreadableMessage& message) {
   if (!message.kind) return fmt::format("Could not read a message from the {} server: {}", server, message.reason);
   return fmt::format("Could not read the {} server's \"{}\": {}", server, *message.kind, message.reason);
+}
+
+LogLimiter::Clock::time_point at_app_time(double now_ms) {
+  const std::chrono::duration<double, std::milli> since_start(now_ms);
+  return LogLimiter::Clock::time_point(std::chrono::duration_cast<LogLimiter::Clock::duration>(since_start));
 }
 
 // Whether the footer is to say that this message could not be read.
@@ -94,7 +100,7 @@ void App::update(InputFrame input, std::vector<AppAction> actions, double dt_ms)
 }
 
 void App::switch_to(scenes::NextScene next) {
-  log_line("app", "scene {} -> {}", scene_->name(), next->name());
+  scene_changes_.line_at(at_app_time(shared_.now), "scene {} -> {}", scene_->name(), next->name());
   scene_ = std::move(next);
   shared_.audio.set_music(scene_->music());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/src/app/options.hpp"
+#include "client/src/log.hpp"
 #include "client/src/scenes/scene.hpp"
 #include "client/src/shared.hpp"
 
@@ -40,6 +41,8 @@ class App {
   scenes::SceneFrame frame_;                      // its inboxes carry what one scene left to the next
   std::optional<std::string> unreadable_notice_;  // for the footer, after this frame's update
   bool wants_to_quit_ = false;
+  // A server may switch the scene every frame, for as long as it likes. Timed by the app clock.
+  LogLimiter scene_changes_{"app", "scene changes not logged"};
 };
 
 }  // namespace client

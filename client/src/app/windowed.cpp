@@ -9,7 +9,6 @@
 #include "client/src/audio/backend.hpp"
 #include "client/src/gfx/draw.hpp"
 #include "client/src/input/devices.hpp"
-#include "client/src/text.hpp"
 
 namespace client {
 namespace {
@@ -77,7 +76,7 @@ std::vector<AppAction> blend_in_script(InputFrame& input, ScriptInput& script, d
 void draw(const App& app) {
   ClearBackground(gfx::kBackground);
   app.scene().draw(app.shared());
-  gfx::draw_text(strip_controls(app.shared().status), {16, 940}, 14, gfx::kTextDim);
+  gfx::draw_text(app.shared().status, {16, 940}, 14, gfx::kTextDim);  // server texts come cut and clean
 }
 
 }  // namespace

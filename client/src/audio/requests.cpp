@@ -79,7 +79,7 @@ void AudioCtl::play_announcer(std::string_view name, double duck_ms) {
 
 void AudioCtl::play_super_voice(std::string_view character) {
   if (log_audio) {
-    log_line("audio", "t={:.0f} super voice slot '{}_super' + duck {:.0f}ms", now, strip_controls(character),
+    log_line("audio", "t={:.0f} super voice slot '{}_super' + duck {:.0f}ms", now, loggable(character),
              kSuperVoiceDuckMs);
   }
   queue_voice(character, kSuperVoiceDuckMs);

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "client/src/text.hpp"
+
 namespace client::gfx {
 namespace {
 
@@ -23,13 +25,15 @@ std::optional<Degrees> drawable(Degrees sweep) {
 // Given fewer segments than quarter turns, raylib works out its own count from the radius, without bound.
 int enough_segments(int segments) { return std::max(segments, 5); }
 
-// Zero-terminated and within the default font; valid until the next call.
+// Zero-terminated and within the default font; valid until the next call. What lies beyond the screen's width is
+// left out: raylib would lay out every character of a text of megabytes, frame after frame.
 const char* printable(std::string_view text) {
   using Replacement = std::pair<std::string_view, std::string_view>;
   static constexpr std::array<Replacement, 4> kReplacements{
       {{"—", "-"}, {"…", "..."}, {"★", "*"}, {std::string_view("\0", 1), " "}}};
   static std::string buffer;
   buffer.clear();
+  text = first_characters(text, kLongestShownText);
   while (!text.empty()) {
     const auto found =
         std::ranges::find_if(kReplacements, [&](const auto& row) { return text.starts_with(row.first); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/src/files.hpp"
+#include "client/src/text.hpp"
 #include "game/src/json/value.hpp"
 
 namespace client {
@@ -49,14 +50,14 @@ std::expected<ScriptStep, json::Error> read_step(const json::Value& value) {
 
 std::expected<ScriptInput, std::string> ScriptInput::parse(std::string_view text) {
   const auto file = json::read<ScriptFile>(text);
-  if (!file) return std::unexpected(file.error().message);
+  if (!file) return std::unexpected(loggable(file.error().message));
 
   ScriptInput script;
   for (const json::Value& value : file->actions) {
     auto step = read_step(value);
     if (!step) {
-      return std::unexpected(
-          fmt::format("action {} {}: {}", script.steps_.size() + 1, json::write(value), step.error().message));
+      return std::unexpected(fmt::format("action {} {}: {}", script.steps_.size() + 1, loggable(json::write(value)),
+                                         loggable(step.error().message)));
     }
     script.steps_.push_back(std::move(*step));
   }

@@ -64,9 +64,8 @@ struct NetClient<Outbound, Inbound>::Inbox {
 
   // The error quotes the peer's text, which may be huge or hold line breaks.
   void report(const game::json::Error& error) {
-    constexpr std::size_t kLongestReport = 600;
     if (error.kind == game::json::Error::Kind::NotJson) return;
-    unparseable.line("dropping unparseable message: {}", strip_controls(error.message.substr(0, kLongestReport)));
+    unparseable.line("dropping unparseable message: {}", loggable(error.message));
   }
 };
 

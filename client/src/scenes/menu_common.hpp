@@ -31,6 +31,6 @@ inline std::string difficulty_label(Difficulty difficulty) {
   return "AI: " + upper_case(game::json::name_of(difficulty));
 }
 
-inline std::string error_status(std::string_view server_message) { return "Error: " + strip_controls(server_message); }
+inline std::string error_status(std::string_view server_message) { return "Error: " + shown_text(server_message); }
 
 }  // namespace client::scenes

@@ -162,7 +162,10 @@ TEST_F(Lobby, ServerTextsReachTheStatusLineWithoutDirectionControls) {
   act(action::CreateRoom{});
   testing::internal::CaptureStdout();
   hear_signal(signal_reply::RoomCreated{turned});
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[lobby] room created: " + kept + "\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "[lobby] room created: ab\\u{202a}\\u{202b}\\u{202c}\\u{202d}\\u{202e}\\u{2066}\\u{2067}\\u{2068}\\u{2069}"
+            "\u202F\u2065\u206Acd\n")
+      << "escaped in the log";
   EXPECT_EQ(shared.status, "Room: " + kept + " [PUBLIC] — waiting for opponent...");
   hear_signal(signal_reply::Error{turned});
   EXPECT_EQ(shared.status, "Error: " + kept);
@@ -171,6 +174,30 @@ TEST_F(Lobby, ServerTextsReachTheStatusLineWithoutDirectionControls) {
   EXPECT_EQ(shared.status, "Game room " + kept + " created — waiting for players...");
   hear(server_msg::Error{turned});
   EXPECT_EQ(shared.status, "Error: " + kept);
+}
+
+// What is drawn of a server's text is cut when it arrives, so that a text of megabytes costs a frame no more than one
+// that fills a line; a code that goes back to a server goes whole.
+TEST_F(Lobby, ServerTextsOfMegabytesAreCutWhenTheyArriveButACodeGoesBackWhole) {
+  const std::string code(200'000, 'c');  // what a connection may hold unsent is 256 kB
+  const std::string huge(4 << 20, 'x');
+  act(action::CreateRoom{});
+  testing::internal::CaptureStdout();
+  hear_signal(signal_reply::RoomCreated{code});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[lobby] room created: " + std::string(400, 'c') + "...\n");
+  EXPECT_EQ(shared.status, "Room: " + std::string(640, 'c') + " [PUBLIC] — waiting for opponent...");
+  hear_signal(signal_reply::AllReady{{"me", "bob"}});
+  EXPECT_THAT(sent(), testing::Contains(fmt::format(R"({{"type":"create_game","code":"{}","maxPlayers":2}})", code)));
+  EXPECT_EQ(shared.room.code, code);
+
+  const std::string line(640, 'x');
+  hear(server_msg::GameCreated{huge, 2});
+  EXPECT_EQ(shared.status, "Game room " + line + " created — waiting for players...");
+  hear_signal(signal_reply::Error{huge});
+  EXPECT_EQ(detail("error"), line);
+  EXPECT_EQ(shared.status, "Error: " + line);
+  hear(server_msg::SkillState{.player_id = "me", .error = huge});
+  EXPECT_EQ(detail("skillError"), line);
 }
 
 // At 12 pixels a byte, 106 bytes fit on the screen. Ten of the peers below take 85 of them and the count 14; the
@@ -201,7 +228,7 @@ TEST_F(Lobby, AHostOpensItsGameRoomOnceAndStartsWhenItIsFull) {
   act(action::CreateRoom{.max_players = 4});
   testing::internal::CaptureStdout();
   hear_signal(signal_reply::RoomCreated{"a\nb"});
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[lobby] room created: ab\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[lobby] room created: a\\nb\n");
   for (const char* peer : {"bob", "cat"}) {
     hear_signal(signal_reply::PeerJoined{peer});
     hear_signal(signal_reply::AllReady{{"me", "bob", peer}});

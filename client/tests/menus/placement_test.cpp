@@ -100,5 +100,24 @@ TEST_F(Placement, TheClockPlacesAndReadiesOnceShortlyBeforeItRunsOut) {
   EXPECT_FALSE(shared.campaign_run->deadline);
 }
 
+// A card's name and the players' ids are only shown: they are cut when they come, to what a line of the screen shows.
+TEST_F(Placement, NamesOfMegabytesAreCutWhenTheyCome) {
+  const std::string huge(4 << 20, 'n');
+  const std::string line(640, 'n');
+  server_msg::PlacementStart start = placement_with(100);
+  start.hand[1].name = huge;
+  start.team_b_player_ids = {huge, "cat"};
+  begin(start);
+  const auto& placement = dynamic_cast<scenes::placement::PlacementScene&>(*scene);
+  EXPECT_EQ(placement.versus, "A: me   vs   B: " + std::string(640 - 16, 'n'));
+  click(on_hand_of_four(1));
+  EXPECT_EQ(status(), "Selected: " + line + " (HEAL) — click a cell to place");
+  click(on_cell(1, 0));
+  EXPECT_EQ(status(), "Placed " + line + "! 2 cell(s) remaining");
+  EXPECT_THAT(sent(), ElementsAre(R"({"type":"place_card","cardId":"heal","position":{"row":1,"col":0}})"));
+  hear(server_msg::PlacementReady{huge});
+  EXPECT_EQ(status(), line + " is ready!");
+}
+
 }  // namespace
 }  // namespace client::test

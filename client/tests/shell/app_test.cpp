@@ -5,11 +5,13 @@
 #include <fmt/format.h>
 
 #include <future>
+#include <ranges>
 #include <thread>
 
 #include "client/src/scenes/battle/battle_scene.hpp"
 #include "client/src/scenes/battle/layout.hpp"
 #include "client/src/scenes/battle/tree_layout.hpp"
+#include "client/src/text.hpp"
 #include "client/tests/support/inputs.hpp"
 #include "client/tests/support/test_server.hpp"
 
@@ -206,6 +208,39 @@ TEST(App, FramesGoOnWhileAConnectionOpensUntilItGivesUpOrThePlayerBacksOut) {
   EXPECT_FALSE(app->shared().signal);
   EXPECT_EQ(lobby_page(*app), "Menu");
   EXPECT_EQ(app->shared().status, "Select mode");
+}
+
+// A server can switch the scene every frame. The first ten switches are written, then one each half second of the app's
+// clock, and the lines between count those left out, so that every switch is still accounted for.
+TEST(App, ScenesSwitchedEveryFrameWriteALineEachHalfSecondAndCountTheRest) {
+  constexpr int kFrames = 1000;  // 16 s
+  testing::internal::CaptureStderr();
+  {
+    App app({}, "me", UserFiles());
+    app.switch_to(scenes::make_lobby());  // at 0 ms
+    for (int frame = 1; frame <= kFrames; ++frame) {
+      if (frame % 2 == 1) {
+        app.receive(protocol::server_msg::PlacementStart{});
+      } else {
+        app.receive(protocol::server_msg::BattleStart{});
+      }
+      app.update({}, {}, 16);
+      ASSERT_EQ(app.scene().name(), frame % 2 == 1 ? "Placement" : "Battle");
+    }
+  }
+  const std::string log = testing::internal::GetCapturedStderr();
+
+  std::size_t written = 0;
+  std::size_t left_out = 0;
+  for (const std::string_view line : std::views::split(std::string_view(log), '\n') |
+                                         std::views::transform([](auto part) { return std::string_view(part); })) {
+    if (line.starts_with("[app] scene ")) ++written;
+    if (line.starts_with("[app] ") && line.ends_with(" more scene changes not logged"))
+      left_out += *parse_unsigned<std::size_t>(line.substr(6, line.find(' ', 6) - 6));
+  }
+  // Ten lines up to 144 ms; then at 656 ms, the first frame 500 ms after, and every 512 ms up to 15,504 ms: 30 more.
+  EXPECT_EQ(written, 40U);
+  EXPECT_EQ(written + left_out, kFrames + 1U);
 }
 
 // A server that stops reading: what is sent piles up until the connection ends, and the player is told.

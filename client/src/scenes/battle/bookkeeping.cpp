@@ -19,7 +19,7 @@ constexpr double kAnnouncerPauseMs = 180.0;
 constexpr NamedRow<double> kAnnouncerLengthsMs[] = {{kYouWinLine, 1334.0}, {kYouLoseLine, 1565.0}};
 
 std::string room_subtitle(const protocol::PvpCampaignFrame& campaign, const std::string& room_id) {
-  const std::string label = strip_controls(grid_label(room_id));
+  const std::string label = shown_text(grid_label(room_id));
   const auto* effect = find_by(campaign.room_effects, &protocol::RoomEffectInfo::room_id, room_id);
   return effect ? fmt::format("{} - {}", room_effect_name(effect->type), label)
                 : fmt::format("Entered an uncharted room ({})", label);

@@ -20,7 +20,7 @@ void report_deaths(Notices& notices, const ServerFrame& frame, double now) {
     const std::optional<TeamId> team = unit_team(frame, id);
     const std::string name =
         team || frame.find_unit(id) ? std::string(short_id(id)) : notices.fighter_names.value_or(id, "Guard");
-    notices.kill_feed.push_back({strip_controls(name) + " down", now + kKillFeedMs, team});
+    notices.kill_feed.push_back({shown_text(name) + " down", now + kKillFeedMs, team});
   }
   keep_last(notices.kill_feed, kKillFeedLines);
 }
@@ -95,7 +95,7 @@ void announce_super(Notices& notices, const Shared& shared, const ServerFrame& f
       SuperCutin{super.unit_class, cutin_portrait(frame, super), super.variant, super.unit_id == shared.player_id};
   if (gfx::portrait(notices.super_cutin->portrait_key)) return;
   const auto [owner, title] = characters::super_display(super.unit_class);
-  notices.center_banner = TimedText{owner.empty() ? upper_case(strip_controls(super.unit_class)) + " SUPER ACTIVATED"
+  notices.center_banner = TimedText{owner.empty() ? upper_case(shown_text(super.unit_class)) + " SUPER ACTIVATED"
                                                   : fmt::format("{} - {}", owner, title),
                                     shared.now + kSuperBannerMs};
 }

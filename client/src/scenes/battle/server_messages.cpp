@@ -66,7 +66,7 @@ void end_battle(BattleScene& scene, Shared& shared, const game::types::BattleEnd
 void end_team_match(BattleScene& scene, Shared& shared, const std::string& winner, std::string_view score) {
   const bool won = is_own_team(scene, winner);
   const std::string_view verdict = won ? "WON" : "LOST";
-  std::string banner = fmt::format("MATCH {} - TEAM {}  {}", verdict, strip_controls(winner), score);
+  std::string banner = fmt::format("MATCH {} - TEAM {}  {}", verdict, shown_text(winner), score);
   if (auto& run = shared.campaign_run) {
     ++(won ? run->won : run->lost);
     if (run->rounds >= 2) banner = fmt::format("ROUND {} - {}", verdict, run->label());
@@ -83,7 +83,7 @@ void end_team_round(BattleScene& scene, Shared& shared, const msg::RoundEnd& end
   std::string verdict = "ROUND OVER";
   if (const std::string winner = end.round_winner_id.value_or(""); !winner.empty()) {
     const bool won = is_own_team(scene, winner);
-    verdict = won ? "ROUND WON" : fmt::format("TEAM {} TAKES THE ROUND", strip_controls(winner));
+    verdict = won ? "ROUND WON" : fmt::format("TEAM {} TAKES THE ROUND", shown_text(winner));
     sound_round_result(shared, won);
   }
   scene.notices.banner = fmt::format("{}  {} - round {} soon", verdict, score, end.current_round);
@@ -94,7 +94,7 @@ std::string wins_by_player(const msg::RoundEnd& end) {
   if (!end.match_wins) return text;
   for (const auto& [id, wins] : *end.match_wins)
     text += fmt::format("{}{}:{}", text.empty() ? "" : "  ", short_id(id), wins);
-  return strip_controls(text);
+  return shown_text(text);
 }
 
 void end_classic_round(BattleScene& scene, Shared& shared, const msg::RoundEnd& end) {

@@ -45,7 +45,7 @@ class SelectionPage {
     draw_large_portrait();
     if (browses) return draw_biography();
 
-    if (room_.code) draw_text_ending_at("ROOM " + strip_controls(*room_.code), {1240, 46}, 16, kTextDim);
+    if (room_.code) draw_text_ending_at("ROOM " + shown_text(*room_.code), {1240, 46}, 16, kTextDim);
     draw_pick_markers();
     draw_facts();
     const std::vector<PlayerSlot> slots = player_slots();

@@ -22,7 +22,7 @@ void draw_room_list(const RoomBrowser& browser) {
   if (browser.rooms.empty()) draw_text_centered("No open rooms.", 290, 20, kTextDim);
   for (std::size_t i = 0; i < shown_rooms(browser); ++i) {
     const auto& [code, players] = browser.rooms[i];
-    draw_button(room_button(i), fmt::format("{}  ({} in room)", strip_controls(code), players), Highlight::Off, kInfo);
+    draw_button(room_button(i), fmt::format("{}  ({} in room)", shown_text(code), players), Highlight::Off, kInfo);
   }
   draw_button(refresh_button(browser), "REFRESH", Highlight::Off, kTextDim);
 }
@@ -34,7 +34,7 @@ void draw_code_entry(const RoomBrowser& browser) {
 }
 
 void draw_waiting_room(const Room& room) {
-  if (room.code) draw_text_centered("ROOM CODE: " + strip_controls(*room.code), 320, 32, kAccent);
+  if (room.code) draw_text_centered("ROOM CODE: " + shown_text(*room.code), 320, 32, kAccent);
   const std::string players = fmt::format("{}/{} players", room.player_count, room.capacity);
   draw_text_centered(room.is_host ? fmt::format("{} - {}", display_name(room.mode), players) : players, 368, 20, kInfo);
   draw_text_centered(room.peers.empty() ? "waiting for players..." : peers_line(room.peers), 410, kPeersLineSize,
@@ -91,7 +91,7 @@ std::string peers_line(const UniqueList<std::string>& peers) {
   std::string line = "peers:";
   std::size_t shown = 0;
   for (const std::string& peer : peers) {
-    const std::string next = (shown > 0 ? ", " : " ") + strip_controls(peer);
+    const std::string next = (shown > 0 ? ", " : " ") + shown_text(peer);
     if (line.size() + next.size() + more(shown + 1).size() > kLongest) break;
     line += next;
     ++shown;

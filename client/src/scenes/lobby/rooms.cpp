@@ -37,9 +37,8 @@ class Listener {
 
   void on(const reply::RoomCreated& created) {
     room_.code = created.code;
-    const std::string code = strip_controls(created.code);
-    shared_.status = fmt::format("Room: {} [PUBLIC] — waiting for opponent...", code);
-    scene_.room_codes.line("room created: {}", code);
+    shared_.status = fmt::format("Room: {} [PUBLIC] — waiting for opponent...", shown_text(created.code));
+    scene_.room_codes.line("room created: {}", loggable(created.code));
   }
 
   void on(const reply::RoomList& list) {
@@ -97,7 +96,7 @@ class Listener {
       shared_.status = "PRACTICE ONLINE - starting...";
       shared_.send_practice_battle();
     } else if (!shared_.campaign_run) {
-      shared_.status = fmt::format("Game room {} created — waiting for players...", strip_controls(created.code));
+      shared_.status = fmt::format("Game room {} created — waiting for players...", shown_text(created.code));
     }
   }
 
@@ -136,11 +135,11 @@ class Listener {
   void on(const server_msg::SkillState& state) {
     scene_.skills.points = state.points;
     scene_.skills.build = state.build;
-    scene_.skills.error = state.error.transform(strip_controls);
+    scene_.skills.error = state.error.transform(shown_text);
   }
 
   void report(const std::string& message) {
-    scene_.error = strip_controls(message);
+    scene_.error = shown_text(message);
     shared_.status = error_status(message);
   }
 
@@ -191,7 +190,7 @@ void join_room(LobbyScene& scene, Shared& shared, const std::string& code) {
   shared.room.is_host = false;
   shared.room.code = code;
   shared.send_signal(ask::Join{code});
-  shared.status = fmt::format("Joining room {}...", strip_controls(code));
+  shared.status = fmt::format("Joining room {}...", shown_text(code));
   scene.state = LobbyState::SignalWaiting;
 }
 

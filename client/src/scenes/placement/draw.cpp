@@ -26,9 +26,7 @@ void draw_heading(const PlacementScene& scene, const Shared& shared) {
   draw_text_shrunk_around(
       fmt::format("MAP PLACEMENT  -  {}", scene.team == game::types::TeamId::A ? "BLUE TEAM (A)" : "RED TEAM (B)"),
       {640, 20}, 440, 16, team_color(scene.team));
-  const std::string versus =
-      fmt::format("A: {}   vs   B: {}", fmt::join(scene.team_a_ids, ", "), fmt::join(scene.team_b_ids, ", "));
-  draw_text_shrunk_around(strip_controls(versus), {640, 42}, 460, 11, kTextDim);
+  draw_text_shrunk_around(scene.versus, {640, 42}, 460, 11, kTextDim);
   draw_text_fit_around(series_of(shared) ? "the phase auto-submits what you have placed when the clock runs out"
                                          : "Your cells are ringed in your team colour — both teams start in the centre",
                        {544, 122}, 408, 11, kTextDim);

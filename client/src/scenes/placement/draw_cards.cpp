@@ -47,7 +47,7 @@ bool draw_card_face(const RoomCardDef& card, Rect box) {
 
 void draw_placed_card(const RoomCardDef& card, Rect cell, Color own) {
   draw_plate("map_cell_filled", cell, own, with_alpha(own, 60), own);
-  const std::string name = strip_controls(card.name);
+  const std::string& name = card.name;
   if (draw_card_face(card, Rect::around(cell.centre(), {96, 160}))) {
     draw_strength(card, below_top(cell, 120));
     draw_text_around(name, below_top(cell, 140), 10, rgb(48, 44, 40));
@@ -115,7 +115,7 @@ void draw_team_colors(Color own, Color other) {
 
 void draw_hand_card(const RoomCardDef& card, Rect box, Highlight selected) {
   const bool lit = selected == Highlight::On;
-  const std::string name = strip_controls(card.name);
+  const std::string& name = card.name;
   const std::string cost = fmt::format("{:.0f}", card.base_cost);
   if (draw_card_face(card, box)) {
     draw_strength(card, below_top(box, 104));

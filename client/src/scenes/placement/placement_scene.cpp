@@ -1,6 +1,7 @@
 #include "client/src/scenes/placement/placement_scene.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "client/src/characters.hpp"
 #include "client/src/lists.hpp"
@@ -50,7 +51,7 @@ void place_card(PlacementScene& scene, Shared& shared, std::optional<RoomCardDef
   scene.budget -= card_cost(card, cell);
   scene.selected_slot.reset();
   scene.status = scene.is_grid_full() ? kAllPlaced
-                                      : fmt::format("Placed {}! {} cell(s) remaining", strip_controls(card.name),
+                                      : fmt::format("Placed {}! {} cell(s) remaining", card.name,
                                                     scene.cells.size() - scene.placed.size());
 }
 
@@ -92,7 +93,7 @@ void hear(PlacementScene& scene, Shared& shared, const protocol::ServerMessage& 
     shared.status = "Placement phase";
   } else if (const auto* ready = message.as<server_msg::PlacementReady>()) {
     scene.ready_players.add(ready->player_id);
-    if (ready->player_id != shared.player_id) scene.status = strip_controls(ready->player_id) + " is ready!";
+    if (ready->player_id != shared.player_id) scene.status = shown_text(ready->player_id) + " is ready!";
   } else if (const auto* confirmed = message.as<server_msg::CardPlaced>()) {
     confirm_placement(scene, *confirmed);
   } else if (const auto* opponent = message.as<server_msg::OpponentPlaced>()) {
@@ -147,8 +148,7 @@ void click_hand(PlacementScene& scene, std::size_t index) {
     scene.status = kPlacingHint;
   } else {
     scene.selected_slot = index;
-    scene.status =
-        fmt::format("Selected: {} ({}) — click a cell to place", strip_controls(card->name), type_label(card->type));
+    scene.status = fmt::format("Selected: {} ({}) — click a cell to place", card->name, type_label(card->type));
   }
 }
 
@@ -196,11 +196,13 @@ PlacementScene::PlacementScene(const server_msg::PlacementStart& start)
     : team(start.team),
       team_a_ids(start.team_a_player_ids),
       team_b_ids(start.team_b_player_ids),
+      versus(shown_text(fmt::format("A: {}   vs   B: {}", fmt::join(team_a_ids, ", "), fmt::join(team_b_ids, ", ")))),
       cells(start.cells),
       hand(start.hand.begin(), start.hand.end()),
       budget(start.budget),
       time_limit_ms(start.time_limit_ms),
       time_left_ms(start.time_limit_ms.value_or(0.0)) {
+  for (std::optional<RoomCardDef>& card : hand) card->name = shown_text(card->name);  // only ever shown
   set_skill_picks(*this, start.skills);
 }
 

@@ -38,6 +38,7 @@ struct PlacementScene final : Scene {
   game::types::TeamId team{};
   std::vector<std::string> team_a_ids;
   std::vector<std::string> team_b_ids;
+  std::string versus;               // the teams' players, as the heading shows them
   std::vector<GridPosition> cells;  // the player's own
 
   std::vector<std::optional<RoomCardDef>> hand;  // a placed card leaves its slot empty
