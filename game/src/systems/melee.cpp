@@ -1,7 +1,11 @@
 #include "game/src/systems/melee.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <ranges>
 #include <utility>
 
@@ -103,7 +107,9 @@ class TargetStrip {
   // False when every target must be looked at.
   bool used() const { return used_; }
 
-  // The places, in list order, of the targets that a swing of this reach may touch; false when it cannot tell.
+  // The places, in list order, of the targets that a swing of this reach may touch; false when it cannot tell, or when
+  // more than half of the targets stand within its reach along x: looking at all of them in list order then costs
+  // less than sorting those back into it.
   bool near(std::span<const MeleeTarget> targets, const SwingReach& reach, std::vector<std::uint32_t>& places) const {
     const Point centre = reach.centre();
     const double bound = reach.extent() + widest_;
@@ -114,7 +120,9 @@ class TargetStrip {
     const double slack = kSlack * (bound + std::fabs(centre.x) + std::fabs(centre.y) + 1.0);
     const double half = bound + slack;
     const auto first = std::ranges::lower_bound(by_x_, centre.x - half, {}, &Placed::x);
-    for (auto at = first; at != by_x_.end() && at->x <= centre.x + half; ++at) {
+    const auto end = std::ranges::upper_bound(first, by_x_.end(), centre.x + half, {}, &Placed::x);
+    if (2 * static_cast<std::size_t>(end - first) > by_x_.size()) return false;
+    for (auto at = first; at != end; ++at) {
       const std::uint32_t place = at->place;
       if (std::fabs(targets[place].y - centre.y) <= half) places.push_back(place);
     }
@@ -137,21 +145,137 @@ class TargetStrip {
   bool used_ = false;
 };
 
-void add_hits(MeleeAttack& swing, std::span<const MeleeTarget> targets, const TargetStrip& strip,
-              std::vector<std::uint32_t>& places, std::vector<MeleeHitResult>& hits) {
+// The targets' ids, and for each target the place of the first one with its id, at which whom a swing has hit is
+// marked however many targets share an id. Found through an open table keyed by the ids' hashes; the ids' texts are
+// copied side by side, so that a lookup reads none of the records they come from. It is made from one update's
+// targets and answers for them alone, so it lives no longer than that update.
+class TargetIds {
+ public:
+  explicit TargetIds(std::span<const MeleeTarget> targets) {
+    std::size_t length = 0;
+    for (const MeleeTarget& target : targets) length += target.id.size();
+    texts_.reserve(length);  // never grows, so the views into it stay
+    ids_.reserve(targets.size());
+    for (const MeleeTarget& target : targets) {
+      ids_.emplace_back(texts_.data() + texts_.size(), target.id.size());
+      texts_.append(target.id);
+    }
+    slots_.resize(std::bit_ceil(2 * targets.size() + 1));
+    first_like_.reserve(targets.size());
+    for (std::uint32_t place = 0; place < ids_.size(); ++place) {
+      const std::string_view id = ids_[place];
+      const std::size_t hash = hash_of(id);
+      Slot& slot = slots_[slot_of(id, hash)];
+      if (slot.place == kNone) slot = {.hash = hash, .place = place};
+      first_like_.push_back(slot.place);
+    }
+  }
+
+  TargetIds(const TargetIds&) = delete;  // its views point into itself
+  TargetIds& operator=(const TargetIds&) = delete;
+
+  std::size_t size() const { return ids_.size(); }
+  std::string_view id_at(std::size_t place) const { return ids_[place]; }
+  // The place of the first target with the id of the one at this place.
+  std::uint32_t first_like(std::size_t place) const { return first_like_[place]; }
+  // The place of the first target with this id; none when no target has it.
+  std::optional<std::uint32_t> first_named(std::string_view id) const {
+    const std::uint32_t place = slots_[slot_of(id, hash_of(id))].place;
+    return place == kNone ? std::nullopt : std::optional(place);
+  }
+
+ private:
+  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+  struct Slot {
+    std::size_t hash = 0;
+    std::uint32_t place = kNone;
+  };
+
+  static std::size_t hash_of(std::string_view id) { return std::hash<std::string_view>{}(id); }
+
+  // The slot that holds the id, or the free one where it would go; fewer than half of them are taken.
+  std::size_t slot_of(std::string_view id, std::size_t hash) const {
+    const std::size_t last = slots_.size() - 1;
+    for (std::size_t at = hash & last;; at = (at + 1) & last) {
+      const Slot& slot = slots_[at];
+      if (slot.place == kNone || (slot.hash == hash && ids_[slot.place] == id)) return at;
+    }
+  }
+
+  std::string texts_;
+  std::vector<std::string_view> ids_;      // by place, into `texts_`
+  std::vector<Slot> slots_;                // a power of two of them
+  std::vector<std::uint32_t> first_like_;  // by place
+};
+
+// Whom one swing has hit, marked at the place of the first target with each id: those in its hit ids when it is
+// handed over, and those it hits after. Handing over the next swing forgets the last one's marks.
+class HitMarks {
+ public:
+  void start(const MeleeAttack& swing, const TargetIds& ids) {
+    marks_.assign(ids.size(), false);
+    // A swing hit its targets in their order, so each id is looked for first right after the one before it.
+    std::size_t next = 0;
+    for (const std::string& hit : swing.hit_ids) {
+      const std::optional<std::uint32_t> place =
+          next < ids.size() && ids.id_at(next) == hit ? ids.first_like(next) : ids.first_named(hit);
+      if (!place) continue;
+      marks_[*place] = true;
+      next = *place + 1;
+    }
+  }
+  bool has(std::uint32_t first) const { return marks_[first]; }
+  void add(std::uint32_t first) { marks_[first] = true; }
+
+ private:
+  std::vector<bool> marks_;  // by place
+};
+
+// What the swings of one update share, made afresh by each update: the targets, their strip and, from the first swing
+// that needs them on, their ids.
+class Visit {
+ public:
+  // A swing with no more targets to look at than this, and no more hit ids, looks through its hit ids for each.
+  static constexpr std::size_t kFewToScan = 16;
+
+  explicit Visit(std::span<const MeleeTarget> all) : targets(all), strip(all) {}
+
+  const TargetIds& ids() {
+    if (!ids_) ids_.emplace(targets);
+    return *ids_;
+  }
+
+  const std::span<const MeleeTarget> targets;
+  const TargetStrip strip;
+  std::vector<std::uint32_t> places;  // of one swing's near targets
+  HitMarks marks;                     // of one swing
+
+ private:
+  std::optional<TargetIds> ids_;
+};
+
+void add_hits(MeleeAttack& swing, Visit& visit, std::vector<MeleeHitResult>& hits) {
   if (swing.hit_after_progress && *swing.hit_after_progress > progress(swing)) return;
   const SwingReach reach(swing);
-  const auto visit = [&](const MeleeTarget& target) {
-    if (utils::key_detail::same_text(target.id, swing.source_id) || has_hit(swing, target.id) || !reach.touches(target))
-      return;
+  const bool near_only = visit.strip.used() && visit.strip.near(visit.targets, reach, visit.places);
+  const std::size_t looked_at = near_only ? visit.places.size() : visit.targets.size();
+  const bool marked = looked_at > Visit::kFewToScan || swing.hit_ids.size() > Visit::kFewToScan;
+  const TargetIds* ids = marked ? &visit.ids() : nullptr;
+  if (ids) visit.marks.start(swing, *ids);
+  const auto look_at = [&](std::uint32_t place) {
+    const MeleeTarget& target = visit.targets[place];
+    if (ids ? visit.marks.has(ids->first_like(place)) : has_hit(swing, target.id)) return;
+    if (utils::key_detail::same_text(target.id, swing.source_id) || !reach.touches(target)) return;
+    if (ids) visit.marks.add(ids->first_like(place));
     swing.hit_ids.emplace_back(target.id);
     hits.push_back({swing.source_id, std::string(target.id), swing.id, swing.damage,
                     std::atan2(target.y - swing.y, target.x - swing.x)});
   };
-  if (strip.used() && strip.near(targets, reach, places)) {
-    for (const std::uint32_t place : places) visit(targets[place]);
+  if (near_only) {
+    for (const std::uint32_t place : visit.places) look_at(place);
   } else {
-    for (const MeleeTarget& target : targets) visit(target);
+    for (std::uint32_t place = 0; place < visit.targets.size(); ++place) look_at(place);
   }
 }
 
@@ -221,8 +345,7 @@ MeleeUpdateResult MeleeSystem::update(std::span<const MeleeTarget> targets, doub
 
   MeleeUpdateResult result;
   const bool any_running = std::ranges::any_of(attacks, is_running);
-  const TargetStrip strip(any_running ? targets : std::span<const MeleeTarget>());
-  std::vector<std::uint32_t> places;
+  Visit visit(any_running ? targets : std::span<const MeleeTarget>());
   for (MeleeAttack& swing : attacks | std::views::reverse) {
     if (swing.recovering) {
       swing.recovery_timer -= dt;
@@ -230,7 +353,7 @@ MeleeUpdateResult MeleeSystem::update(std::span<const MeleeTarget> targets, doub
     } else if (is_running(swing)) {
       const double previous_elapsed = std::exchange(swing.elapsed, swing.elapsed + dt);
       add_lunge(swing, previous_elapsed, result.lunges);
-      add_hits(swing, targets, strip, places, result.hits);
+      add_hits(swing, visit, result.hits);
       if (swing.elapsed >= swing.duration) end_active_phase(*this, swing);
     }
   }

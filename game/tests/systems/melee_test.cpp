@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ranges>
+
 #include "game/src/types/geometry.hpp"
 #include "game/src/utils/arithmetic.hpp"
 
@@ -106,6 +108,71 @@ TEST(MeleeSwing, InACrowdTheListOrderStillDecides) {
   const auto second = melee.update(crowd, kTickMs).hits;
   ASSERT_EQ(second.size(), 1U);
   EXPECT_EQ(second[0].target_id, "coming");
+}
+
+// Thirty bodies on the swingers' spot, where every swing touches each of them, and a few far off.
+TEST(MeleeSwing, OnACrowdedSpotEachSwingHitsEachIdOnceInListOrder) {
+  std::vector<MeleeTarget> crowd;
+  std::vector<std::string> names;
+  for (int n = 0; n < 30; ++n) names.push_back("b" + std::to_string(n));
+  for (const std::string& name : names) crowd.push_back({name, 0, 0, 15});
+  crowd.insert(crowd.begin() + 12, {"swinger", 0, 0, 18});
+  crowd.push_back({"b3", 0, 0, 15});  // a second body with an id already listed
+  crowd.push_back({"late", 500, 0, 15});
+  crowd.push_back({"b4", 600, 0, 15});
+
+  MeleeSystem melee;
+  melee.start_swing(slash()).instant = true;
+  SwingStart second = slash();
+  second.source_id = "b5";
+  melee.start_swing(second).instant = true;
+  // Given beforehand: one of them, and one that is not on the field.
+  melee.exclude_targets("swinger", std::vector<std::string>{"b7", "gone"});
+
+  // The newest swing first; each skips its own swinger, whoever it has hit, and a listed id already hit.
+  std::vector<std::string> by_b5;
+  std::vector<std::string> by_swinger;
+  for (const MeleeTarget& target : crowd | std::views::take(31)) {
+    if (target.id != "b5") by_b5.emplace_back(target.id);
+    if (target.id != "swinger" && target.id != "b7") by_swinger.emplace_back(target.id);
+  }
+  std::vector<std::pair<std::uint64_t, std::string>> expected;
+  for (const std::string& id : by_b5) expected.emplace_back(1, id);
+  for (const std::string& id : by_swinger) expected.emplace_back(0, id);
+  const auto hits_of = [&](const MeleeUpdateResult& result) {
+    std::vector<std::pair<std::uint64_t, std::string>> hits;
+    for (const MeleeHitResult& hit : result.hits) hits.emplace_back(hit.attack_id, hit.target_id);
+    return hits;
+  };
+  EXPECT_EQ(hits_of(melee.update(crowd, kTickMs)), expected);
+  EXPECT_EQ(melee.attacks[1].hit_ids, by_b5);
+  std::vector<std::string> excluded_first{"b7", "gone"};
+  excluded_first.insert(excluded_first.end(), by_swinger.begin(), by_swinger.end());
+  EXPECT_EQ(melee.attacks[0].hit_ids, excluded_first);
+
+  // Nobody twice; a body that comes near is hit by both.
+  EXPECT_TRUE(melee.update(crowd, kTickMs).hits.empty());
+  crowd[crowd.size() - 2].x = 0;
+  const std::vector<std::pair<std::uint64_t, std::string>> newcomer{{1, "late"}, {0, "late"}};
+  EXPECT_EQ(hits_of(melee.update(crowd, kTickMs)), newcomer);
+
+  // Held still, a swing forgets whom it hit; released, it hits them again.
+  ASSERT_TRUE(melee.freeze_swing("swinger", 0));
+  EXPECT_TRUE(melee.update(crowd, kTickMs).hits.empty());
+  melee.attacks[0].frozen = false;
+  std::vector<std::pair<std::uint64_t, std::string>> again;
+  for (const std::string& id : names) again.emplace_back(0, id);
+  again.emplace_back(0, "late");
+  EXPECT_EQ(hits_of(melee.update(crowd, kTickMs)), again);
+
+  // Few bodies, and many given beforehand, one of them among the bodies.
+  MeleeSystem few;
+  few.start_swing(slash()).instant = true;
+  std::vector<std::string> given(names.begin(), names.begin() + 20);
+  given.emplace_back("near");
+  few.exclude_targets("swinger", given);
+  const std::vector<MeleeTarget> three{{"near", 10, 0, 0}, {"b30", 20, 0, 0}, {"b19", 30, 0, 0}};
+  EXPECT_EQ(hits_of(few.update(three, kTickMs)), (std::vector<std::pair<std::uint64_t, std::string>>{{0, "b30"}}));
 }
 
 TEST(MeleeSwing, LungeEasesOutOverTheFirstHalf) {
