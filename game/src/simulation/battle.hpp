@@ -44,8 +44,6 @@ struct Battle {
 
   // Derived, by unit id, and no part of the state: see CompiledBuild.
   mutable OrderedMap<CompiledBuild> compiled_builds;
-  // The builds as the latest save took them, which the next save shares while the units' builds are still these.
-  mutable SavedSkillBuilds saved_builds;
 
   // Written and read within one tick.
   OrderedMap<double> bleed_this_tick;  // hp lost
