@@ -31,8 +31,7 @@ struct Battle {
   BattleConfig config;
   OrderedMap<BulletPatternDef> bullet_patterns;  // reach the bullet system on a load
   std::vector<Tavrin> roster;                    // in deployment order; the first entry of an id decides its class
-  OrderedMap<std::size_t> roster_places;         // of each id's first entry, kept by `deploy_unit`
-  std::size_t roster_placed = 0;                 // the first entries of the roster that `roster_places` has seen
+  utils::ListPlaces roster_places;               // of the roster, refreshed by each tick
   OrderedMap<BattleUnitConfig> unit_configs;
   OrderedMap<Handedness> handedness;
   DummyMode dummy_mode = DummyMode::None;  // not taken from `config`

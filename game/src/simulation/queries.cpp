@@ -71,15 +71,9 @@ Point proj_pos(const Battle& battle, std::string_view unit_id) {
 }
 
 std::optional<UnitClass> class_of(const Battle& battle, std::string_view unit_id) {
-  constexpr std::size_t kSearchedUpTo = 16;  // units; below this a search costs less than hashing the id
-  if (battle.roster.size() >= kSearchedUpTo && battle.roster_placed == battle.roster.size()) {
-    const std::size_t* place = battle.roster_places.find(unit_id);
-    return place ? std::optional(battle.roster[*place].unit_class) : std::nullopt;
-  }
-  for (const Tavrin& unit : battle.roster) {
-    if (utils::key_detail::same_text(unit.id, unit_id)) return unit.unit_class;
-  }
-  return std::nullopt;
+  const std::span<const Tavrin> roster(battle.roster);
+  const std::size_t at = battle.roster_places.first(roster, unit_id, &Tavrin::id, [](const Tavrin&) { return true; });
+  return at < roster.size() ? std::optional(roster[at].unit_class) : std::nullopt;
 }
 
 bool is_pvp_player(const Battle& battle, std::string_view unit_id) {

@@ -105,8 +105,6 @@ void GameSimulation::load_state(const GameSimulationState& snapshot) {
   ListedMembers(snapshot, state,
                 {.dungeon = state.dungeon && snapshot.dungeon, .campaign = snapshot.pvp_campaign.has_value()})
       .assign();
-  // The places follow the list only while it grows; the loaded list may be another of the same length.
-  state.pvp_player_places = {};
 
   if (snapshot.is_complete) {
     static_cast<UnsentState&>(state) = snapshot;
