@@ -13,14 +13,6 @@ namespace game::simulation {
 inline constexpr double kDefaultArenaWidth = 600.0;
 inline constexpr double kDefaultArenaHeight = 500.0;
 
-// A skill build as it was last compiled: what compiling reads of it, and the result. It is derived, and checked
-// against the unit's build before each use, so that no way of changing a build can leave it stale.
-struct CompiledBuild {
-  std::vector<std::string> purchased_nodes;
-  SlottedAugments slotted;
-  CompiledStats stats;
-};
-
 struct Battle {
   explicit Battle(BattleConfig setup = {}, OrderedMap<BulletPatternDef> patterns = {});
 
@@ -40,9 +32,6 @@ struct Battle {
   OrderedMap<TeamId> unit_teams;  // empty outside campaign mode, as are the next two
   OrderedMap<Point, TeamId> team_spawn_centers;
   OrderedMap<TeamId> spawn_room_teams;  // by room id
-
-  // Derived, by unit id, and no part of the state: see CompiledBuild.
-  mutable OrderedMap<CompiledBuild> compiled_builds;
 
   // Written and read within one tick.
   OrderedMap<double> bleed_this_tick;  // hp lost

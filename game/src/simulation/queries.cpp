@@ -93,13 +93,7 @@ const SkillBuild* get_unit_skill_build(const Battle& battle, std::string_view un
 }
 
 CompiledStats unit_build_stats(const Battle& battle, std::string_view unit_id) {
-  const SkillBuild* build = get_unit_skill_build(battle, unit_id);
-  if (!build) return skill_tree::compile_stats(nullptr);
-  // Comparing what compiling reads costs a fraction of compiling it again.
-  const CompiledBuild* kept = battle.compiled_builds.find(unit_id);
-  if (kept && kept->purchased_nodes == build->purchased_nodes && kept->slotted == build->slotted) return kept->stats;
-  CompiledBuild compiled{build->purchased_nodes, build->slotted, skill_tree::compile_stats(build)};
-  return battle.compiled_builds.insert(unit_id, std::move(compiled)).stats;
+  return skill_tree::compile_stats(get_unit_skill_build(battle, unit_id));
 }
 
 bool unit_has_upgrade(const Battle& battle, std::string_view unit_id, UpgradeId upgrade) {
