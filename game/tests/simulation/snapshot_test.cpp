@@ -261,8 +261,8 @@ TEST(Snapshot, EveryMemberOfTheStateIsOneThatASaveCopies) {
   ListedBytes listed{*made[0], covered};
   State::describe(listed);
   listed.mark(static_cast<const UnsentState*>(made[0]), sizeof(UnsentState));
-  listed.mark(&made[0]->saved_skill_builds, sizeof(made[0]->saved_skill_builds));
-  listed.mark(&made[0]->pvp_player_places, sizeof(made[0]->pvp_player_places));
+  listed.listed(&State::saved_skill_builds);
+  listed.listed(&State::pvp_player_places);
   for (State* state : made) state->~State();
 
   std::vector<std::size_t> unlisted;
