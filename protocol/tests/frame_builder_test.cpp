@@ -112,9 +112,9 @@ TEST(FrameBuilder, OnlyLiveSwingsBulletsAndFightersAreListedButEveryUnit) {
   play.state().melee.attacks = {{.source_id = "spent"},
                                 {.source_id = "recovering", .elapsed = 103.0, .duration = 100.0, .recovering = true}};
   play.state().bullets.bullets = {{.x = 1.0, .active = false}, {.x = 2.0, .active = true}};
-  play.state().friendly_projectiles = {{.age = 100.0, .max_age_ms = 400.0, .kind = "heiress_saber_toss"},
-                                       {.age = 100.0, .max_age_ms = 0.0, .kind = "heiress_saber_toss"},
-                                       {.age = 100.0, .max_age_ms = 400.0, .kind = "smg"}};
+  play.state().friendly_projectiles = {{.age = 100.0, .kind = "heiress_saber_toss", .max_age_ms = 400.0},
+                                       {.age = 100.0, .kind = "heiress_saber_toss", .max_age_ms = 0.0},
+                                       {.age = 100.0, .kind = "smg", .max_age_ms = 400.0}};
   const ServerFrame frame = frame_of(play);
   EXPECT_FALSE(frame.units.at(0).deployed);
   EXPECT_THAT(frame.fighters, ElementsAre(testing::Field(&ServerFrameFighter::id, kDummy)));

@@ -13,14 +13,6 @@ namespace game::simulation {
 inline constexpr double kDefaultArenaWidth = 600.0;
 inline constexpr double kDefaultArenaHeight = 500.0;
 
-// A skill build as it was last compiled: what compiling reads of it, and the result. It is derived, and checked
-// against the unit's build before each use, so that no way of changing a build can leave it stale.
-struct CompiledBuild {
-  std::vector<std::string> purchased_nodes;
-  SlottedAugments slotted;
-  CompiledStats stats;
-};
-
 struct Battle {
   explicit Battle(BattleConfig setup = {}, OrderedMap<BulletPatternDef> patterns = {});
 
@@ -31,8 +23,7 @@ struct Battle {
   BattleConfig config;
   OrderedMap<BulletPatternDef> bullet_patterns;  // reach the bullet system on a load
   std::vector<Tavrin> roster;                    // in deployment order; the first entry of an id decides its class
-  OrderedMap<std::size_t> roster_places;         // of each id's first entry, kept by `deploy_unit`
-  std::size_t roster_placed = 0;                 // the first entries of the roster that `roster_places` has seen
+  utils::ListPlaces roster_places;               // of the roster, refreshed by each tick
   OrderedMap<BattleUnitConfig> unit_configs;
   OrderedMap<Handedness> handedness;
   DummyMode dummy_mode = DummyMode::None;  // not taken from `config`
@@ -41,11 +32,6 @@ struct Battle {
   OrderedMap<TeamId> unit_teams;  // empty outside campaign mode, as are the next two
   OrderedMap<Point, TeamId> team_spawn_centers;
   OrderedMap<TeamId> spawn_room_teams;  // by room id
-
-  // Derived, by unit id, and no part of the state: see CompiledBuild.
-  mutable OrderedMap<CompiledBuild> compiled_builds;
-  // The builds as the latest save took them, which the next save shares while the units' builds are still these.
-  mutable SavedSkillBuilds saved_builds;
 
   // Written and read within one tick.
   OrderedMap<double> bleed_this_tick;  // hp lost

@@ -24,9 +24,7 @@ void deploy_unit(Battle& battle, const Tavrin& unit, const BattleUnitConfig& con
   const Tavrin deployed = unit;
   const std::string& id = deployed.id;
   if (config.handedness) battle.handedness.insert(id, *config.handedness);
-  battle.roster_places.find_or_insert(id, battle.roster.size());
   battle.roster.push_back(deployed);
-  if (battle.roster_placed + 1 == battle.roster.size()) battle.roster_placed = battle.roster.size();
   battle.unit_configs.insert(id, config);
   state.projections.deploy(deployed, at.x, at.y);
 

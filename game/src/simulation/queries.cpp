@@ -71,15 +71,9 @@ Point proj_pos(const Battle& battle, std::string_view unit_id) {
 }
 
 std::optional<UnitClass> class_of(const Battle& battle, std::string_view unit_id) {
-  constexpr std::size_t kSearchedUpTo = 16;  // units; below this a search costs less than hashing the id
-  if (battle.roster.size() >= kSearchedUpTo && battle.roster_placed == battle.roster.size()) {
-    const std::size_t* place = battle.roster_places.find(unit_id);
-    return place ? std::optional(battle.roster[*place].unit_class) : std::nullopt;
-  }
-  for (const Tavrin& unit : battle.roster) {
-    if (utils::key_detail::same_text(unit.id, unit_id)) return unit.unit_class;
-  }
-  return std::nullopt;
+  const std::span<const Tavrin> roster(battle.roster);
+  const std::size_t at = battle.roster_places.first(roster, unit_id, &Tavrin::id, [](const Tavrin&) { return true; });
+  return at < roster.size() ? std::optional(roster[at].unit_class) : std::nullopt;
 }
 
 bool is_pvp_player(const Battle& battle, std::string_view unit_id) {
@@ -99,13 +93,7 @@ const SkillBuild* get_unit_skill_build(const Battle& battle, std::string_view un
 }
 
 CompiledStats unit_build_stats(const Battle& battle, std::string_view unit_id) {
-  const SkillBuild* build = get_unit_skill_build(battle, unit_id);
-  if (!build) return skill_tree::compile_stats(nullptr);
-  // Comparing what compiling reads costs a fraction of compiling it again.
-  const CompiledBuild* kept = battle.compiled_builds.find(unit_id);
-  if (kept && kept->purchased_nodes == build->purchased_nodes && kept->slotted == build->slotted) return kept->stats;
-  CompiledBuild compiled{build->purchased_nodes, build->slotted, skill_tree::compile_stats(build)};
-  return battle.compiled_builds.insert(unit_id, std::move(compiled)).stats;
+  return skill_tree::compile_stats(get_unit_skill_build(battle, unit_id));
 }
 
 bool unit_has_upgrade(const Battle& battle, std::string_view unit_id, UpgradeId upgrade) {

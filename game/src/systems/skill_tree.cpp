@@ -66,13 +66,14 @@ std::expected<std::uint32_t, BuyNodeError> can_buy_node(const SkillBuild& build,
   return node->cost;
 }
 
-CompiledStats compile_stats(const SkillBuild* build) {
+namespace {
+
+CompiledStats compiled(const SkillBuild& build) {
   CompiledStats stats;
-  if (!build) return stats;
 
   std::uint64_t modifiers = 0;
   const auto bit = [](Modifier modifier) { return std::uint64_t{1} << static_cast<unsigned>(modifier); };
-  for (const std::string& id : build->purchased_nodes) {
+  for (const std::string& id : build.purchased_nodes) {
     const SkillNodeDef* node = get_node(id);
     if (!node) continue;
     add_stat(stats, node->effect);
@@ -83,8 +84,35 @@ CompiledStats compile_stats(const SkillBuild* build) {
   if (modifiers & bit(Modifier::DeadeyeReserve)) stats.magazine_mult = kDeadeyeMagazineFactor;
 
   for (const SocketId socket : json::enum_values<SocketId>()) {
-    const AugmentDef* augment = slotted_augment(*build, socket);
+    const AugmentDef* augment = slotted_augment(build, socket);
     if (augment && augment->passive) augment->passive(stats);
+  }
+  return stats;
+}
+
+}  // namespace
+
+// A tick asks for each unit's stats many times, and compiling looks up every node and augment that the build names,
+// so the builds compiled last are kept with their stats. Each is kept under the whole build: a build that differs from
+// it in anything is compiled anew. The oldest gives way to a new one.
+CompiledStats compile_stats(const SkillBuild* build) {
+  if (!build) return {};
+  struct Kept {
+    SkillBuild build;
+    CompiledStats stats;
+  };
+  constexpr std::size_t kBuildsKept = 64;
+  thread_local std::vector<Kept> kept;
+  thread_local std::size_t oldest = 0;
+  for (const Kept& entry : kept) {
+    if (entry.build == *build) return entry.stats;
+  }
+  const CompiledStats stats = compiled(*build);
+  if (kept.size() < kBuildsKept) {
+    kept.push_back({*build, stats});
+  } else {
+    kept[oldest] = {*build, stats};
+    oldest = (oldest + 1) % kBuildsKept;
   }
   return stats;
 }

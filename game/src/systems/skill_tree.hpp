@@ -154,7 +154,7 @@ bool is_default_granted_node(std::string_view id);
 std::expected<std::uint32_t, BuyNodeError> can_buy_node(const SkillBuild& build, std::string_view node_id,
                                                         std::uint32_t points, UnitClass unit_class);
 
-// Reads the purchased nodes and the slotted augments alone, which is what a compiled build is checked against.
+// Reads the purchased nodes and the slotted augments. The default stats for no build.
 CompiledStats compile_stats(const SkillBuild* build);
 bool build_has_modifier(const SkillBuild* build, Modifier modifier);
 // The edits of the augment in that socket, if it makes any.

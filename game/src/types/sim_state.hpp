@@ -3,8 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <memory>
-#include <span>
 #include <tuple>
 
 #include "game/src/json/schema.hpp"
@@ -68,34 +66,11 @@ struct UnsentState {
   bool operator==(const UnsentState&) const = default;
 };
 
-// The units' skill builds at one moment, by unit id in the order of their configurations. They change seldom, so the
-// snapshots of a battle share one list for as long as its builds stay the same: the list is never changed once made,
-// and a copy takes another hold of it. Equal lists are equal whether shared or not.
-class SavedSkillBuilds {
- public:
-  using Entry = std::pair<std::string, std::optional<SkillBuild>>;
-
-  SavedSkillBuilds() = default;
-  explicit SavedSkillBuilds(std::vector<Entry> entries)
-      : entries_(std::make_shared<const std::vector<Entry>>(std::move(entries))) {}
-
-  std::span<const Entry> entries() const {
-    return entries_ ? std::span<const Entry>(*entries_) : std::span<const Entry>();
-  }
-  bool shares(const SavedSkillBuilds& other) const { return entries_ == other.entries_; }
-
-  bool operator==(const SavedSkillBuilds& other) const {
-    return shares(other) || std::ranges::equal(entries(), other.entries());
-  }
-
- private:
-  std::shared_ptr<const std::vector<Entry>> entries_;
-};
-
 struct GameSimulationState : UnsentState {
-  // Filled in complete snapshots only: the live builds are in the unit configurations. Neither sent nor loaded as
-  // state; a load puts them back into the configurations.
-  SavedSkillBuilds saved_skill_builds;
+  // The units' skill builds, by unit id in the order of their configurations. Filled in complete snapshots only: the
+  // live builds are in the unit configurations. Neither sent nor loaded as state; a load puts them back into the
+  // configurations.
+  std::vector<std::pair<std::string, std::optional<SkillBuild>>> saved_skill_builds;
 
   std::uint64_t frame_number = 0;
   double sim_time_ms = 0.0;  // already advanced when a tick runs its steps
@@ -198,7 +173,7 @@ struct GameSimulationState : UnsentState {
 
   std::uint32_t super_freeze_frames = 0;
   std::vector<std::string> pvp_player_ids;  // two or more turn the player-against-player rules on
-  utils::ListPlaces pvp_player_places;      // in memory only; a new list of players starts it again
+  utils::ListPlaces pvp_player_places;      // in memory only; refreshed by each tick, and reset by a new list
   OrderedMap<bool> player_space_held;
   std::uint32_t pre_round_countdown = kPreRoundTicks;  // ticks
   bool battle_ended = false;

@@ -1,12 +1,23 @@
-// Where the entries of each id stand in a list that keeps its order, such as the enemy roster.
+// Where the entries of each id stand in a long list that keeps its order, such as the enemy roster, so that finding
+// one by id does not grow with the list: a server may send thousands of fighters.
 //
-// It is derived from the list alone, so that a list may still be copied, compared and read as plain data: a copy
-// starts empty, and it catches up with the list, or starts again, whenever the list's length differs from what it has
-// seen or an entry is not where it says. Below a few dozen entries, searching the list is cheaper, and it does so.
+// It is derived from the list alone, and it answers only while a tick runs, between `refresh` and `stop`, as the
+// arena's obstacle grid does. `refresh` compares the list's ids with those the index was built from and builds it again
+// where any of them differs, so that whatever happened to the list between ticks, a load or an edit in place, is seen.
+// During the tick the list may grow at its end, which each lookup takes in first, and its entries may change in all
+// but their ids; a writer that replaces the list assigns the index anew, which stops it answering until the next
+// tick. Outside a tick, and below `kIndexedFrom` entries, a lookup searches the list. A copy or an assignment starts
+// empty and out of use, so a snapshot holds no index. Builds without NDEBUG check every answer against a search.
 #pragma once
 
+#include <cassert>
+#include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "game/src/utils/ordered_map.hpp"
 
@@ -29,54 +40,73 @@ class ListPlaces {
 
   bool operator==(const ListPlaces& /*other*/) const { return true; }  // derived from what is compared already
 
+  // Lets the index answer for the list until `stop`, built again unless the list still begins with the ids it was
+  // built from.
+  template <class Entry, class IdOf>
+  void refresh(std::span<const Entry> list, IdOf id_of) {
+    bool same = list.size() >= ids_.size();
+    for (std::size_t at = 0; same && at < ids_.size(); ++at) same = std::invoke(id_of, list[at]) == ids_[at];
+    if (!same) forget();
+    in_use_ = true;
+  }
+  void stop() { in_use_ = false; }
+
   // The position of the first entry with the id for which `wanted` holds, or the list's size.
   template <class Entry, class IdOf, class Wanted>
   std::size_t first(std::span<const Entry> list, std::string_view id, IdOf id_of, Wanted wanted) const {
-    constexpr std::size_t kSearchedUpTo = 32;
-    if (list.size() < kSearchedUpTo) {
-      for (std::size_t at = 0; at < list.size(); ++at) {
-        if (key_detail::same_text(std::invoke(id_of, list[at]), id) && wanted(list[at])) return at;
-      }
-      return list.size();
+    // A list shorter than what was taken in has broken the rule above; it is searched all the same.
+    if (!in_use_ || list.size() < kIndexedFrom || list.size() < ids_.size()) return searched(list, id, id_of, wanted);
+    const std::size_t at = indexed(list, id, id_of, wanted);
+    assert(at == searched(list, id, id_of, wanted) && "a list's ids changed while its index was in use");
+    return at;
+  }
+
+ private:
+  template <class Entry, class IdOf, class Wanted>
+  static std::size_t searched(std::span<const Entry> list, std::string_view id, IdOf id_of, Wanted wanted) {
+    for (std::size_t at = 0; at < list.size(); ++at) {
+      if (std::invoke(id_of, list[at]) == id && wanted(list[at])) return at;
     }
-    catch_up(list, id_of);
-    const Place* place = places_.find(id);
-    if (place &&
-        !key_detail::same_text(std::invoke(id_of, list[place->first]), id)) {  // replaced by a list of the same length
-      forget();
-      catch_up(list, id_of);
-      place = places_.find(id);
-    }
-    if (!place) return list.size();
-    std::uint32_t left = place->count;
-    for (std::size_t at = place->first; at < list.size() && left > 0; ++at) {
-      if (!key_detail::same_text(std::invoke(id_of, list[at]), id)) continue;
+    return list.size();
+  }
+  template <class Entry, class IdOf, class Wanted>
+  std::size_t indexed(std::span<const Entry> list, std::string_view id, IdOf id_of, Wanted wanted) const {
+    for (std::size_t at = ids_.size(); at < list.size(); ++at) take_in(std::invoke(id_of, list[at]));
+    const auto place = places_.find(id);
+    if (place == places_.end()) return list.size();
+    std::uint32_t left = place->second.count;
+    for (std::size_t at = place->second.first; at < list.size() && left > 0; ++at) {
+      if (std::invoke(id_of, list[at]) != id) continue;
       if (wanted(list[at])) return at;
       --left;
     }
     return list.size();
   }
 
- private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
   struct Place {
     std::uint32_t first = 0;  // position of the first entry with the id
     std::uint32_t count = 0;  // entries with the id
   };
 
-  void forget() const {
+  void forget() {
+    ids_.clear();
     places_.clear();
-    seen_ = 0;
+    in_use_ = false;
   }
-  template <class Entry, class IdOf>
-  void catch_up(std::span<const Entry> list, IdOf id_of) const {
-    if (seen_ > list.size()) forget();
-    for (; seen_ < list.size(); ++seen_) {
-      ++places_.find_or_insert(std::invoke(id_of, list[seen_]), {.first = static_cast<std::uint32_t>(seen_)}).count;
-    }
+  void take_in(std::string_view id) const {
+    auto [place, added] = places_.try_emplace(std::string(id), Place{.first = static_cast<std::uint32_t>(ids_.size())});
+    ++place->second.count;
+    ids_.emplace_back(id);
   }
 
-  mutable OrderedMap<Place> places_;
-  mutable std::size_t seen_ = 0;  // the list's entries that are in `places_`
+  // The ids taken in, which begin the list while the index is in use, and where each stands.
+  mutable std::vector<std::string> ids_;
+  mutable std::unordered_map<std::string, Place, TextHash, std::equal_to<>> places_;
+  bool in_use_ = false;
 };
 
 }  // namespace game::utils

@@ -3,15 +3,16 @@
 // It is a flat vector: a battle holds about eighty, nearly all empty or tiny, and copies them every tick. Any insertion
 // or removal invalidates references, so copy an id or record before calling something that may change its map.
 //
-// A map of many entries also keeps a hash table of their positions, so that finding one does not grow with their
-// number. It is part of the map's value: a copy carries it, and every change of the entries keeps it right. Keys are
-// never changed in place.
+// A map of `kIndexedFrom` entries or more, as a server may send with thousands of bodies, also keeps a hash table of
+// their positions. It is part of the map's value, copied with the entries, and every operation that adds, removes or
+// reorders entries builds it again or adds to it. A key is never written through an iterator: the table would not
+// find it under its new value. Builds without NDEBUG check every answer of the table against a search.
 #pragma once
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -25,59 +26,14 @@
 
 namespace game::utils {
 
+// Below this many entries, comparing every key costs less than hashing one. The one threshold of every index of
+// positions by id.
+inline constexpr std::size_t kIndexedFrom = 32;
+
 namespace key_detail {
 
-[[gnu::always_inline]] inline std::uint64_t word_at(std::string_view text, std::size_t at) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, text.data() + at, sizeof word);
-  return word;
-}
-
-// Ids are short and tend to differ in their last characters ("p1", "p2"), so those are compared first.
-[[gnu::always_inline]] inline bool same_text(std::string_view a, std::string_view b) {
-  const std::size_t size = a.size();
-  if (size != b.size()) return false;
-  if (size < sizeof(std::uint64_t)) {
-    for (std::size_t i = size; i-- > 0;) {
-      if (a[i] != b[i]) return false;
-    }
-    return true;
-  }
-  const std::size_t last = size - sizeof(std::uint64_t);
-  if (word_at(a, last) != word_at(b, last)) return false;
-  for (std::size_t at = 0; at < last; at += sizeof(std::uint64_t)) {
-    if (word_at(a, at) != word_at(b, at)) return false;
-  }
-  return true;
-}
-
-// Spreads every bit of the number over all the bits of the result.
-inline std::uint64_t scrambled(std::uint64_t hash) {
-  hash ^= hash >> 33U;
-  hash *= 0xFF51AFD7ED558CCDULL;
-  hash ^= hash >> 33U;
-  hash *= 0xC4CEB9FE1A85EC53ULL;
-  hash ^= hash >> 33U;
-  return hash;
-}
-
-// Every character counts, eight at a time. A short id and its length fit in one word, which one multiplication
-// spreads over the high half and a shift folds back into the low bits that pick a slot.
-[[gnu::always_inline]] inline std::size_t text_hash(std::string_view text) {
-  constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
-  if (text.size() < sizeof(std::uint64_t)) {
-    std::uint64_t word = text.size();
-    for (const char c : text) word = (word << 8U) | static_cast<unsigned char>(c);
-    word *= kMix;
-    return word ^ (word >> 29U);
-  }
-  std::uint64_t hash = text.size() * kMix;
-  const auto mix = [&](std::uint64_t word) { hash = scrambled(hash ^ word); };
-  const std::size_t last = text.size() - sizeof(std::uint64_t);
-  for (std::size_t at = 0; at < last; at += sizeof(std::uint64_t)) mix(word_at(text, at));
-  mix(word_at(text, last));
-  return hash;
-}
+// Whether two ids are the same text.
+inline bool same_text(std::string_view a, std::string_view b) { return a == b; }
 
 }  // namespace key_detail
 
@@ -91,52 +47,19 @@ class OrderedMap {
   OrderedMap(std::initializer_list<Entry> entries) {
     for (const auto& [key, value] : entries) insert(key, value);
   }
-  OrderedMap(const OrderedMap& other)
-      : entries_(other.begin(), other.end()), slots_(other.slots_), size_(other.size_) {}
-  OrderedMap(OrderedMap&& other) noexcept
-      : entries_(std::move(other.entries_)), slots_(std::move(other.slots_)), size_(std::exchange(other.size_, 0)) {
-    other.entries_.clear();
-    other.slots_.clear();
-  }
-  // Each entry is assigned into the one in its place, and a key only where it differs: most copies are of a map into an
-  // earlier copy of itself, nearly always empty or with the same keys.
-  OrderedMap& operator=(const OrderedMap& other) {
-    if (this != &other) {
-      copy_entries_from(other, [](Entry& to, const Entry& from) {
-        copy_key(to.first, from.first);
-        to.second = from.second;
-      });
-    }
-    return *this;
-  }
-  OrderedMap& operator=(OrderedMap&& other) noexcept {
-    if (this != &other) {
-      entries_ = std::move(other.entries_);
-      slots_ = std::move(other.slots_);
-      size_ = std::exchange(other.size_, 0);
-      other.entries_.clear();
-      other.slots_.clear();
-    }
-    return *this;
-  }
-  ~OrderedMap() = default;
 
   // Adopts entries whose keys are known to be distinct.
   static OrderedMap from_distinct(std::vector<Entry> entries) {
     OrderedMap map;
     map.entries_ = std::move(entries);
-    map.size_ = map.entries_.size();
     map.reindex();
     return map;
   }
 
   // Null when the key is absent. Of equal keys, which only `from_distinct` can be given, the first counts.
   const Value* find(KeyView key) const {
-    if (!slots_.empty()) return hashed_find(key);
-    for (const Entry& entry : *this) {
-      if (same_key(entry.first, key)) return &entry.second;
-    }
-    return nullptr;
+    const std::size_t at = position_of(key);
+    return at < entries_.size() ? &entries_[at].second : nullptr;
   }
   Value* find(KeyView key) { return const_cast<Value*>(std::as_const(*this).find(key)); }
 
@@ -165,75 +88,50 @@ class OrderedMap {
     return present ? *present : append(key, Value{});
   }
 
-  // Removal keeps the order of the rest. An erased entry is kept aside whole, for a later insertion or copy to fill.
-  bool erase(KeyView key) {
-    const std::size_t at = position_of(key);
-    if (at == size_) return false;
-    std::rotate(entries_.begin() + static_cast<std::ptrdiff_t>(at),
-                entries_.begin() + static_cast<std::ptrdiff_t>(at + 1), end());
-    --size_;
-    if (!slots_.empty()) reindex();
-    return true;
-  }
+  // Removal keeps the order of the rest.
+  bool erase(KeyView key) { return take(key).has_value(); }
   std::optional<Value> take(KeyView key) {
     const std::size_t at = position_of(key);
-    if (at == size_) return std::nullopt;
+    if (at == entries_.size()) return std::nullopt;
     const auto entry = entries_.begin() + static_cast<std::ptrdiff_t>(at);
     std::optional<Value> value(std::move(entry->second));
     entries_.erase(entry);
-    --size_;
-    if (!slots_.empty()) reindex();
+    reindex();
     return value;
   }
 
-  // Calls `keep(key, value)` once for each entry, in order; it may change the value but not this map. The entries let
-  // go are kept aside whole.
+  // Calls `keep(key, value)` once for each entry, in order; it may change the value but not this map.
   template <class Keep>
   void retain(Keep keep) {
-    auto kept = begin();
-    for (auto entry = begin(); entry != end(); ++entry) {
-      if (!keep(std::as_const(entry->first), entry->second)) continue;
-      if (kept != entry) std::iter_swap(kept, entry);
+    auto kept = entries_.begin();
+    for (Entry& entry : entries_) {
+      if (!keep(std::as_const(entry.first), entry.second)) continue;
+      if (&*kept != &entry) *kept = std::move(entry);
       ++kept;
     }
-    if (kept == end()) return;
-    size_ = static_cast<std::size_t>(kept - begin());
-    if (!slots_.empty()) reindex();
+    if (kept == entries_.end()) return;
+    entries_.erase(kept, entries_.end());
+    reindex();
   }
 
   // A copy, safe to walk while the map changes.
   std::vector<Key> keys() const {
     std::vector<Key> keys;
-    keys.reserve(size_);
-    for (const Entry& entry : *this) keys.push_back(entry.first);
+    keys.reserve(entries_.size());
+    for (const Entry& entry : entries_) keys.push_back(entry.first);
     return keys;
-  }
-
-  // Makes this map hold what `other` holds, in its order, each entry by `copy(to, from)` into the entry already in its
-  // place, so that the room both keys and values hold is reused. Entries that a smaller map leaves over are kept aside,
-  // out of sight, for a later copy or insertion to fill, so that a map copied now smaller, now larger, allocates once.
-  template <class Copy>
-  [[gnu::always_inline]] void copy_entries_from(const OrderedMap& other, Copy copy) {
-    if (other.size_ == 0) {
-      // Most maps are empty on both sides, and then nothing is written.
-      size_ = 0;
-      if (!slots_.empty()) slots_.clear();
-      return;
-    }
-    copy_held_entries_from(other, copy);
   }
 
   void clear() {
     entries_.clear();
     slots_.clear();
-    size_ = 0;
   }
-  bool empty() const { return size_ == 0; }
-  std::size_t size() const { return size_; }
+  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return entries_.size(); }
   auto begin() { return entries_.begin(); }
-  auto end() { return entries_.begin() + static_cast<std::ptrdiff_t>(size_); }
+  auto end() { return entries_.end(); }
   auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.begin() + static_cast<std::ptrdiff_t>(size_); }
+  auto end() const { return entries_.end(); }
 
   // Equal maps hold the same keys and values in any order; compare their JSON texts where order matters.
   bool operator==(const OrderedMap& other) const {
@@ -244,75 +142,33 @@ class OrderedMap {
   }
 
  private:
-  template <class Copy>
-  void copy_held_entries_from(const OrderedMap& other, Copy copy) {
-    const std::size_t held = std::min(entries_.size(), other.size_);
-    for (std::size_t i = 0; i < held; ++i) copy(entries_[i], other.entries_[i]);
-    if (held < other.size_)
-      entries_.insert(entries_.end(), other.begin() + static_cast<std::ptrdiff_t>(held), other.end());
-    size_ = other.size_;
-    // The same keys in the same places.
-    if (other.slots_.empty()) {
-      slots_.clear();
-    } else {
-      slots_ = other.slots_;
+  std::size_t searched_position(KeyView key) const {
+    for (std::size_t at = 0; at < entries_.size(); ++at) {
+      if (entries_[at].first == key) return at;
     }
-  }
-
-  // Below this, comparing every key is cheaper than hashing one.
-  static constexpr std::size_t kIndexedFrom = 16;
-
-  [[gnu::always_inline]] static bool same_key(const Key& key, KeyView other) {
-    if constexpr (std::is_same_v<Key, std::string>) {
-      return key_detail::same_text(key, other);
-    } else {
-      return key == other;
-    }
-  }
-  static std::size_t hash_of(KeyView key) {
-    if constexpr (std::is_same_v<Key, std::string>) {
-      return key_detail::text_hash(key);
-    } else {
-      return key_detail::scrambled(std::hash<KeyView>{}(key));
-    }
-  }
-
-  // Leaves `to` equal to `from`, writing only where they differ.
-  [[gnu::always_inline]] static void copy_key(Key& to, const Key& from) {
-    if constexpr (std::is_same_v<Key, std::string>) {
-      if (!key_detail::same_text(to, from)) to = from;
-    } else {
-      to = from;
-    }
+    return entries_.size();
   }
 
   // The entry's position, or the size when there is none.
   std::size_t position_of(KeyView key) const {
-    if (slots_.empty()) {
-      for (std::size_t at = 0; at < size_; ++at) {
-        if (same_key(entries_[at].first, key)) return at;
-      }
-      return size_;
-    }
+    if (slots_.empty()) return searched_position(key);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hash_of(key) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = std::hash<KeyView>{}(key)&mask;; slot = (slot + 1) & mask) {
       const std::uint32_t taken = slots_[slot];
-      if (taken == 0) return size_;
-      if (same_key(entries_[taken - 1].first, key)) return taken - 1;
+      const std::size_t at = taken == 0 ? entries_.size() : taken - 1;
+      if (taken == 0 || entries_[at].first == key) {
+        assert(at == searched_position(key) && "a key of an indexed map was written in place");
+        return at;
+      }
     }
-  }
-
-  [[gnu::noinline]] const Value* hashed_find(KeyView key) const {
-    const std::size_t at = position_of(key);
-    return at < size_ ? &entries_[at].second : nullptr;
   }
 
   // Open addressing with linear probing: 0 is a free slot, any other number the position of an entry plus one.
   void place(std::size_t at) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = hash_of(entries_[at].first) & mask;
+    std::size_t slot = std::hash<KeyView>{}(entries_[at].first) & mask;
     for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
-      if (same_key(entries_[slots_[slot] - 1].first, entries_[at].first)) return;  // the first of equal keys counts
+      if (entries_[slots_[slot] - 1].first == entries_[at].first) return;  // the first of equal keys counts
     }
     slots_[slot] = static_cast<std::uint32_t>(at + 1);
   }
@@ -320,37 +176,25 @@ class OrderedMap {
   // At most half of the slots are taken.
   void reindex() {
     slots_.clear();
-    if (size_ < kIndexedFrom) return;
-    slots_.resize(std::bit_ceil(2 * size_));
-    for (std::size_t at = 0; at < size_; ++at) place(at);
+    if (entries_.size() < kIndexedFrom) return;
+    slots_.resize(std::bit_ceil(2 * entries_.size()));
+    for (std::size_t at = 0; at < entries_.size(); ++at) place(at);
   }
 
-  // Into an entry kept aside by a copy where there is one.
   Value& append(KeyView key, Value value) {
-    if (size_ < entries_.size()) {
-      Entry& spare = entries_[size_];
-      if constexpr (std::is_same_v<Key, std::string>) {
-        spare.first.assign(key);
+    entries_.emplace_back(Key(key), std::move(value));
+    if (entries_.size() >= kIndexedFrom) {
+      if (2 * entries_.size() > slots_.size()) {
+        reindex();
       } else {
-        spare.first = key;
+        place(entries_.size() - 1);
       }
-      spare.second = std::move(value);
-    } else {
-      entries_.emplace_back(Key(key), std::move(value));
     }
-    Value& added = entries_[size_++].second;
-    if (size_ < kIndexedFrom) return added;
-    if (2 * size_ > slots_.size()) {
-      reindex();
-    } else {
-      place(size_ - 1);
-    }
-    return added;
+    return entries_.back().second;
   }
 
-  std::vector<Entry> entries_;        // the first `size_` are the map's; any after them are kept aside by a copy
+  std::vector<Entry> entries_;
   std::vector<std::uint32_t> slots_;  // empty below `kIndexedFrom` entries
-  std::size_t size_ = 0;
 };
 
 // Takes `elapsed` off every timer and drops those that reach zero.

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cstring>
+#include <new>
+
 #include "game/src/simulation/modes.hpp"
 #include "game/tests/support/counted_new.hpp"
 #include "game/tests/support/random_play.hpp"
@@ -219,67 +223,80 @@ TEST(Snapshot, ACampaignSavedOrLoadedOverAnotherMomentIsExactlyThatMoment) {
   }
 }
 
-// Walks a round's table and notes each member that is on the wrong side of the first text: a snapshot copies what lies
-// before it as bytes, and only what lies after it member by member.
-struct RoundSides {
-  const FriendlyProjectile& round;
-  std::vector<std::string> misplaced{};
+// Marks the bytes of every member that the state's table lists.
+struct ListedBytes {
+  const GameSimulationState& state;
+  std::vector<bool>& covered;
 
-  void record(std::string_view /*name*/) {}
-  template <class Member>
-  void note(std::string_view key, Member FriendlyProjectile::* member) {
-    const bool before_texts =
-        reinterpret_cast<const char*>(&(round.*member)) < reinterpret_cast<const char*>(&round.source_id);
-    if (before_texts != std::is_trivially_copyable_v<Member>) misplaced.emplace_back(key);
+  void mark(const void* member, std::size_t size) {
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(member) - reinterpret_cast<const char*>(&state));
+    for (std::size_t i = at; i < at + size; ++i) covered.at(i) = true;
   }
-  void required(std::string_view key, auto member, auto... /*rules*/) { note(key, member); }
-  void optional(std::string_view key, auto member, auto... /*rules*/) { note(key, member); }
-  void defaulted(std::string_view key, auto member, auto... /*rules*/) { note(key, member); }
+  template <class Member>
+  void listed(Member GameSimulationState::* member) {
+    mark(&(state.*member), sizeof(Member));
+  }
+  void record(std::string_view /*name*/) {}
+  void keep_map_order() {}
+  void required(std::string_view /*key*/, auto member, auto... /*rules*/) { listed(member); }
+  void optional(std::string_view /*key*/, auto member, auto... /*rules*/) { listed(member); }
+  void optional_slot(std::string_view /*key*/, auto member, auto... /*rules*/) { listed(member); }
+  void defaulted(std::string_view /*key*/, auto member, auto... /*rules*/) { listed(member); }
 };
 
-TEST(Snapshot, ARoundsPlainMembersLeadItsTexts) {
-  const FriendlyProjectile round;
-  RoundSides sides{round};
-  FriendlyProjectile::describe(sides);
-  EXPECT_THAT(sides.misplaced, testing::IsEmpty());
+// A save assigns the members that the state's table lists, what the wire leaves out as a whole, and the two members
+// kept in memory only by name. Together they must hold every byte that making a state writes, so that a member added
+// to the state but to none of them fails here rather than go missing from snapshots. A state is made twice, over
+// bytes of two values: a byte that differs between the two is one that making a state leaves alone, padding.
+TEST(Snapshot, EveryMemberOfTheStateIsOneThatASaveCopies) {
+  using State = GameSimulationState;
+  alignas(State) std::array<unsigned char, sizeof(State)> zeros{};
+  alignas(State) std::array<unsigned char, sizeof(State)> ones{};
+  ones.fill(0xFF);
+  State* made[] = {new (zeros.data()) State, new (ones.data()) State};
+  std::array<std::array<unsigned char, sizeof(State)>, 2> bytes{};
+  for (int i = 0; i < 2; ++i) std::memcpy(bytes[i].data(), static_cast<const void*>(made[i]), sizeof(State));
+
+  std::vector<bool> covered(sizeof(State), false);
+  ListedBytes listed{*made[0], covered};
+  State::describe(listed);
+  listed.mark(static_cast<const UnsentState*>(made[0]), sizeof(UnsentState));
+  listed.listed(&State::saved_skill_builds);
+  listed.listed(&State::pvp_player_places);
+  for (State* state : made) state->~State();
+
+  std::vector<std::size_t> unlisted;
+  for (std::size_t at = 0; at < sizeof(State); ++at) {
+    if (bytes[0][at] == bytes[1][at] && !covered[at]) unlisted.push_back(at);
+  }
+  EXPECT_THAT(unlisted, testing::IsEmpty()) << "bytes at these offsets belong to no member that a save copies";
 }
 
-// A text of each length up to well past a short one, its characters all different from those of the text that `turn`
-// one higher gives.
-std::string patterned(std::size_t length, int turn) {
-  std::string text;
-  for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + (3 * turn + 5 * static_cast<int>(i)) % 26);
-  return text;
-}
+// Every member of a busy campaign round, sent or not, comes back from a save and a load into the battle of a later
+// moment.
+TEST(Snapshot, ALoadBringsBackEveryMemberOfTheStateSaved) {
+  Play saved = fought_a_while(late_campaign_brawl());
+  saved.state().pending_waves = {{FighterDef{.id = "a fighter of a wave still to come", .hp = 50.0}}};
+  saved.state().dummy_hits["guard"] = {.last_hit_ms = 16.0, .count = 2};
+  saved.state().wave_timer_ms = 48.0;
+  saved.state().heart_bleed_this_tick[kP1] = 3.0;
+  saved.state().pending_breach_blasts = {{.x = 1.0, .y = 2.0, .radius = 3.0}};
+  saved.state().pending_purchase_flashes = {{.x = 4.0, .y = 5.0}};
+  saved.state().combo.tech_windows[kP1] = {.distinct = 3, .until = 1000};
+  const GameSimulationState snapshot = saved.sim().save_state();
 
-// A slot's texts are mostly of the length of those copied into them, but other texts.
-TEST(Snapshot, ATextOfTheSlotsLengthIsCopiedWhole) {
-  const Play fight = Play::duel(UnitClass::Operator, UnitClass::Witch);
-  std::vector<Play> turns(2, fight);
-  for (int turn = 0; turn < 2; ++turn) {
-    GameSimulationState& state = turns[turn].state();
-    for (std::size_t length = 0; length <= 40; ++length) {
-      FriendlyProjectile& round = state.friendly_projectiles.emplace_back(
-          friendly_projectile(patterned(length, turn), {1.0, 2.0}, 3.0, 4.0, 5.0, 6.0));
-      round.kind = patterned(length, turn + 1);
-      round.hit_ids = {patterned(length, turn + 2)};
-      state.unit_fire_timers[patterned(length, turn + 3)] = static_cast<double>(length);
-    }
-  }
-  for (const int turn : {0, 1}) {
-    SCOPED_TRACE(turn);
-    Play& from = turns[turn];
-    Play& into = turns[1 - turn];
-    const GameSimulationState wanted = from.sim().save_state();
-    GameSimulationState slot = into.sim().save_state();
-    from.sim().save_state(slot);
-    EXPECT_TRUE(slot == wanted);
-    EXPECT_EQ(state_text(slot), state_text(wanted));
-
-    Play live = into;
-    live.sim().load_state(wanted);
-    EXPECT_EQ(state_text(live.state()), state_text(from.state()));
-  }
+  Play live = saved;
+  live.run(40);
+  live.state().pending_waves.clear();
+  live.state().dummy_hits.clear();
+  live.state().wave_timer_ms = 0.0;
+  live.state().heart_bleed_this_tick.clear();
+  live.state().pending_breach_blasts.clear();
+  live.state().pending_purchase_flashes.clear();
+  live.state().combo.tech_windows.clear();
+  live.sim().load_state(snapshot);
+  EXPECT_TRUE(live.state() == saved.state());
+  EXPECT_EQ(state_text(live.state()), state_text(saved.state()));
 }
 
 TEST(Snapshot, AReceivedRayFindsItsMoveByIdOrIsDropped) {

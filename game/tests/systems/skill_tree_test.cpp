@@ -87,6 +87,29 @@ TEST(SkillTree, BonusesCompoundAndUnknownIdsAreIgnored) {
   EXPECT_EQ(stats.parry_meter_mult, 1.1);
 }
 
+// Compiled stats are kept under the whole build, so a build changed in any way between two asks is compiled anew, and
+// one asked again after many others is still right.
+TEST(SkillTree, ABuildChangedInPlaceIsCompiledAnew) {
+  SkillBuild build{.purchased_nodes = {"maid_metronome"}};
+  EXPECT_EQ(compile_stats(&build).perfect_window_bonus_ms, 25.0);
+  build.purchased_nodes.emplace_back("heiress_measure");
+  EXPECT_EQ(compile_stats(&build).perfect_window_bonus_ms, 50.0);
+  build.purchased_nodes[1] = "maid_deadeye_reserve";
+  EXPECT_EQ(compile_stats(&build).perfect_window_bonus_ms, 25.0);
+  EXPECT_EQ(compile_stats(&build).magazine_mult, 1.4);
+  build.slotted.super = "maid_silent_encore";
+  EXPECT_EQ(compile_stats(&build).parry_meter_mult, 1.1);
+
+  const SkillBuild first{.purchased_nodes = {"maid_metronome"}};
+  for (int n = 0; n < 100; ++n) {
+    const SkillBuild other{.purchased_nodes = {"heiress_measure"}, .owned_augments = {std::to_string(n)}};
+    ASSERT_EQ(compile_stats(&other).perfect_window_bonus_ms, 25.0);
+  }
+  EXPECT_EQ(compile_stats(&first).perfect_window_bonus_ms, 25.0);
+  EXPECT_EQ(compile_stats(&first).magazine_mult, 1.0);
+  EXPECT_EQ(compile_stats(nullptr).perfect_window_bonus_ms, 0.0);
+}
+
 TEST(SkillTree, ABuildEditsOnlyTheMoveOfTheSocketAndRoundsAtEachStep) {
   const SkillBuild build{.purchased_nodes = {"maid_iron_shoulder", "maid_slipstream"},
                          .slotted = {.special_b = "maid_kanetsu_tetsuzanko"}};

@@ -32,7 +32,7 @@ testing::AssertionResult agrees(const OrderedMap<int>& map, const Entries& expec
   return testing::AssertionSuccess();
 }
 
-// Long runs of insertions take the map well past the size at which it starts hashing, and removals back below it.
+// Long runs of insertions, removals and copies, into maps that held other keys.
 TEST(OrderedMap, FindsWhatASearchFindsThroughEveryKindOfChange) {
   std::vector<std::string> keys;
   for (int n = 0; n < 150; ++n)
@@ -43,7 +43,7 @@ TEST(OrderedMap, FindsWhatASearchFindsThroughEveryKindOfChange) {
 
   OrderedMap<int> map;
   Entries expected;
-  OrderedMap<int> kept_slot;  // copied into again and again, so that what it keeps aside meets every change
+  OrderedMap<int> kept_slot;  // copied into again and again
   for (int step = 0; step < 3000; ++step) {
     const std::uint32_t kind = random() % 100;
     const int value = static_cast<int>(random() % 1000);
@@ -70,17 +70,17 @@ TEST(OrderedMap, FindsWhatASearchFindsThroughEveryKindOfChange) {
       map.retain([&](const std::string&, int& kept) { return kept % 2 != odd; });
       std::erase_if(expected, [&](const auto& entry) { return entry.second % 2 == odd; });
     } else if (kind < 90) {
-      OrderedMap<int> copy;  // a map that had keys and an index of its own, some of them those of the map
+      OrderedMap<int> copy;  // a map that had keys of its own, some of them those of the map
       for (int n = static_cast<int>(random() % 40); n > 0; --n) copy.insert(n % 2 == 0 ? any_key() : "stale", n);
       copy = map;
       map = OrderedMap<int>(copy);
     } else if (kind < 93) {
       OrderedMap<int> slot;  // a snapshot slot that held other keys, more or fewer of them
       for (int n = static_cast<int>(random() % 60); n > 0; --n) slot.insert(any_key() + "/old", n);
-      slot.copy_entries_from(map, [](auto& to, const auto& from) { to = from; });
+      slot = map;
       map = std::move(slot);
     } else if (kind < 96) {
-      kept_slot.copy_entries_from(map, [](auto& to, const auto& from) { to = from; });
+      kept_slot = map;
       ASSERT_TRUE(agrees(kept_slot, expected, keys)) << "the kept slot after step " << step;
       kept_slot.insert(any_key() + "/new", value);
       map = kept_slot;
@@ -93,39 +93,6 @@ TEST(OrderedMap, FindsWhatASearchFindsThroughEveryKindOfChange) {
     }
     ASSERT_TRUE(agrees(map, expected, keys)) << "after step " << step << " of kind " << kind;
   }
-}
-
-// A snapshot slot is copied into now from a smaller moment, now from a larger one. What the smaller leaves over is kept
-// aside for the larger, out of sight of everything else.
-TEST(OrderedMap, ACopyKeepsWhatASmallerMapLeavesOverOutOfSightForTheNextLargerOne) {
-  OrderedMap<std::vector<int>> large;
-  for (int n = 0; n < 20; ++n) large.insert(fmt::format("a unit with a long id {}", n), std::vector<int>(8, n));
-  const OrderedMap<std::vector<int>> small{{"a unit with a long id 0", {1}}, {"p2", {2}}};
-
-  OrderedMap<std::vector<int>> slot;
-  slot = large;
-  const int* held = slot.find("a unit with a long id 5")->data();
-  slot = small;
-  EXPECT_EQ(slot.size(), 2U);
-  EXPECT_TRUE(std::ranges::equal(slot, small));
-  EXPECT_TRUE(slot == small);
-  EXPECT_EQ(slot.find("a unit with a long id 5"), nullptr) << "left over from the larger map, whose index is gone";
-  EXPECT_EQ(slot.keys(), (std::vector<std::string>{"a unit with a long id 0", "p2"}));
-
-  slot = large;
-  EXPECT_TRUE(std::ranges::equal(slot, large));
-  EXPECT_EQ(slot.find("a unit with a long id 5")->data(), held) << "the entry kept aside holds its value's room";
-
-  slot = small;
-  slot.insert("p3", {3});
-  EXPECT_EQ(slot.keys(), (std::vector<std::string>{"a unit with a long id 0", "p2", "p3"}));
-  EXPECT_EQ(slot.value_or("p3", {}), std::vector<int>{3});
-  EXPECT_EQ(slot.find("a unit with a long id 2"), nullptr) << "the insertion took the place of the third entry";
-  const OrderedMap<std::vector<int>> moved = std::move(slot);
-  EXPECT_EQ(moved.size(), 3U);
-  EXPECT_TRUE(slot.empty());  // NOLINT(bugprone-use-after-move): a moved-from map is empty
-  slot = large;
-  EXPECT_TRUE(std::ranges::equal(slot, large));
 }
 
 TEST(OrderedMap, FirstOfEqualKeysCountsWhenAdopted) {
@@ -142,6 +109,86 @@ TEST(OrderedMap, FindsNumberKeys) {
   for (std::uint64_t frame = 0; frame < 100; ++frame) {
     EXPECT_EQ(frames.value_or(frame * 64, -1), frame % 2 == 0 ? -1 : static_cast<int>(frame)) << frame;
   }
+}
+
+// The position of the first entry that has the id and for which `wanted` holds, or the list's size.
+std::size_t searched_place(const std::vector<std::string>& ids, std::string_view id, auto wanted) {
+  for (std::size_t at = 0; at < ids.size(); ++at) {
+    if (ids[at] == id && wanted(at)) return at;
+  }
+  return ids.size();
+}
+
+testing::AssertionResult answers_as_a_search(const utils::ListPlaces& places, const std::vector<std::string>& ids) {
+  const std::span<const std::string> list(ids);
+  const auto any = [](std::size_t) { return true; };
+  const auto odd = [](std::size_t at) { return at % 2 == 1; };
+  std::vector<std::string> probes{"zz", "", "v3", "nobody"};
+  for (int n = 0; n < 45; ++n) probes.push_back(fmt::format("u{}", n));
+  for (const std::string& id : probes) {
+    const std::size_t first = places.first(list, id, std::identity{}, [](const std::string&) { return true; });
+    const std::size_t first_odd = places.first(list, id, std::identity{}, [&](const std::string& entry) {
+      return odd(static_cast<std::size_t>(&entry - ids.data()));
+    });
+    if (first != searched_place(ids, id, any) || first_odd != searched_place(ids, id, odd)) {
+      return testing::AssertionFailure() << id << " is found at " << first << " and " << first_odd;
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// Forty ids, the first ten of them twice.
+std::vector<std::string> repeated_ids() {
+  std::vector<std::string> ids;
+  for (int n = 0; n < 40; ++n) ids.push_back(fmt::format("u{}", n % 30));
+  return ids;
+}
+
+// Between two ticks anything may happen to a list; during one, it may grow.
+TEST(ListPlaces, AnswersAsASearchDoesWhateverHappenedToTheListBetweenTicks) {
+  using Change = void (*)(std::vector<std::string>&);
+  const std::pair<const char*, Change> changes[] = {
+      {"an id written in place", [](std::vector<std::string>& ids) { ids[7] = "zz"; }},
+      {"a repeated id moved earlier", [](std::vector<std::string>& ids) { ids[1] = "u5"; }},
+      {"two entries swapped", [](std::vector<std::string>& ids) { std::swap(ids[3], ids[33]); }},
+      {"shortened", [](std::vector<std::string>& ids) { ids.resize(34); }},
+      {"shortened below the indexed length", [](std::vector<std::string>& ids) { ids.resize(5); }},
+      {"replaced by as many others", [](std::vector<std::string>& ids) { ids = std::vector<std::string>(40, "v3"); }},
+      {"grown", [](std::vector<std::string>& ids) { ids.insert(ids.end(), {"u40", "u3", "zz"}); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> ids = repeated_ids();
+    utils::ListPlaces places;
+    places.refresh(std::span<const std::string>(ids), std::identity{});
+    ASSERT_TRUE(answers_as_a_search(places, ids));
+    places.stop();
+
+    change(ids);
+    EXPECT_TRUE(answers_as_a_search(places, ids)) << "between ticks";
+    places.refresh(std::span<const std::string>(ids), std::identity{});
+    EXPECT_TRUE(answers_as_a_search(places, ids)) << "in the next tick";
+    for (const char* added : {"u41", "u2", "zz"}) {
+      ids.emplace_back(added);
+      EXPECT_TRUE(answers_as_a_search(places, ids)) << "after " << added << " was added during the tick";
+    }
+    places.stop();
+  }
+}
+
+// A copy holds no index, and a list replaced during a tick, which assigns its index anew, is searched until the next.
+TEST(ListPlaces, ACopyOrAReplacedListIsSearched) {
+  std::vector<std::string> ids = repeated_ids();
+  utils::ListPlaces places;
+  places.refresh(std::span<const std::string>(ids), std::identity{});
+  EXPECT_EQ(places.first(std::span<const std::string>(ids), "u5", std::identity{}, [](const auto&) { return true; }),
+            5U);
+  const utils::ListPlaces copy = places;
+  std::vector<std::string> others(40, "v3");
+  EXPECT_TRUE(answers_as_a_search(copy, others));
+  ids = others;
+  places = {};
+  EXPECT_TRUE(answers_as_a_search(places, ids));
 }
 
 FighterDef named(const std::string& id) { return brawler_def(id); }

@@ -39,8 +39,7 @@ struct ActiveRaySpecial {
   }
 };
 
-// A round fired by a player-side unit. The members of plain values come first and those that hold texts after them,
-// from `source_id` on, so that a snapshot copies the plain ones as one block; the table gives their order on the wire.
+// A round fired by a player-side unit.
 struct FriendlyProjectile {
   double x = 0.0;
   double y = 0.0;
@@ -48,18 +47,18 @@ struct FriendlyProjectile {
   double vy = 0.0;
   double damage = 0.0;
   double radius = 0.0;
-  double age = 0.0;  // ms; stands still while a semtex is stuck
+  bool active = true;  // an inactive round is dropped by the next projectile step
+  double age = 0.0;    // ms; stands still while a semtex is stuck
   std::optional<double> aoe_radius{};
+  std::optional<std::string> source_id{};
+  std::optional<bool> bouncy{};
+  std::optional<bool> is_semtex{};
+  std::optional<std::string> stuck_to_id{};
   std::optional<double> dot_damage{};
   std::optional<double> dot_duration_ms{};
   std::optional<double> dot_tick_ms{};
+  std::optional<std::string> kind{};   // selects special handling and drawing
   std::optional<double> max_age_ms{};  // when none: 3000 for a bouncy round, else 2000
-  std::optional<bool> bouncy{};
-  std::optional<bool> is_semtex{};
-  bool active = true;  // an inactive round is dropped by the next projectile step
-  std::optional<std::string> source_id{};
-  std::optional<std::string> stuck_to_id{};
-  std::optional<std::string> kind{};  // selects special handling and drawing
   std::vector<std::string> hit_ids{};
 
   bool operator==(const FriendlyProjectile&) const = default;
