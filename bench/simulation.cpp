@@ -28,7 +28,7 @@ Recording busy_battle(std::int64_t extra_rounds) {
 void keep_round_going(Battle& battle) {
   keep_fight_going(battle);
   for (Fighter& guard : battle.state.enemies.fighters) guard.hp = guard.max_hp = 1000.0;
-  for (auto& [id, body] : battle.state.projections.projections) body.bonus_hp = 100.0;
+  for (auto&& [id, body] : battle.state.projections.projections) body.bonus_hp = 100.0;
 }
 
 // What one round of the benchmark allocates, on average.

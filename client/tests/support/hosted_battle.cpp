@@ -58,7 +58,7 @@ sim::InputSnapshot HostedBattle::take_due_input(Seat& seat) const {
 std::vector<protocol::ServerMessage> HostedBattle::tick() {
   server_msg::Tick message{.frame = state().frame_number};
   std::vector<sim::InputSnapshot> inputs;
-  for (auto& [player, seat] : seats_) {
+  for (auto&& [player, seat] : seats_) {
     inputs.push_back(message.inputs.insert(player, take_due_input(seat)));
     inputs.back().player_id = player;
   }

@@ -169,17 +169,17 @@ std::optional<Target> nearest_opposing(const Battle& battle, std::string_view un
   if (fighter.found) return Target{fighter.found->id, fighter.found->position(), TargetKind::Fighter};
 
   // As `for_each_player` with its teammates spared, but the distance, the cheapest test, is asked first.
-  using Entry = std::remove_cvref_t<decltype(*battle.state.projections.projections.begin())>;
-  Nearest<Entry> player{from, range};
+  Nearest<ProjectionState> player{from, range};
+  const std::string* player_id = nullptr;
   if (!is_pvp(battle)) return std::nullopt;
-  for (const Entry& entry : battle.state.projections.projections) {
-    const auto& [id, body] = entry;
+  for (const auto& [id, body] : battle.state.projections.projections) {
     if (!body.is_deployed) continue;
     const std::optional<double> away = player.nearer(position_of(body));
     if (!away || id == unit_id || !is_pvp_player(battle, id) || same_team(battle, unit_id, id)) continue;
-    player.take(entry, *away);
+    player.take(body, *away);
+    player_id = &id;
   }
-  if (player.found) return Target{player.found->first, position_of(player.found->second), TargetKind::Unit};
+  if (player.found) return Target{*player_id, position_of(*player.found), TargetKind::Unit};
   return std::nullopt;
 }
 

@@ -124,7 +124,7 @@ std::optional<C4Detonation> ClassSpecialSystem::detonate_c4(std::string_view uni
 
 ClassSpecialUpdateResult ClassSpecialSystem::update(double dt_ms, std::span<const EnemyRef> enemies) {
   ClassSpecialUpdateResult result;
-  for (auto& [unit_id, slots] : cooldowns) {
+  for (auto&& [unit_id, slots] : cooldowns) {
     for (double* remaining : {&slots.a, &slots.b, &slots.c}) {
       if (*remaining > 0.0) *remaining = std::fmax(*remaining - dt_ms, 0.0);
     }

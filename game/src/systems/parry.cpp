@@ -101,7 +101,7 @@ bool ParrySystem::check_deflection(std::string_view id) {
 }
 
 void ParrySystem::advance_timers(double dt) {
-  for (auto& [id, state] : states) {
+  for (auto&& [id, state] : states) {
     if (state.active) {
       state.timer -= dt;
       if (state.timer <= 0.0) expire_window(state);

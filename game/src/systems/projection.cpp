@@ -58,7 +58,7 @@ void ProjectionSystem::restore_roster(std::span<const Tavrin> units) {
 
 std::vector<std::string> ProjectionSystem::update() {
   std::vector<std::string> deaths;
-  for (auto& [id, body] : projections) {
+  for (auto&& [id, body] : projections) {
     if (!(body.is_deployed && body.hp <= 0.0)) continue;
     body.hp = 0.0;
     body.is_deployed = false;
@@ -110,7 +110,7 @@ void ProjectionSystem::apply_bullet_damage(std::string_view id, double damage) {
 std::vector<BleedDrain> ProjectionSystem::drain_bleed(double dt) {
   std::vector<BleedDrain> drains;
   if (dt <= 0.0) return drains;
-  for (auto& [id, body] : projections) {
+  for (auto&& [id, body] : projections) {
     if (!(body.bleed_hp > 0.0 && body.is_deployed)) continue;
     const double due = std::fmin(body.bleed_hp, body.max_hp * kBleedPerSecond * dt / 1000.0);
     const double amount = std::fmin(due, std::fmax(body.hp - 1.0, 0.0));
@@ -180,7 +180,7 @@ bool ProjectionSystem::spend_super_meter(std::string_view id) {
 }
 
 void ProjectionSystem::update_heat(double dt) {
-  for (auto& [id, state] : combat_states) {
+  for (auto&& [id, state] : combat_states) {
     const ProjectionState* body = projections.find(id);
     if (!body || !body->is_deployed) continue;
     const double per_second = active_id == id ? kActiveCoolingPerSecond : kIdleCoolingPerSecond;

@@ -4,17 +4,19 @@
 // or removal invalidates references, so copy an id or record before calling something that may change its map.
 //
 // A map of `kIndexedFrom` entries or more, as a server may send with thousands of bodies, also keeps a hash table of
-// their positions. It is part of the map's value, copied with the entries, and every operation that adds, removes or
-// reorders entries builds it again or adds to it. A key is never written through an iterator: the table would not
-// find it under its new value. Builds without NDEBUG check every answer of the table against a search.
+// their positions. It is part of the map's value, copied with the entries. The map's own operations are the only
+// writers of its keys: its iterators give each entry as a pair of references with the key read-only. Every operation
+// that adds, removes or reorders entries builds the table again or adds to it.
 #pragma once
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,56 @@ class OrderedMap {
  public:
   using Entry = std::pair<Key, Value>;
   using KeyView = std::conditional_t<std::is_same_v<Key, std::string>, std::string_view, Key>;
+
+  // Walks the entries in order, giving each as `std::pair<const Key&, Value&>` (with a const value when `kConst`), so
+  // bind them with `auto&&` or `const auto&`. It is random-access as a vector's iterator is, and the standard
+  // algorithms take it; the `std::ranges` ones do not in this standard library, which finds no common reference of
+  // the pair of references and the stored pair.
+  template <bool kConst>
+  class Iterator {
+    using Stored = std::conditional_t<kConst, const Entry, Entry>;
+
+   public:
+    using value_type = Entry;
+    using reference = std::pair<const Key&, std::conditional_t<kConst, const Value&, Value&>>;
+    using difference_type = std::ptrdiff_t;
+    using iterator_category = std::random_access_iterator_tag;
+    using iterator_concept = std::random_access_iterator_tag;
+    struct pointer {
+      reference entry;
+      const reference* operator->() const { return &entry; }
+    };
+
+    Iterator() = default;
+    explicit Iterator(Stored* at) : at_(at) {}
+    operator Iterator<true>() const  // as a container's iterator converts to its const iterator
+      requires(!kConst)
+    {
+      return Iterator<true>(at_);
+    }
+
+    reference operator*() const { return {at_->first, at_->second}; }
+    pointer operator->() const { return {**this}; }
+    reference operator[](difference_type n) const { return *(*this + n); }
+
+    Iterator& operator++() { return ++at_, *this; }
+    Iterator operator++(int) { return Iterator(at_++); }
+    Iterator& operator--() { return --at_, *this; }
+    Iterator operator--(int) { return Iterator(at_--); }
+    Iterator& operator+=(difference_type n) { return at_ += n, *this; }
+    Iterator& operator-=(difference_type n) { return at_ -= n, *this; }
+    friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+    friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+    friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const Iterator& a, const Iterator& b) { return a.at_ - b.at_; }
+    friend bool operator==(const Iterator& a, const Iterator& b) = default;
+    friend auto operator<=>(const Iterator& a, const Iterator& b) = default;
+
+   private:
+    Stored* at_ = nullptr;
+  };
+  using iterator = Iterator<false>;
+  using const_iterator = Iterator<true>;
 
   OrderedMap() = default;
   OrderedMap(std::initializer_list<Entry> entries) {
@@ -128,14 +180,14 @@ class OrderedMap {
   }
   bool empty() const { return entries_.empty(); }
   std::size_t size() const { return entries_.size(); }
-  auto begin() { return entries_.begin(); }
-  auto end() { return entries_.end(); }
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
+  iterator begin() { return iterator(entries_.data()); }
+  iterator end() { return iterator(entries_.data() + entries_.size()); }
+  const_iterator begin() const { return const_iterator(entries_.data()); }
+  const_iterator end() const { return const_iterator(entries_.data() + entries_.size()); }
 
   // Equal maps hold the same keys and values in any order; compare their JSON texts where order matters.
   bool operator==(const OrderedMap& other) const {
-    return size() == other.size() && std::all_of(begin(), end(), [&](const Entry& entry) {
+    return size() == other.size() && std::all_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
              const Value* value = other.find(entry.first);
              return value && *value == entry.second;
            });
@@ -156,10 +208,7 @@ class OrderedMap {
     for (std::size_t slot = std::hash<KeyView>{}(key)&mask;; slot = (slot + 1) & mask) {
       const std::uint32_t taken = slots_[slot];
       const std::size_t at = taken == 0 ? entries_.size() : taken - 1;
-      if (taken == 0 || entries_[at].first == key) {
-        assert(at == searched_position(key) && "a key of an indexed map was written in place");
-        return at;
-      }
+      if (taken == 0 || entries_[at].first == key) return at;
     }
   }
 

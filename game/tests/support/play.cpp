@@ -220,7 +220,7 @@ void Play::record_events() {
 Play& Play::run(int ticks) {
   for (int tick = 0; tick < ticks; ++tick) {
     std::vector<InputSnapshot> inputs;
-    for (auto& [id, controller] : controllers_) inputs.push_back(take_input(controller));
+    for (auto&& [id, controller] : controllers_) inputs.push_back(take_input(controller));
     sim_.tick(inputs);
     record_events();
   }

@@ -97,7 +97,7 @@ std::vector<InputSnapshot> Masher::inputs_with_requests(const Battle& battle) {
 
 void keep_fight_going(Battle& battle) {
   const bool refills = battle.state.frame_number % kRefillInterval == 0;
-  for (auto& [id, body] : battle.state.projections.projections) {
+  for (auto&& [id, body] : battle.state.projections.projections) {
     if (!body.is_deployed && battle.campaign_mode) continue;  // a campaign has respawns of its own
     if (!body.is_deployed) battle.state.battle_ended = false;
     body.is_deployed = true;

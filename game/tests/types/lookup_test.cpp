@@ -21,7 +21,12 @@ const int* searched(const Entries& entries, std::string_view key) {
 
 testing::AssertionResult agrees(const OrderedMap<int>& map, const Entries& expected,
                                 const std::vector<std::string>& keys) {
-  if (!std::ranges::equal(map, expected)) return testing::AssertionFailure() << "the order differs";
+  const auto same = [](const auto& entry, const auto& wanted) {
+    return entry.first == wanted.first && entry.second == wanted.second;
+  };
+  if (!std::equal(map.begin(), map.end(), expected.begin(), expected.end(), same)) {
+    return testing::AssertionFailure() << "the order differs";
+  }
   for (const std::string& key : keys) {
     const int* found = map.find(key);
     const int* wanted = searched(expected, key);
@@ -94,6 +99,23 @@ TEST(OrderedMap, FindsWhatASearchFindsThroughEveryKindOfChange) {
     ASSERT_TRUE(agrees(map, expected, keys)) << "after step " << step << " of kind " << kind;
   }
 }
+
+// Its index is kept by its own operations, so a key cannot be written through what its iterators give. The values can,
+// by the same expressions, so the first check does not hold merely because the expressions are malformed.
+template <class Map>
+concept KeyWritable = requires(Map map, typename Map::Entry entry) { (*map.begin()).first = entry.first; } ||
+                      requires(Map map, typename Map::Entry entry) { map.begin()->first = entry.first; } ||
+                      requires(Map map, typename Map::Entry entry) { std::get<0>(*map.begin()) = entry.first; } ||
+                      requires(Map map, typename Map::Entry entry) { *map.begin() = entry; };
+template <class Map>
+concept ValueWritable = requires(Map map, typename Map::Entry entry) {
+  (*map.begin()).second = entry.second;
+  map.begin()->second = entry.second;
+  std::get<1>(*map.begin()) = entry.second;
+};
+static_assert(!KeyWritable<OrderedMap<int>> && !KeyWritable<const OrderedMap<int>>);
+static_assert(!KeyWritable<OrderedMap<int, std::uint64_t>>);
+static_assert(ValueWritable<OrderedMap<int>> && !ValueWritable<const OrderedMap<int>>);
 
 TEST(OrderedMap, FirstOfEqualKeysCountsWhenAdopted) {
   Entries entries;

@@ -18,7 +18,8 @@ void for_each_member(auto& battle, TeamId team, auto visit) {
 }
 
 std::size_t team_size(const Battle& battle, TeamId team) {
-  return static_cast<std::size_t>(std::ranges::count(battle.unit_teams, team, &OrderedMap<TeamId>::Entry::second));
+  return static_cast<std::size_t>(std::count_if(battle.unit_teams.begin(), battle.unit_teams.end(),
+                                                [&](const auto& entry) { return entry.second == team; }));
 }
 
 // False when no intact seal passes the test.

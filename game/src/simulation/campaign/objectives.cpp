@@ -84,7 +84,7 @@ DominationUpdateResult contest_rooms(Battle& battle) {
 void update_item_spawns(Battle& battle) {
   if (!battle.state.dungeon) return;
   if (battle.campaign().item_spawns.empty()) place_item_spawns(battle);
-  for (auto& [id, spawn] : battle.campaign().item_spawns) {
+  for (auto&& [id, spawn] : battle.campaign().item_spawns) {
     if (spawn.active) {
       offer_item(battle, spawn);
     } else {

@@ -15,7 +15,8 @@ constexpr double kRecoveredHpFraction = 0.5;
 
 bool is_threatened(const Battle& battle, const ProjectionState& body, std::optional<TeamId> team) {
   const std::optional<TeamId> opponents = team.transform(opponent_of);
-  return std::ranges::any_of(battle.state.projections.projections, [&](const auto& entry) {
+  const auto& projections = battle.state.projections.projections;
+  return std::any_of(projections.begin(), projections.end(), [&](const auto& entry) {
     const auto& [other_id, other] = entry;
     return other.is_deployed && battle.unit_teams.get(other_id) == opponents &&
            ground_distance(position_of(body), position_of(other)) < kSafeDistance;
@@ -23,7 +24,8 @@ bool is_threatened(const Battle& battle, const ProjectionState& body, std::optio
 }
 
 bool is_invaded(const Battle& battle, std::string_view room_id, TeamId team) {
-  return std::ranges::any_of(battle.campaign().unit_current_room, [&](const auto& entry) {
+  const auto& rooms = battle.campaign().unit_current_room;
+  return std::any_of(rooms.begin(), rooms.end(), [&](const auto& entry) {
     return entry.second == room_id && battle.unit_teams.get(entry.first) == opponent_of(team) &&
            deployed_body(battle, entry.first);
   });

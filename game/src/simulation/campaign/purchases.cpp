@@ -56,9 +56,9 @@ bool breach(Battle& battle, const std::string& room_id) {
 
 bool garrison(Battle& battle, const std::string& room_id, TeamId team) {
   const PvpCampaignSimState& state = battle.campaign();
-  const bool already_held = std::ranges::any_of(state.active_enemy_room_ids, [&](const auto& guard) {
-    return guard.second == room_id && guards_for(state, guard.first, team);
-  });
+  const bool already_held =
+      std::any_of(state.active_enemy_room_ids.begin(), state.active_enemy_room_ids.end(),
+                  [&](const auto& guard) { return guard.second == room_id && guards_for(state, guard.first, team); });
   if (already_held || room_owner(battle, room_id) != team) return false;
   deploy_garrison(battle, room_id, team);
   return true;

@@ -24,7 +24,7 @@ std::optional<TeamId> eliminated_team(const Battle& battle) {
     const auto keeps_team_in = [&](const auto& member) {
       return member.second == team && get_pvp_lives(battle, member.first) > 0;
     };
-    if (std::ranges::none_of(battle.unit_teams, keeps_team_in)) return team;
+    if (std::none_of(battle.unit_teams.begin(), battle.unit_teams.end(), keeps_team_in)) return team;
   }
   return std::nullopt;
 }

@@ -158,7 +158,7 @@ void update_reloads(Battle& battle) {
 }
 
 void update_bolt_timers(Battle& battle) {
-  for (auto& [unit_id, timer] : battle.state.unit_fire_timers) {
+  for (auto&& [unit_id, timer] : battle.state.unit_fire_timers) {
     if (!(timer > 0.0) || !deployed_body(battle, unit_id)) continue;
     if (!carries_gun(battle, unit_id, RangedWeaponType::Sniper) && !is_class(battle, unit_id, UnitClass::Assassin)) {
       continue;

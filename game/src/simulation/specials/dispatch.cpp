@@ -99,7 +99,7 @@ JuggleCancel juggle_cancel(const Battle& battle, const Press& press) {
 }
 
 void count_tetsuzanko(Battle& battle, std::string_view unit_id) {
-  for (auto& [victim_id, juggle] : battle.state.juggles) {
+  for (auto&& [victim_id, juggle] : battle.state.juggles) {
     if (juggle.juggler_id == unit_id) juggle.tetsu_count = saturating_add(juggle.tetsu_count, 1);
   }
 }

@@ -35,7 +35,7 @@ bool can_shove(const Fighter& fighter) {
 
 void shove(Battle& battle, Fighter& fighter) {
   ProjectionSystem& units = battle.state.projections;
-  for (auto& [id, body] : units.projections) {
+  for (auto&& [id, body] : units.projections) {
     if (!body.is_deployed || distance(fighter.position(), position_of(body)) > kShoveRadius) continue;
     knock_back(battle, body, angle_to(fighter.position(), position_of(body)), kShoveDistance);
     units.apply_stagger(id, kShoveStaggerMs);

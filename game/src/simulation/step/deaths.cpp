@@ -89,8 +89,8 @@ void check_battle_end(Battle& battle) {
 
   const OrderedMap<ProjectionState>& bodies = battle.state.projections.projections;
   const std::vector<Fighter>& fighters = battle.state.enemies.fighters;
-  const bool all_down =
-      !bodies.empty() && std::ranges::none_of(bodies, [](const auto& entry) { return entry.second.is_deployed; });
+  const bool all_down = !bodies.empty() && std::none_of(bodies.begin(), bodies.end(),
+                                                        [](const auto& entry) { return entry.second.is_deployed; });
   const bool field_cleared =
       !battle.dungeon_mode && !fighters.empty() && std::ranges::none_of(fighters, &Fighter::active);
   if (field_cleared && !battle.state.pending_waves.empty()) {

@@ -20,7 +20,7 @@ std::vector<Body> gather_bodies(GameSimulationState& state) {
   for (Fighter& fighter : state.enemies.fighters) {
     if (fighter.active) bodies.push_back({&fighter.x, &fighter.y, fighter.is_stationary()});
   }
-  for (auto& [id, unit] : state.projections.projections) {
+  for (auto&& [id, unit] : state.projections.projections) {
     if (unit.is_deployed) bodies.push_back({&unit.x, &unit.y});
   }
   return bodies;

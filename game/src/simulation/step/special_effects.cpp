@@ -98,7 +98,7 @@ void finish_movement(Battle& battle, const ActiveMovement& move) {
 }
 
 void carry_moving_units(GameSimulationState& state) {
-  for (auto& [id, body] : state.projections.projections) {
+  for (auto&& [id, body] : state.projections.projections) {
     const std::optional<Point> on_path = state.class_specials.get_movement_position(id);
     if (!body.is_deployed || !on_path) continue;
     const Point at = state.arena.clamp(*on_path);

@@ -142,7 +142,7 @@ void open_deflect(Battle& battle, std::string_view unit_id) {
 // Each step visits every table before the next begins. Lost rounds are counted before a burst adds new ones.
 void update_tables(Battle& battle) {
   for (const auto step : {run_timers, settle_lost_rounds, continue_burst}) {
-    for (auto& [unit_id, table] : battle.state.assassin_poker) step(battle, unit_id, table);
+    for (auto&& [unit_id, table] : battle.state.assassin_poker) step(battle, unit_id, table);
   }
 }
 

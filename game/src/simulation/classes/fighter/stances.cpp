@@ -126,7 +126,7 @@ void fire_timer(Battle& battle, const KarakusaResolve& grab) {
 }
 
 void update_stance_cooldowns(Battle& battle) {
-  for (auto& [unit_id, remaining_ms] : battle.state.stance_cooldowns) {
+  for (auto&& [unit_id, remaining_ms] : battle.state.stance_cooldowns) {
     if (remaining_ms > 0.0) remaining_ms = std::fmax(remaining_ms - kTickMs, 0.0);
   }
 }
