@@ -1,15 +1,14 @@
 #include "game/src/systems/melee.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <ranges>
 #include <utility>
 
 #include "game/src/utils/arithmetic.hpp"
+#include "game/src/utils/id_index.hpp"
 #include "game/src/utils/ordered_map.hpp"
 
 namespace game::systems {
@@ -145,67 +144,32 @@ class TargetStrip {
   bool used_ = false;
 };
 
-// The targets' ids, and for each target the place of the first one with its id, at which whom a swing has hit is
-// marked however many targets share an id. Found through an open table keyed by the ids' hashes; the ids' texts are
-// copied side by side, so that a lookup reads none of the records they come from. It is made from one update's
-// targets and answers for them alone, so it lives no longer than that update.
+// For each target, the place of the first one with its id, at which whom a swing has hit is marked however many targets
+// share an id. It is made from one update's targets and answers for them alone, so it lives no longer than that update.
 class TargetIds {
- public:
-  explicit TargetIds(std::span<const MeleeTarget> targets) {
-    std::size_t length = 0;
-    for (const MeleeTarget& target : targets) length += target.id.size();
-    texts_.reserve(length);  // never grows, so the views into it stay
-    ids_.reserve(targets.size());
-    for (const MeleeTarget& target : targets) {
-      ids_.emplace_back(texts_.data() + texts_.size(), target.id.size());
-      texts_.append(target.id);
-    }
-    slots_.resize(std::bit_ceil(2 * targets.size() + 1));
-    first_like_.reserve(targets.size());
-    for (std::uint32_t place = 0; place < ids_.size(); ++place) {
-      const std::string_view id = ids_[place];
-      const std::size_t hash = hash_of(id);
-      Slot& slot = slots_[slot_of(id, hash)];
-      if (slot.place == kNone) slot = {.hash = hash, .place = place};
-      first_like_.push_back(slot.place);
-    }
+  auto key_at() const {
+    return [this](std::size_t place) { return targets_[place].id; };
   }
 
-  TargetIds(const TargetIds&) = delete;  // its views point into itself
-  TargetIds& operator=(const TargetIds&) = delete;
+ public:
+  explicit TargetIds(std::span<const MeleeTarget> targets) : targets_(targets) {
+    first_like_.reserve(targets.size());
+    for (const MeleeTarget& target : targets) first_like_.push_back(index_.take_in(target.id, key_at()).first);
+  }
 
-  std::size_t size() const { return ids_.size(); }
-  std::string_view id_at(std::size_t place) const { return ids_[place]; }
+  std::size_t size() const { return targets_.size(); }
+  std::string_view id_at(std::size_t place) const { return targets_[place].id; }
   // The place of the first target with the id of the one at this place.
   std::uint32_t first_like(std::size_t place) const { return first_like_[place]; }
   // The place of the first target with this id; none when no target has it.
   std::optional<std::uint32_t> first_named(std::string_view id) const {
-    const std::uint32_t place = slots_[slot_of(id, hash_of(id))].place;
-    return place == kNone ? std::nullopt : std::optional(place);
+    const auto* place = index_.find(id, key_at());
+    return place ? std::optional(place->first) : std::nullopt;
   }
 
  private:
-  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-
-  struct Slot {
-    std::size_t hash = 0;
-    std::uint32_t place = kNone;
-  };
-
-  static std::size_t hash_of(std::string_view id) { return std::hash<std::string_view>{}(id); }
-
-  // The slot that holds the id, or the free one where it would go; fewer than half of them are taken.
-  std::size_t slot_of(std::string_view id, std::size_t hash) const {
-    const std::size_t last = slots_.size() - 1;
-    for (std::size_t at = hash & last;; at = (at + 1) & last) {
-      const Slot& slot = slots_[at];
-      if (slot.place == kNone || (slot.hash == hash && ids_[slot.place] == id)) return at;
-    }
-  }
-
-  std::string texts_;
-  std::vector<std::string_view> ids_;      // by place, into `texts_`
-  std::vector<Slot> slots_;                // a power of two of them
+  std::span<const MeleeTarget> targets_;
+  utils::IdIndex<> index_;
   std::vector<std::uint32_t> first_like_;  // by place
 };
 
@@ -236,9 +200,6 @@ class HitMarks {
 // that needs them on, their ids.
 class Visit {
  public:
-  // A swing with no more targets to look at than this, and no more hit ids, looks through its hit ids for each.
-  static constexpr std::size_t kFewToScan = 16;
-
   explicit Visit(std::span<const MeleeTarget> all) : targets(all), strip(all) {}
 
   const TargetIds& ids() {
@@ -260,7 +221,8 @@ void add_hits(MeleeAttack& swing, Visit& visit, std::vector<MeleeHitResult>& hit
   const SwingReach reach(swing);
   const bool near_only = visit.strip.used() && visit.strip.near(visit.targets, reach, visit.places);
   const std::size_t looked_at = near_only ? visit.places.size() : visit.targets.size();
-  const bool marked = looked_at > Visit::kFewToScan || swing.hit_ids.size() > Visit::kFewToScan;
+  // A swing with fewer targets to look at than an index is kept for, and fewer hit ids, looks through its hit ids.
+  const bool marked = looked_at >= utils::kIndexedFrom || swing.hit_ids.size() >= utils::kIndexedFrom;
   const TargetIds* ids = marked ? &visit.ids() : nullptr;
   if (ids) visit.marks.start(swing, *ids);
   const auto look_at = [&](std::uint32_t place) {

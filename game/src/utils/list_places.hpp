@@ -1,7 +1,7 @@
-// Where the entries of each id stand in a long list that keeps its order, such as the enemy roster, so that finding
-// one by id does not grow with the list: a server may send thousands of fighters.
+// Finds entries by id in a long list that keeps its order, such as the enemy roster, through an `IdIndex` of the
+// list's ids, so that a lookup does not grow with the list: a server may send thousands of fighters.
 //
-// It is derived from the list alone, and it answers only while a tick runs, between `refresh` and `stop`, as the
+// The index is derived from the list alone, and it answers only while a tick runs, between `refresh` and `stop`, as the
 // arena's obstacle grid does. `refresh` compares the list's ids with those the index was built from and builds it again
 // where any of them differs, so that whatever happened to the list between ticks, a load or an edit in place, is seen.
 // During the tick the list may grow at its end, which each lookup takes in first, and its entries may change in all
@@ -16,10 +16,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "game/src/utils/ordered_map.hpp"
+#include "game/src/utils/id_index.hpp"
 
 namespace game::utils {
 
@@ -71,11 +70,14 @@ class ListPlaces {
   }
   template <class Entry, class IdOf, class Wanted>
   std::size_t indexed(std::span<const Entry> list, std::string_view id, IdOf id_of, Wanted wanted) const {
-    for (std::size_t at = ids_.size(); at < list.size(); ++at) take_in(std::invoke(id_of, list[at]));
-    const auto place = places_.find(id);
-    if (place == places_.end()) return list.size();
-    std::uint32_t left = place->second.count;
-    for (std::size_t at = place->second.first; at < list.size() && left > 0; ++at) {
+    for (std::size_t at = ids_.size(); at < list.size(); ++at) {
+      ids_.emplace_back(std::invoke(id_of, list[at]));
+      places_.take_in(ids_.back(), id_at());
+    }
+    const IdIndex<>::Place* place = places_.find(id, id_at());
+    if (!place) return list.size();
+    std::uint32_t left = place->count;
+    for (std::size_t at = place->first; at < list.size() && left > 0; ++at) {
       if (std::invoke(id_of, list[at]) != id) continue;
       if (wanted(list[at])) return at;
       --left;
@@ -83,29 +85,19 @@ class ListPlaces {
     return list.size();
   }
 
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  struct Place {
-    std::uint32_t first = 0;  // position of the first entry with the id
-    std::uint32_t count = 0;  // entries with the id
-  };
+  auto id_at() const {
+    return [this](std::size_t at) -> std::string_view { return ids_[at]; };
+  }
 
   void forget() {
     ids_.clear();
     places_.clear();
     in_use_ = false;
   }
-  void take_in(std::string_view id) const {
-    auto [place, added] = places_.try_emplace(std::string(id), Place{.first = static_cast<std::uint32_t>(ids_.size())});
-    ++place->second.count;
-    ids_.emplace_back(id);
-  }
 
   // The ids taken in, which begin the list while the index is in use, and where each stands.
   mutable std::vector<std::string> ids_;
-  mutable std::unordered_map<std::string, Place, TextHash, std::equal_to<>> places_;
+  mutable IdIndex<> places_;
   bool in_use_ = false;
 };
 

@@ -3,14 +3,11 @@
 // It is a flat vector: a battle holds about eighty, nearly all empty or tiny, and copies them every tick. Any insertion
 // or removal invalidates references, so copy an id or record before calling something that may change its map.
 //
-// A map of `kIndexedFrom` entries or more, as a server may send with thousands of bodies, also keeps a hash table of
-// their positions. It is part of the map's value, copied with the entries. The map's own operations are the only
-// writers of its keys: its iterators give each entry as a pair of references with the key read-only. Every operation
-// that adds, removes or reorders entries builds the table again or adds to it.
+// A map of `kIndexedFrom` entries or more, as a server may send with thousands of bodies, also keeps an `IdIndex` of
+// their positions, copied with the entries as part of the map's value.
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -25,12 +22,9 @@
 #include <vector>
 
 #include "game/src/namespaces.hpp"
+#include "game/src/utils/id_index.hpp"
 
 namespace game::utils {
-
-// Below this many entries, comparing every key costs less than hashing one. The one threshold of every index of
-// positions by id.
-inline constexpr std::size_t kIndexedFrom = 32;
 
 namespace key_detail {
 
@@ -176,7 +170,7 @@ class OrderedMap {
 
   void clear() {
     entries_.clear();
-    slots_.clear();
+    index_.clear();
   }
   bool empty() const { return entries_.empty(); }
   std::size_t size() const { return entries_.size(); }
@@ -194,56 +188,45 @@ class OrderedMap {
   }
 
  private:
-  std::size_t searched_position(KeyView key) const {
+  // The entry's position, or the size when there is none.
+  std::size_t position_of(KeyView key) const {
+    if (index_.size() != 0) {
+      const auto* place = index_.find(key, key_at());
+      return place ? place->first : entries_.size();
+    }
     for (std::size_t at = 0; at < entries_.size(); ++at) {
       if (entries_[at].first == key) return at;
     }
     return entries_.size();
   }
 
-  // The entry's position, or the size when there is none.
-  std::size_t position_of(KeyView key) const {
-    if (slots_.empty()) return searched_position(key);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = std::hash<KeyView>{}(key)&mask;; slot = (slot + 1) & mask) {
-      const std::uint32_t taken = slots_[slot];
-      const std::size_t at = taken == 0 ? entries_.size() : taken - 1;
-      if (taken == 0 || entries_[at].first == key) return at;
-    }
+  auto key_at() const {
+    return [this](std::size_t at) -> KeyView { return entries_[at].first; };
   }
 
-  // Open addressing with linear probing: 0 is a free slot, any other number the position of an entry plus one.
-  void place(std::size_t at) {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = std::hash<KeyView>{}(entries_[at].first) & mask;
-    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
-      if (entries_[slots_[slot] - 1].first == entries_[at].first) return;  // the first of equal keys counts
-    }
-    slots_[slot] = static_cast<std::uint32_t>(at + 1);
-  }
-
-  // At most half of the slots are taken.
   void reindex() {
-    slots_.clear();
-    if (entries_.size() < kIndexedFrom) return;
-    slots_.resize(std::bit_ceil(2 * entries_.size()));
-    for (std::size_t at = 0; at < entries_.size(); ++at) place(at);
+    if (entries_.size() < kIndexedFrom) {
+      index_.clear();
+    } else {
+      index_.build(entries_.size(), key_at());
+    }
   }
 
   Value& append(KeyView key, Value value) {
     entries_.emplace_back(Key(key), std::move(value));
-    if (entries_.size() >= kIndexedFrom) {
-      if (2 * entries_.size() > slots_.size()) {
-        reindex();
-      } else {
-        place(entries_.size() - 1);
-      }
+    if (index_.size() != 0) {
+      index_.take_in(entries_.back().first, key_at());
+    } else if (entries_.size() >= kIndexedFrom) {
+      reindex();
     }
     return entries_.back().second;
   }
 
   std::vector<Entry> entries_;
-  std::vector<std::uint32_t> slots_;  // empty below `kIndexedFrom` entries
+  // Of every entry, or empty below `kIndexedFrom` of them. Only this map's own operations write its keys, as its
+  // iterators give each key read-only; each of them that removes or reorders entries builds the index again, and an
+  // append adds to it.
+  IdIndex<KeyView> index_;
 };
 
 // Takes `elapsed` off every timer and drops those that reach zero.
