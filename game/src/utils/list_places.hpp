@@ -61,6 +61,11 @@ class ListPlaces {
   }
 
  private:
+  // What the index reads the ids it took in back from.
+  auto id_at() const {
+    return [this](std::size_t at) -> std::string_view { return ids_[at]; };
+  }
+
   template <class Entry, class IdOf, class Wanted>
   static std::size_t searched(std::span<const Entry> list, std::string_view id, IdOf id_of, Wanted wanted) {
     for (std::size_t at = 0; at < list.size(); ++at) {
@@ -83,10 +88,6 @@ class ListPlaces {
       --left;
     }
     return list.size();
-  }
-
-  auto id_at() const {
-    return [this](std::size_t at) -> std::string_view { return ids_[at]; };
   }
 
   void forget() {

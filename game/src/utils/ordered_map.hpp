@@ -188,6 +188,11 @@ class OrderedMap {
   }
 
  private:
+  // What the index reads keys back from.
+  auto key_at() const {
+    return [this](std::size_t at) -> KeyView { return entries_[at].first; };
+  }
+
   // The entry's position, or the size when there is none.
   std::size_t position_of(KeyView key) const {
     if (index_.size() != 0) {
@@ -198,10 +203,6 @@ class OrderedMap {
       if (entries_[at].first == key) return at;
     }
     return entries_.size();
-  }
-
-  auto key_at() const {
-    return [this](std::size_t at) -> KeyView { return entries_[at].first; };
   }
 
   void reindex() {
