@@ -1,6 +1,8 @@
 // What prediction pays in every frame: a tick, a save, and now and then a rollback of the whole history.
 #include <benchmark/benchmark.h>
 
+#include <fmt/format.h>
+
 #include "bench/recording.hpp"
 #include "game/src/simulation/combat/loadout.hpp"
 #include "game/tests/support/counted_new.hpp"
@@ -77,6 +79,19 @@ void LoadState(benchmark::State& bench) {
   for (std::size_t i = 0; bench.KeepRunning(); ++i) sim.load_state(stretches[i % kScenes].start);
 }
 BENCHMARK(LoadState)->Arg(20);
+
+// A received state whose pack roles name this many fighters, as a hostile server may send. A load merges the roles
+// of repeated ids, each looked for among those merged before it.
+void LoadReceivedPackRoles(benchmark::State& bench) {
+  Play play = Play::duel(UnitClass::Operator, UnitClass::Witch);
+  GameSimulationState received = play.state();
+  received.is_complete = false;
+  for (std::int64_t n = 0; n < bench.range(); ++n) {
+    received.combat_ai.pack_roles.emplace_back(fmt::format("guard-{}", n), PackRole::Flank);
+  }
+  for (auto _ : bench) play.sim().load_state(received);
+}
+BENCHMARK(LoadReceivedPackRoles)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // Saves each tick into a slot of the history, as prediction does. With fewer slots than ticks they are reused within
 // the rollback and stay in the nearest caches, which shows what the coldness of a history's slots costs.

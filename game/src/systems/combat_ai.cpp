@@ -454,7 +454,13 @@ std::optional<PackRole> CombatAISystem::role_of(std::string_view fighter_id) con
 }
 
 void CombatAISystem::merge_repeated_roles() {
-  for (const auto& [id, role] : std::exchange(pack_roles, {})) assign_role(*this, id, role);
+  // The merged list only grows at its end, so its index may answer while it is merged, as during a tick.
+  const auto received = std::exchange(pack_roles, {});
+  role_places = {};
+  using Entry = std::pair<std::string, PackRole>;
+  role_places.refresh(std::span<const Entry>(pack_roles), &Entry::first);
+  for (const auto& [id, role] : received) assign_role(*this, id, role);
+  role_places.stop();
 }
 
 }  // namespace game::systems

@@ -302,6 +302,21 @@ TEST(CombatAISystem, RoleOfAnIdIsItsFirstEntrysAfterCopiesAndMerges) {
   EXPECT_EQ(ai.pack_roles[2].first, "guard-2");
 }
 
+// Long enough to be merged through the index: seventy ids, the first ten given three times and the rest twice.
+TEST(CombatAISystem, MergingALongListKeepsEachIdsFirstPlaceAndTakesItsLastRole) {
+  const auto role = [](int entry) { return entry % 3 == 0 ? PackRole::Pressure : PackRole::Flank; };
+  systems::CombatAISystem ai;
+  for (int n = 0; n < 150; ++n) ai.pack_roles.emplace_back(fmt::format("guard-{}", n % 70), role(n));
+  ai.merge_repeated_roles();
+  ASSERT_EQ(ai.pack_roles.size(), 70U);
+  for (int id = 0; id < 70; ++id) {
+    const int last = id < 10 ? id + 140 : id + 70;
+    EXPECT_EQ(ai.pack_roles[id].first, fmt::format("guard-{}", id));
+    EXPECT_EQ(ai.pack_roles[id].second, role(last)) << id;
+    EXPECT_EQ(ai.role_of(fmt::format("guard-{}", id)), role(last)) << id;
+  }
+}
+
 TEST(PvpPlayers, ListedPlayersAreFoundAfterTheListChanges) {
   Play play;
   std::vector<std::string> players;
