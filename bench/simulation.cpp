@@ -152,5 +152,17 @@ void BuildFrame(benchmark::State& bench) {
 }
 BENCHMARK(BuildFrame)->Arg(20);
 
+// A frame of a battle that a server has filled with this many units, each of which the frame asks the class of.
+void BuildCrowdedFrame(benchmark::State& bench) {
+  Play play = Play::practice(UnitClass::Operator);
+  for (std::int64_t n = 0; n < bench.range(); ++n) {
+    play.join(fmt::format("u{}", n), UnitClass::Witch,
+              {100.0 + static_cast<double>(n % 50), 100.0 + static_cast<double>(n / 50)});
+  }
+  const protocol::FrameRecorder recorder;
+  for (auto _ : bench) benchmark::DoNotOptimize(recorder.frame(play.sim()));
+}
+BENCHMARK(BuildCrowdedFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace game::test

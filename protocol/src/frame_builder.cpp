@@ -137,6 +137,7 @@ ServerFrameEvents extract_events(const SimTickResult& result) {
 
 ServerFrame extract_server_frame(const GameSimulation& simulation, FrameMeta meta) {
   const sim::Battle& battle = simulation.battle();
+  const sim::IndexesInUse indexes(battle);  // a frame asks for every unit's class, among others
   ServerFrame frame{.tick = meta.tick,
                     .timestamp = meta.timestamp,
                     .events = extract_events(battle.result),

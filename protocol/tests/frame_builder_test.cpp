@@ -1,5 +1,6 @@
 #include "protocol/src/frame_builder.hpp"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "game/src/simulation/campaign/campaign.hpp"
@@ -157,6 +158,22 @@ TEST(FrameBuilder, EveryFrameOfABrawlOfAllClassesSurvivesTheWire) {
     const auto received = from_json<ServerMessage>(to_json(ServerMessage{server_msg::Frame{frame}}));
     ASSERT_TRUE(received) << received.error().message;
     ASSERT_EQ(received->as<server_msg::Frame>()->data, frame) << tick;
+  }
+}
+
+// More units than a search is kept for, and one id deployed twice: its first entry decides its class.
+TEST(FrameBuilder, ACrowdedFrameGivesEachUnitTheClassOfItsIdsFirstEntry) {
+  Play play = Play::practice(UnitClass::Witch);
+  const std::pair<UnitClass, std::string> classes[] = {
+      {UnitClass::Star, "star"}, {UnitClass::Heiress, "heiress"}, {UnitClass::Fighter, "fighter"}};
+  for (int n = 0; n < 40; ++n) play.join(fmt::format("ally-{}", n), classes[n % 3].first, {200.0 + n, 200.0});
+  play.join(kP1, UnitClass::Vampire, {300, 300});
+  const ServerFrame frame = frame_of(play);
+  ASSERT_GE(frame.units.size(), 41U);
+  for (const ServerFrameUnit& unit : frame.units) {
+    const std::string wanted =
+        unit.id == kP1 ? "witch" : classes[std::stoi(unit.id.substr(std::string("ally-").size())) % 3].second;
+    EXPECT_EQ(unit.unit_class, wanted) << unit.id;
   }
 }
 

@@ -9,4 +9,21 @@ Battle::Battle(BattleConfig setup, OrderedMap<BulletPatternDef> patterns)
   state.pvp_campaign.emplace();
 }
 
+IndexesInUse::IndexesInUse(const Battle& battle) : battle_(battle) {
+  using RoleEntry = std::pair<std::string, systems::PackRole>;
+  const GameSimulationState& state = battle.state;
+  state.enemies.places.refresh(std::span<const Fighter>(state.enemies.fighters), &Fighter::id);
+  state.combat_ai.role_places.refresh(std::span<const RoleEntry>(state.combat_ai.pack_roles), &RoleEntry::first);
+  state.pvp_player_places.refresh(std::span<const std::string>(state.pvp_player_ids), std::identity{});
+  battle.roster_places.refresh(std::span<const Tavrin>(battle.roster), &Tavrin::id);
+}
+
+IndexesInUse::~IndexesInUse() {
+  const GameSimulationState& state = battle_.state;
+  state.enemies.places.stop();
+  state.combat_ai.role_places.stop();
+  state.pvp_player_places.stop();
+  battle_.roster_places.stop();
+}
+
 }  // namespace game::simulation

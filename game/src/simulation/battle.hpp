@@ -23,7 +23,7 @@ struct Battle {
   BattleConfig config;
   OrderedMap<BulletPatternDef> bullet_patterns;  // reach the bullet system on a load
   std::vector<Tavrin> roster;                    // in deployment order; the first entry of an id decides its class
-  utils::ListPlaces roster_places;               // of the roster, refreshed by each tick
+  utils::ListPlaces roster_places;               // of the roster, refreshed by each `IndexesInUse`
   OrderedMap<BattleUnitConfig> unit_configs;
   OrderedMap<Handedness> handedness;
   DummyMode dummy_mode = DummyMode::None;  // not taken from `config`
@@ -43,6 +43,21 @@ struct Battle {
   // A live battle always has a campaign part; outside campaign mode it is all but empty.
   PvpCampaignSimState& campaign() { return *state.pvp_campaign; }
   const PvpCampaignSimState& campaign() const { return *state.pvp_campaign; }
+};
+
+// The indexes of the battle's long lists that are found by id answer for as long as this lives: during a tick, and
+// while a frame is made of the battle. Each list may grow meanwhile, but the ids it holds keep their places; in
+// between anything may happen to it, and the refresh sees it. One made within another ends the use of both, which
+// leaves the lists searched.
+class IndexesInUse {
+ public:
+  explicit IndexesInUse(const Battle& battle);
+  ~IndexesInUse();
+  IndexesInUse(const IndexesInUse&) = delete;
+  IndexesInUse& operator=(const IndexesInUse&) = delete;
+
+ private:
+  const Battle& battle_;
 };
 
 }  // namespace game::simulation

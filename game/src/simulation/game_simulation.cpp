@@ -90,32 +90,6 @@ class GridInUse {
   ArenaSystem& arena_;
 };
 
-// The indexes of the long lists that are found by id answer for as long as this lives. Each list may grow during a
-// tick, but the ids it holds keep their places; between ticks anything may happen to it, and the refresh sees it.
-class IndexesInUse {
- public:
-  explicit IndexesInUse(Battle& battle) : battle_(battle) {
-    GameSimulationState& state = battle.state;
-    state.enemies.places.refresh(std::span<const Fighter>(state.enemies.fighters), &Fighter::id);
-    state.combat_ai.role_places.refresh(std::span<const RoleEntry>(state.combat_ai.pack_roles), &RoleEntry::first);
-    state.pvp_player_places.refresh(std::span<const std::string>(state.pvp_player_ids), std::identity{});
-    battle.roster_places.refresh(std::span<const Tavrin>(battle.roster), &Tavrin::id);
-  }
-  ~IndexesInUse() {
-    GameSimulationState& state = battle_.state;
-    state.enemies.places.stop();
-    state.combat_ai.role_places.stop();
-    state.pvp_player_places.stop();
-    battle_.roster_places.stop();
-  }
-  IndexesInUse(const IndexesInUse&) = delete;
-  IndexesInUse& operator=(const IndexesInUse&) = delete;
-
- private:
-  using RoleEntry = std::pair<std::string, PackRole>;
-  Battle& battle_;
-};
-
 void report_fallen_fighters(Battle& battle, std::span<const std::string> active_before) {
   for (const std::string& id : active_before) {
     if (!active_fighter(battle, id)) battle.result.deaths.push_back(id);

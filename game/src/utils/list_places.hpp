@@ -41,14 +41,15 @@ class ListPlaces {
 
   // Lets the index answer for the list until `stop`, built again unless the list still begins with the ids it was
   // built from.
+  // Const, as the index is derived from the list alone: a reader of a const battle may use it too.
   template <class Entry, class IdOf>
-  void refresh(std::span<const Entry> list, IdOf id_of) {
+  void refresh(std::span<const Entry> list, IdOf id_of) const {
     bool same = list.size() >= ids_.size();
     for (std::size_t at = 0; same && at < ids_.size(); ++at) same = std::invoke(id_of, list[at]) == ids_[at];
     if (!same) forget();
     in_use_ = true;
   }
-  void stop() { in_use_ = false; }
+  void stop() const { in_use_ = false; }
 
   // The position of the first entry with the id for which `wanted` holds, or the list's size.
   template <class Entry, class IdOf, class Wanted>
@@ -90,7 +91,7 @@ class ListPlaces {
     return list.size();
   }
 
-  void forget() {
+  void forget() const {
     ids_.clear();
     places_.clear();
     in_use_ = false;
@@ -99,7 +100,7 @@ class ListPlaces {
   // The ids taken in, which begin the list while the index is in use, and where each stands.
   mutable std::vector<std::string> ids_;
   mutable IdIndex<> places_;
-  bool in_use_ = false;
+  mutable bool in_use_ = false;
 };
 
 }  // namespace game::utils
