@@ -85,7 +85,7 @@ struct CombatAIResult {
 struct CombatAISystem {
   std::vector<std::pair<std::string, PackRole>> pack_roles{};  // by fighter id; the dead keep their entries
   double pack_swap_timer = 0.0;                                // ms until the pressure role moves on
-  utils::ListPlaces role_places{};  // of `pack_roles`, in memory only; refreshed by each tick and by a merge
+  utils::ListPlaces role_places{};  // of `pack_roles`, in memory only; refreshed by each `IndexesInUse` and by a merge
 
   // `fighters` are those that may act, in roster order, which is also the order of the random draws.
   CombatAIResult update(std::span<Fighter* const> fighters, const CombatAIView& view, double dt_ms, SeededRng& rng);

@@ -10,7 +10,7 @@ namespace game::systems {
 struct EnemySystem {
   std::vector<Fighter> fighters{};
   std::uint64_t next_enemy_id = 0;  // only carried for the server
-  utils::ListPlaces places{};       // of `fighters`, in memory only; refreshed by each tick
+  utils::ListPlaces places{};       // of `fighters`, in memory only; refreshed by each `IndexesInUse`
 
   Fighter& add_fighter(FighterDef def, Point at);
   // The first living fighter with the id, or null.

@@ -173,7 +173,7 @@ struct GameSimulationState : UnsentState {
 
   std::uint32_t super_freeze_frames = 0;
   std::vector<std::string> pvp_player_ids;  // two or more turn the player-against-player rules on
-  utils::ListPlaces pvp_player_places;      // in memory only; refreshed by each tick, and reset by a new list
+  utils::ListPlaces pvp_player_places;      // in memory only; refreshed by each `IndexesInUse`, and reset by a new list
   OrderedMap<bool> player_space_held;
   std::uint32_t pre_round_countdown = kPreRoundTicks;  // ticks
   bool battle_ended = false;

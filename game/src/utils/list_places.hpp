@@ -1,13 +1,14 @@
 // Finds entries by id in a long list that keeps its order, such as the enemy roster, through an `IdIndex` of the
 // list's ids, so that a lookup does not grow with the list: a server may send thousands of fighters.
 //
-// The index is derived from the list alone, and it answers only while a tick runs, between `refresh` and `stop`, as the
-// arena's obstacle grid does. `refresh` compares the list's ids with those the index was built from and builds it again
-// where any of them differs, so that whatever happened to the list between ticks, a load or an edit in place, is seen.
-// During the tick the list may grow at its end, which each lookup takes in first, and its entries may change in all
-// but their ids; a writer that replaces the list assigns the index anew, which stops it answering until the next
-// tick. Outside a tick, and below `kIndexedFrom` entries, a lookup searches the list. A copy or an assignment starts
-// empty and out of use, so a snapshot holds no index. Builds without NDEBUG check every answer against a search.
+// The index is derived from the list alone, and it answers only between `refresh` and `stop`: during a tick, or while a
+// frame is made, as the arena's obstacle grid answers during a tick. `refresh` compares the list's ids with those the
+// index was built from and builds it again where any of them differs, so that whatever happened to the list in
+// between, a load or an edit in place, is seen. While it answers, the list may grow at its end, which each lookup
+// takes in first, and its entries may change in all but their ids; a writer that replaces the list assigns the index
+// anew, which stops it answering until the next refresh. Otherwise, and below `kIndexedFrom` entries, a lookup
+// searches the list. A copy or an assignment starts empty and out of use, so a snapshot holds no index. Builds without
+// NDEBUG check every answer against a search.
 #pragma once
 
 #include <cassert>
