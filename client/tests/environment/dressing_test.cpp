@@ -57,6 +57,7 @@ TEST_F(WindowDressing, AFileReplacesItsTextureAndABrokenOneIsReported) {
   std::filesystem::create_directories(folder);
   for (const char* name : {"facade.png", "sky.png", "glow.png"}) write_picture(folder / name, 48, 24, Look::Tile);
   std::ofstream(folder / "sign.png") << "not a picture";
+  std::ofstream(folder / "front_0.png") << png_header(16384, 16384);
   setenv("VESKAR_ASSETS", root.path().c_str(), 1);
   proctex::unload_all();
 
@@ -65,9 +66,12 @@ TEST_F(WindowDressing, AFileReplacesItsTextureAndABrokenOneIsReported) {
   EXPECT_EQ(proctex::texture("glow")->width, 128);
   EXPECT_EQ(proctex::texture("sign")->width, 256);
   EXPECT_EQ(proctex::texture("sign")->width, 256);
+  EXPECT_FALSE(proctex::texture("front_0"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             fmt::format("[proctex] facade ← {0}/facade.png\n"
-                        "[proctex] WARNING: {0}/sign.png failed to load — falling back to procedural\n",
+                        "[proctex] WARNING: {0}/sign.png failed to load — falling back to procedural\n"
+                        "[proctex] WARNING: {0}/front_0.png failed to load (declares 16384 x 16384 pixels, more than "
+                        "the 67108864 that a picture may have) — falling back to procedural\n",
                         folder.string()));
   EXPECT_EQ(proctex::texture("sky")->height, 24);
 }

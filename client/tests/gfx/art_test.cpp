@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "client/src/gfx/gfx.hpp"
+#include "client/src/gfx/picture_file.hpp"
+#include "client/src/gfx/renderer.hpp"
 #include "client/tests/support/generated_assets.hpp"
 #include "client/tests/support/temp_folder.hpp"
 #include "client/tests/support/window.hpp"
@@ -41,6 +43,100 @@ TEST(Atlases, ATableIsReadOnlyUpToItsLimit) {
   EXPECT_THAT(Atlas::load(sprites.path(), "whole").error(), testing::StartsWith("load image ")) << "it got that far";
   EXPECT_EQ(Atlas::load(sprites.path(), "long").error(),
             "read " + (sprites.path() / "long.json").string() + ": larger than 64 MiB");
+}
+
+std::string little_endian(std::uint32_t value, int bytes) {
+  std::string text;
+  for (int i = 0; i < bytes; ++i) text.push_back(static_cast<char>(value >> (8 * i) & 0xFFU));
+  return text;
+}
+
+std::string big_endian(std::uint32_t value) {
+  std::string text = little_endian(value, 4);
+  std::ranges::reverse(text);
+  return text;
+}
+
+std::string gif_header(std::uint16_t width, std::uint16_t height) {
+  return "GIF89a" + little_endian(width, 2) + little_endian(height, 2) + std::string(3, '\0');
+}
+
+// After the file's own header of 14 bytes. A negative height stands for rows stored top first.
+std::string bmp_header(std::int32_t width, std::int32_t height) {
+  return "BM" + std::string(12, '\0') + little_endian(40, 4) + little_endian(width, 4) +
+         little_endian(static_cast<std::uint32_t>(height), 4) + std::string(28, '\0');
+}
+
+std::string qoi_header(std::uint32_t width, std::uint32_t height) {
+  return "qoif" + big_endian(width) + big_endian(height) + "\x04\x00";
+}
+
+TEST(Pictures, TheHeaderOfEachKindThatDecodesDeclaresTheSize) {
+  using namespace std::string_literals;
+  const std::string iphone = png_header(57, 60).insert(8, "\0\0\0\x04"s + "CgBI\x50\0\x20\x06"s + "\0\0\0\0"s);
+  const std::string old_bmp = "BM" + std::string(12, '\0') + little_endian(12, 4) + little_endian(320, 2) +
+                              little_endian(200, 2) + little_endian(1, 2) + little_endian(24, 2);
+  const struct {
+    std::string bytes;
+    std::optional<PictureSize> size;
+  } cases[] = {
+      {png_header(640, 480), {{640, 480}}},
+      {png_header(4294967295, 1), {{4294967295, 1}}},
+      {iphone, {{57, 60}}},
+      {qoi_header(300, 200), {{300, 200}}},
+      {gif_header(65535, 2), {{65535, 2}}},
+      {"GIF87a\x10\0\x20\0\0\0\0"s, {{16, 32}}},
+      {bmp_header(800, -600), {{800, 600}}},
+      {bmp_header(800, 600), {{800, 600}}},
+      {old_bmp, {{320, 200}}},
+      {png_header(640, 480).substr(0, 23), std::nullopt},
+      {png_header(640, 480).replace(12, 4, "IDAT"), std::nullopt},
+      {"DDS " + little_endian(124, 4) + little_endian(0, 4) + little_endian(64, 4) + little_endian(64, 4),
+       std::nullopt},
+      {"\xFF\xD8\xFF\xE0\0\x10JFIF\0"s, std::nullopt},
+      {"not a picture", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [bytes, size] : cases) EXPECT_EQ(declared_size(bytes), size) << testing::PrintToString(bytes);
+
+  const TempFolder folder;
+  for (const char* name : {"real.png", "real.bmp", "real.qoi"}) {
+    write_picture(folder.path() / name, 48, 24, Look::Tile);
+    EXPECT_EQ(declared_size(folder.read(name)), PictureSize(48, 24)) << name;
+  }
+}
+
+// Each header declares its size and no pixels follow, so that only a picture judged by its size could be decoded at
+// all. Without a window only the number of pixels is judged: 8192 x 8192 is 67108864 of them.
+TEST(Pictures, OneThatDeclaresMorePixelsThanAPictureMayHaveIsNotDecoded) {
+  const TempFolder folder;
+  const auto error = [&](const std::string& name, std::string_view bytes) {
+    folder.write(name, bytes);
+    const auto image = load_image(folder.path() / name, "no picture");
+    if (image) UnloadImage(*image);
+    return image ? "decoded" : image.error();
+  };
+  EXPECT_EQ(error("over.png", png_header(8192, 8193)),
+            "declares 8192 x 8193 pixels, more than the 67108864 that a picture may have");
+  EXPECT_EQ(error("portrait.png", png_header(16384, 16384)),
+            "declares 16384 x 16384 pixels, more than the 67108864 that a picture may have");
+  EXPECT_EQ(error("long.png", png_header(67108865, 1)),
+            "declares 67108865 x 1 pixels, more than the 67108864 that a picture may have");
+  EXPECT_EQ(error("widest.qoi", qoi_header(4294967295, 4294967295)),
+            "declares 4294967295 x 4294967295 pixels, more than the 67108864 that a picture may have");
+  EXPECT_EQ(error("animated.png", gif_header(65535, 65535)),
+            "declares 65535 x 65535 pixels, more than the 67108864 that a picture may have")
+      << "the kind is told by the bytes, as the decoder tells it, not by the name";
+  EXPECT_EQ(error("upside.bmp", bmp_header(40000, -2000)),
+            "declares 40000 x 2000 pixels, more than the 67108864 that a picture may have");
+  EXPECT_EQ(error("limit.png", png_header(8192, 8192)), "no picture") << "the limit itself is decoded";
+  EXPECT_EQ(error("line.png", png_header(67108864, 1)), "no picture");
+
+  write_picture(folder.path() / "real.png", 48, 24, Look::Tile);
+  const auto image = load_image(folder.path() / "real.png", "no picture");
+  ASSERT_TRUE(image) << image.error();
+  EXPECT_EQ(std::pair(image->width, image->height), std::pair(48, 24));
+  UnloadImage(*image);
 }
 
 TEST(ArtIds, FollowFormStageNameAndRole) {
@@ -102,6 +198,46 @@ TEST_F(WindowArt, EachBrokenFileCostsAWarningAndTheRestLoads) {
   EXPECT_TRUE(sprite_frame("hollow_idle", 0) && prop("whole"));
   EXPECT_FALSE(sprite_frame("agent_idle", 0) || sprite_frame("star_idle", 0) || prop("torn"));
   EXPECT_EQ(menu_frames().front().get().width, 4) << "in the order of their names";
+}
+
+TEST_F(WindowArt, EveryPictureThatDeclaresMoreThanItMayHaveCostsAWarningWithItsSize) {
+  const std::optional<int> side = largest_texture_side();
+  ASSERT_TRUE(side) << "the driver tells the largest texture";
+  const auto refused = [&](const std::filesystem::path& file, std::string_view what, std::string_view name,
+                           std::string_view why) {
+    return fmt::format("[gfx] WARNING: {} '{}' skipped: declares {}.\npath: {}\n", what, name, why, file.string());
+  };
+  const std::string over = "more than the 67108864 that a picture may have";
+  write_atlas(root, "star", animation("star_idle"), Look::Figure);
+  write("sprites/star.png", bmp_header(40000, -40000));
+  write("sprites/portraits/maid.png", png_header(16384, 16384));
+  write("sprites/portraits/witch.png", png_header(16384, 16384));
+  write("sprites/props/crate.png", png_header(65536, 1025));
+  write("menu/rooftop_a.png", png_header(30000, 30000));
+  write("menu/rooftop_seq/frame_01.png", gif_header(65535, 65535));
+  write_picture(root / "menu/rooftop_seq/frame_02.png", 8, 8, Look::Tile);
+  write_picture(root / "sprites/portraits/wide.png", *side + 1, 1, Look::Tile);
+  write_picture(root / "sprites/portraits/edge.png", *side, 1, Look::Tile);
+
+  ASSERT_EQ(load(), GraphicsMode::Fancy);
+  for (const std::string& line :
+       {fmt::format("[gfx] WARNING: atlas 'star' skipped: load image {}: declares 40000 x 40000 pixels, {}\n",
+                    (root / "sprites/star.png").string(), over),
+        refused(root / "sprites/portraits/maid.png", "portrait", "maid", "16384 x 16384 pixels, " + over),
+        refused(root / "sprites/portraits/witch.png", "portrait", "witch", "16384 x 16384 pixels, " + over),
+        refused(root / "sprites/props/crate.png", "portrait", "crate", "65536 x 1025 pixels, " + over),
+        refused(root / "menu/rooftop_a.png", "portrait", "rooftop_a", "30000 x 30000 pixels, " + over),
+        refused(root / "menu/rooftop_seq/frame_01.png", "menu seq frame",
+                (root / "menu/rooftop_seq/frame_01.png").string(), "65535 x 65535 pixels, " + over),
+        refused(root / "sprites/portraits/wide.png", "portrait", "wide",
+                fmt::format("{} x 1 pixels, more than the {} on a side that a texture may have", *side + 1, *side)),
+        std::string("[gfx] menu rooftop loop: 1 frames\n")}) {
+    EXPECT_THAT(log, HasSubstr(line));
+  }
+  EXPECT_TRUE(sprite_frame("hollow_idle", 0));
+  EXPECT_FALSE(sprite_frame("star_idle", 0) || portrait("maid") || portrait("wide") || menu_picture("rooftop_a"));
+  ASSERT_TRUE(portrait("edge")) << "a texture as wide as the driver takes";
+  EXPECT_EQ(portrait("edge")->texture.width, *side);
 }
 
 TEST_F(WindowArt, WithoutTheRequiredAtlasOrByChoiceThereIsNoArtAtAll) {

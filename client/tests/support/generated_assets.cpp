@@ -173,6 +173,14 @@ void write_picture(const fs::path& file, int width, int height, Look look) {
   write_strip(file, width, height, 1, look);
 }
 
+std::string png_header(std::uint32_t width, std::uint32_t height) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (const std::uint32_t side : {width, height}) {
+    for (const unsigned shift : {24U, 16U, 8U, 0U}) bytes.push_back(static_cast<char>(side >> shift & 0xFFU));
+  }
+  return bytes + std::string("\x08\x06\0\0\0\0\0\0\0", 9);  // eight bits of RGBA, and a checksum
+}
+
 void write_art(const fs::path& root) {
   write_characters(root);
   write_atlas(root, "effects",

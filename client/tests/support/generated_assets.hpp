@@ -2,6 +2,7 @@
 // everything it can play.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ std::vector<std::string> animation(std::string_view name, int frames = kAnimatio
 void write_atlas(const std::filesystem::path& root, std::string_view name, const std::vector<std::string>& frames,
                  Look look);
 void write_picture(const std::filesystem::path& file, int width, int height, Look look);
+// A PNG file's first bytes, which declare its size, and no pixels.
+std::string png_header(std::uint32_t width, std::uint32_t height);
 
 // Neither needs a window or an audio device. `root` is what `--assets` takes; sounds go into its folder "audio".
 void write_art(const std::filesystem::path& root);

@@ -51,19 +51,24 @@ std::optional<Texture2D> load_override(std::string_view name, Override rule) {
   if (!file) return std::nullopt;
 
   std::optional<Texture2D> texture;
-  if (auto image = gfx::load_image(*file, "no picture")) {
+  // Empty for a picture that does not decode; otherwise why the file was not decoded at all.
+  std::string refused;
+  if (auto image = gfx::load_image(*file, "")) {
     if (image->width > 0 && image->height > 0) {
       ImageFormat(&*image, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
       texture = upload(image->data, image->width, image->height,
                        rule == Override::Mirrored ? RL_TEXTURE_WRAP_MIRROR_REPEAT : RL_TEXTURE_WRAP_CLAMP);
     }
     UnloadImage(*image);
+  } else {
+    refused = std::move(image.error());
   }
 
   if (texture) {
     log_line("proctex", "{} ← {}", name, file->string());
   } else {
-    log_line("proctex", "WARNING: {} failed to load — falling back to procedural", file->string());
+    log_line("proctex", "WARNING: {} failed to load{} — falling back to procedural", file->string(),
+             refused.empty() ? "" : fmt::format(" ({})", refused));
   }
   return texture;
 }
