@@ -68,7 +68,7 @@ std::string bmp_header(std::int32_t width, std::int32_t height) {
 }
 
 std::string qoi_header(std::uint32_t width, std::uint32_t height) {
-  return "qoif" + big_endian(width) + big_endian(height) + "\x04\x00";
+  return "qoif" + big_endian(width) + big_endian(height) + std::string("\x04\x00", 2);
 }
 
 TEST(Pictures, TheHeaderOfEachKindThatDecodesDeclaresTheSize) {
