@@ -42,13 +42,16 @@ class UserFiles {
   static UserFiles from_environment();
 
   // Read member by member: a member that does not read is left out, so that the record's default takes its place, and
-  // one line names each. None when the file is not there, and also, after a line, when it holds no object to read.
+  // one line names each. A record may refuse a value that reads but that it cannot hold, through
+  // `std::optional<std::string> invalid_value() const`. None when the file is not there, and also, after a line, when
+  // it holds no object to read.
   template <class Record>
   std::optional<Record> load(std::string_view name, std::string_view log_tag) const {
     const auto complaint = [](std::string_view object) -> std::optional<std::string> {
       auto record = game::json::read<Record>(object);
-      if (record) return std::nullopt;
-      return std::move(record.error().message);
+      if (!record) return std::move(record.error().message);
+      if constexpr (requires { record->invalid_value(); }) return record->invalid_value();
+      return std::nullopt;
     };
     const std::optional<std::string> members = readable_members(name, log_tag, complaint);
     if (!members) return std::nullopt;

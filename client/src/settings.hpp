@@ -7,16 +7,20 @@
 namespace client {
 
 struct Settings {
+  static constexpr double kLoudest = 100.0;
+
   Render3d render3d = Render3d::Tps;
   MapTheme theme = MapTheme::Shibuya;
   bool fullscreen = false;
-  double volume = 100.0;  // 0 to 100, like the other two
-  double music_volume = 100.0;
-  double sfx_volume = 100.0;
+  double volume = kLoudest;  // 0 to 100, like the other two
+  double music_volume = kLoudest;
+  double sfx_volume = kLoudest;
 
   // A member that the file lacks or that does not read keeps its default; all are defaults without a readable file.
   static Settings load(const UserFiles& files);
   Outcome save(const UserFiles& files) const;
+  // Why the settings hold what none may, if they do: a volume outside 0 to 100.
+  std::optional<std::string> invalid_value() const;
 
   bool operator==(const Settings&) const = default;
   static void describe(auto& table) {

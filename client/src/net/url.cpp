@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 namespace client {
 namespace {
@@ -17,6 +18,30 @@ bool is_port(std::string_view text) {
   std::uint16_t port = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
   return error == std::errc() && end == text.data() + text.size() && port != 0;
+}
+
+// "host", "host:port", "[v6]" or "[v6]:port": the host without its brackets, and the port if there is one.
+std::expected<void, std::string> read_authority(std::string_view authority, WebSocketUrl& url) {
+  std::string_view host = authority;
+  std::string_view rest;
+  if (take_prefix(host, "[")) {
+    const std::size_t close = host.find(']');
+    if (close == std::string_view::npos) return std::unexpected("the address opens a bracket that it does not close");
+    rest = host.substr(close + 1);
+    host = host.substr(0, close);
+  } else {
+    // An IPv6 address, whose colons would read as a port, is written in brackets.
+    const std::size_t colon = std::min(host.find(':'), host.size());
+    rest = host.substr(colon);
+    host = host.substr(0, colon);
+  }
+  if (host.empty()) return std::unexpected("the address names no host");
+  if (host.find_first_of("[]") != std::string_view::npos) return std::unexpected("the host holds a stray bracket");
+  url.host = host;
+  if (rest.empty()) return {};
+  if (!take_prefix(rest, ":") || !is_port(rest)) return std::unexpected("the address has no valid port");
+  url.port = rest;
+  return {};
 }
 
 }  // namespace
@@ -36,17 +61,8 @@ std::expected<WebSocketUrl, std::string> parse_websocket_url(std::string_view te
   url.authority = authority;
   url.target = target.starts_with('/') ? std::string(target) : "/" + std::string(target);
 
-  std::string_view host = authority;
   url.port = url.secure ? "443" : "80";
-  if (const auto colon = host.rfind(':'); colon != std::string_view::npos && !host.ends_with(']')) {
-    url.port = host.substr(colon + 1);
-    host = host.substr(0, colon);
-  }
-  if (host.ends_with(']') && take_prefix(host, "[")) host.remove_suffix(1);
-  url.host = host;
-
-  if (url.host.empty()) return std::unexpected("the address names no host");
-  if (!is_port(url.port)) return std::unexpected("the address has no valid port");
+  if (auto read = read_authority(authority, url); !read) return std::unexpected(std::move(read.error()));
   return url;
 }
 

@@ -44,8 +44,22 @@ TEST(WebSocketUrl, SplitsIntoHostPortAndTarget) {
             (WebSocketUrl{true, "play.test", "play.test", "443", "/game?playerId=ann-1"}));
   EXPECT_EQ(parse_websocket_url("ws://[::1]:9000?a=b"), (WebSocketUrl{false, "[::1]:9000", "::1", "9000", "/?a=b"}));
   EXPECT_EQ(parse_websocket_url("ws://[::1]"), (WebSocketUrl{false, "[::1]", "::1", "80", "/"}));
-  for (const char* bad : {"", "http://host", "ws://", "ws://:80", "ws://host:", "ws://host:65536", "ws://host:8x",
-                          "ws://host/a\r\nCookie: b"}) {
+  EXPECT_EQ(parse_websocket_url("wss://[2001:db8::7]:65535/x"),
+            (WebSocketUrl{true, "[2001:db8::7]:65535", "2001:db8::7", "65535", "/x"}));
+  EXPECT_EQ(parse_websocket_url("ws://h:1"), (WebSocketUrl{false, "h:1", "h", "1", "/"}));
+}
+
+TEST(WebSocketUrl, RefusesEveryAddressThatNamesNoHostAndPortToReach) {
+  for (const char* bad : {"", "http://host", "ws://host/a\r\nCookie: b",
+                          // An IPv6 address is in brackets, which close, and hold something.
+                          "ws://[::1", "ws://[::1:80", "ws://[]", "ws://[]:80", "ws://::1", "ws://fe80::1:80",
+                          // After the host comes a port or nothing; a bracket belongs around a host.
+                          "ws://[::1]x:80", "ws://[::1]80", "ws://host]:80", "ws://ho[st",
+                          // No host.
+                          "ws://", "ws:///game", "ws://?a=b", "ws://:80",
+                          // A port from 1 to 65535, in decimal digits.
+                          "ws://host:", "ws://[::1]:", "ws://host:8x", "ws://host:-1", "ws://host:+80", "ws://host:0",
+                          "ws://[::1]:0", "ws://host:65536", "ws://host:99999999999"}) {
     EXPECT_FALSE(parse_websocket_url(bad)) << bad;
   }
 }

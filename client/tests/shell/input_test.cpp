@@ -34,6 +34,18 @@ TEST(LiveInput, BoundKeysBecomeTheSnapshotThatTheServerExpects) {
   EXPECT_TRUE(live.sample({}, Bindings()).is_idle());
 }
 
+TEST(LiveInput, AFixedKeyBoundToAnActionAlsoKeepsItsFixedUse) {
+  using bindings::Action;
+  Bindings bindings;
+  bindings.bind(Action::Super, key(KEY_ESCAPE));
+  bindings.bind(Action::Shop, key(KEY_C));
+  bindings.bind(Action::ZoomIn, key(KEY_F8));
+  const InputFrame input = LiveInput().sample({.pressed = {key(KEY_ESCAPE), key(KEY_C), key(KEY_F8)}}, bindings);
+  EXPECT_TRUE(input.escape && input.super_pressed);
+  EXPECT_TRUE(input.cycle_view && input.shop);
+  EXPECT_TRUE(input.free_camera && input.zoom_in);
+}
+
 TEST(LiveInput, TheTauntFiresOnceAndSurvivesAFrameWithoutASend) {
   const DeviceState chord{.down = {key(KEY_J), key(KEY_K), mouse(2), key(KEY_SPACE)}};
   LiveInput live;

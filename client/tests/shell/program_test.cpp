@@ -133,6 +133,7 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
       {{"--server"}, "--server takes a ws:// or wss:// address"},
       {{"--server", "http://x"}, R"(--server takes a ws:// or wss:// address, not "http://x")"},
       {{"--server", "ws://"}, R"(--server takes a ws:// or wss:// address, not "ws://")"},
+      {{"--server", "ws://[::1"}, R"(--server takes a ws:// or wss:// address, not "ws://[::1")"},
       {{"--name"}, "--name takes a name"},
       {{"--dump-state"}, "--dump-state takes a regular file or a new one"},
       // A pipe would hold the dump until something read it, and a device or a folder is no dump.
@@ -164,7 +165,7 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
 }
 
 TEST(Program, TheServerIsEitherKindOfWebSocketAddress) {
-  for (const std::string_view address : {"ws://127.0.0.1:9000", "wss://play.test/"}) {
+  for (const std::string_view address : {"ws://127.0.0.1:9000", "wss://play.test/", "ws://[::1]:9000"}) {
     const std::string_view arguments[] = {"--server", address};
     const auto options = parse_options(arguments);
     ASSERT_TRUE(options) << options.error();

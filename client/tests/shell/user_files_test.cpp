@@ -130,6 +130,33 @@ TEST(UserFiles, AMemberThatDoesNotReadCostsOnlyItselfAndTheNextSaveKeepsTheRest)
   EXPECT_EQ(files_in(home), 2U) << "nothing was kept beside";
 }
 
+// Were they taken, the -20 would silence the game and the 150 fill the settings page's bar, one step from 50.
+TEST(UserFiles, AVolumeOutside0To100TakesItsDefaultAndIsNamed) {
+  const TempFolder home;
+  home.write("settings.json", R"({"musicVolume":0,"sfxVolume":150,"theme":"dungeon","volume":-20})");
+  const UserFiles files(home.path());
+  const std::string named =
+      "[settings] " + (home.path() / "settings.json").string() + ": what does not read takes its default: ";
+  Settings settings;
+  EXPECT_EQ(load_log(files, settings), named + R"("sfxVolume" (invalid value: 150, expected a number from 0 to 100), )"
+                                               R"("volume" (invalid value: -20, expected a number from 0 to 100))"
+                                               "\n");
+  EXPECT_EQ(settings, (Settings{.theme = MapTheme::Dungeon, .music_volume = 0}));
+  EXPECT_EQ(App({}, "me", files).shared().audio.master_volume, 1.0F);
+
+  const std::pair<std::string_view, std::optional<double>> volumes[] = {
+      {"100", 100}, {"0", 0}, {"99.5", 99.5}, {"100.5", std::nullopt}, {"-0.5", std::nullopt}};
+  for (const auto& [written, read] : volumes) {
+    home.write("settings.json", fmt::format(R"({{"sfxVolume":{}}})", written));
+    const std::string log = load_log(files, settings);
+    EXPECT_EQ(settings.sfx_volume, read.value_or(100)) << written;
+    EXPECT_EQ(log, read ? ""
+                        : named + R"("sfxVolume" (invalid value: )" + std::string(written) +
+                              ", expected a number from 0 to 100)\n")
+        << written;
+  }
+}
+
 TEST(UserFiles, AFileThatDoesNotReadAtAllIsKeptBesideBeforeTheFirstSaveReplacesIt) {
   const TempFolder home;
   const UserFiles files(home.path());
