@@ -1,6 +1,6 @@
-// The lobby hearing of a room of 80,000 peers: in one "joined" (which "all_ready" shares), and as a stream of
-// "peer_joined" followed by a stream of "peer_left". Each is the work of one frame on the main thread; a frame
-// lasts 16.7 ms.
+// The lobby hearing of a server that names 80,000 peers, of whom a room keeps three: in one "joined" (which "all_ready"
+// shares), as a stream of "peer_joined", and as a stream of "peer_left". Each is the work of one frame on the main
+// thread; a frame lasts 16.7 ms.
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -27,13 +27,13 @@ void hear_in_one_frame(benchmark::State& state, const auto& make_messages) {
   const client::scenes::NextScene lobby = client::scenes::make_lobby();
   for (auto _ : state) {
     state.PauseTiming();
-    shared.room = {};
+    shared.room = {.peers_left_out = true};  // already said, or each round would write a line
     client::scenes::SceneFrame frame;
     for (protocol::SignalingServerMessage& message : make_messages()) frame.signal_messages.add(std::move(message));
     state.ResumeTiming();
     benchmark::DoNotOptimize(lobby->update(shared, frame));
   }
-  if (shared.room.peers.size() != kPeers) state.SkipWithError("the peers were not all listed");
+  if (shared.room.peers.size() != client::Room::kMostPeers) state.SkipWithError("the room's peers were not listed");
   state.SetItemsProcessed(state.iterations() * kPeers);
 }
 
@@ -52,7 +52,7 @@ void lobby_hears_peers_join_one_by_one(benchmark::State& state) {
 }
 BENCHMARK(lobby_hears_peers_join_one_by_one)->Unit(benchmark::kMillisecond);
 
-// All but the last peer leave, the first to come first.
+// The room's own peers leave last, after all those that it never had.
 void lobby_hears_peers_leave_one_by_one(benchmark::State& state) {
   client::Shared shared{.player_id = "me"};
   const client::scenes::NextScene lobby = client::scenes::make_lobby();
@@ -60,13 +60,13 @@ void lobby_hears_peers_leave_one_by_one(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     shared.room = {};
-    for (const std::string& id : ids) shared.room.peers.add(id);
+    shared.add_peers({ids.end() - client::Room::kMostPeers, ids.end()});
     client::scenes::SceneFrame frame;
-    for (std::size_t peer = 0; peer + 1 < ids.size(); ++peer) frame.signal_messages.add(reply::PeerLeft{ids[peer]});
+    for (const std::string& id : ids) frame.signal_messages.add(reply::PeerLeft{id});
     state.ResumeTiming();
     benchmark::DoNotOptimize(lobby->update(shared, frame));
   }
-  if (shared.room.peers.size() != 1) state.SkipWithError("the peers did not all leave");
+  if (!shared.room.peers.empty()) state.SkipWithError("the peers did not all leave");
   state.SetItemsProcessed(state.iterations() * kPeers);
 }
 BENCHMARK(lobby_hears_peers_leave_one_by_one)->Unit(benchmark::kMillisecond);

@@ -43,13 +43,20 @@ class Picks {
   std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> picks_;
 };
 
+// The largest room, a campaign of two against two, seats four. A guest is never told its room's size, so no room keeps
+// more peers than this one has.
+inline constexpr std::uint32_t kMostSeats = 4;
+
 struct Room {
+  static constexpr std::size_t kMostPeers = kMostSeats - 1;
+
   std::optional<std::string> code;
   RoomMode mode = RoomMode::Classic;
   bool is_host = false;
   std::uint32_t player_count = 1;
   std::uint32_t capacity = 2;
-  UniqueList<std::string> peers;  // the other players, in joining order
+  UniqueList<std::string> peers;  // the other players, in joining order; `kMostPeers` at most
+  bool peers_left_out = false;    // a server has named more; said once for the room
   Picks picks;
   bool game_room_ready = false;  // the game server has made the campaign room
   bool round_on_create = false;  // ask for the campaign round as soon as it has

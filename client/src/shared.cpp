@@ -69,15 +69,17 @@ void Shared::send_phase(game::json::Value data) {
   send(message);
 }
 
-void Shared::add_peer(const std::string& id) {
-  if (id != player_id) room.peers.add(id);
+void Shared::add_peer(std::string id) {
+  if (id == player_id || room.peers.contains(id)) return;
+  if (room.peers.size() < Room::kMostPeers) {
+    room.peers.add(std::move(id));
+  } else if (!std::exchange(room.peers_left_out, true)) {
+    log_line("lobby", "a room holds {} peers at most: the rest are left out", Room::kMostPeers);
+  }
 }
 
 void Shared::add_peers(std::vector<std::string> ids) {
-  room.peers.reserve(room.peers.size() + ids.size());
-  for (std::string& id : ids) {
-    if (id != player_id) room.peers.add(std::move(id));
-  }
+  for (std::string& id : ids) add_peer(std::move(id));
 }
 
 void Shared::count_players(const protocol::server_msg::GameJoined& joined) {

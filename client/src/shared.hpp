@@ -95,8 +95,8 @@ struct Shared {
   // To the other players of the same game.
   void send_phase(game::json::Value data);
 
-  // Neither the player nor a known peer is added.
-  void add_peer(const std::string& id);
+  // Neither the player nor a known peer is added, nor any once the room has its most peers.
+  void add_peer(std::string id);
   void add_peers(std::vector<std::string> ids);
   void count_players(const protocol::server_msg::GameJoined& joined);
 

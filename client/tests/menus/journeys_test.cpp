@@ -139,6 +139,32 @@ TEST_F(Journey, TwoPlayersMeetPickFightAndFightAgain) {
   expect_a_usable_menu(bob);
 }
 
+// Each guest learns of the others from the host's room as they come, and all four go on together.
+TEST_F(Journey, ThreeGuestsJoinARoomOfTwoAgainstTwoByItsCode) {
+  App& ann = start("ann");
+  act(ann, action::CreateRoom{.mode = RoomMode::Campaign2v2});
+  until([&] { return ann.shared().room.code.has_value(); });
+  App& bob = start("bob");
+  App& cat = start("cat");
+  App& dan = start("dan");
+  std::size_t joined = 0;
+  for (App* guest : {&bob, &cat, &dan}) {
+    act(*guest, action::JoinByCode{*ann.shared().room.code});
+    until([&] { return ann.shared().room.peers.size() > joined; });
+    ++joined;
+  }
+  for (App* app : {&ann, &bob, &cat, &dan}) until(*app, "CharSelect");
+
+  EXPECT_THAT(ann.shared().room.peers, ElementsAre("bob", "cat", "dan"));
+  EXPECT_THAT(bob.shared().room.peers, ElementsAre("ann", "cat", "dan"));
+  EXPECT_THAT(cat.shared().room.peers, ElementsAre("ann", "bob", "dan"));
+  EXPECT_THAT(dan.shared().room.peers, ElementsAre("ann", "bob", "cat"));
+  for (App* guest : {&bob, &cat, &dan}) EXPECT_EQ(guest->shared().room.mode, RoomMode::Campaign2v2);
+
+  click(ann, kOnStart);
+  for (App* app : {&ann, &bob, &cat, &dan}) until(*app, "Placement");
+}
+
 TEST_F(Journey, ACampaignRoomPlacesItsRoomsBeforeEveryRound) {
   App& ann = start("ann");
   App& bob = start("bob");

@@ -213,6 +213,37 @@ TEST(LobbyPeers, AsManyAsFitOnTheScreenAreNamedAndTheRestCounted) {
   for (const auto& [peers, line] : cases) EXPECT_EQ(scenes::lobby::peers_line(peers), line);
 }
 
+// The largest room seats four, so a server that names more players than that is not believed past the third peer.
+TEST_F(Lobby, ARoomKeepsThreePeersAndSaysOnceThatTheRestWereLeftOut) {
+  const std::string left_out = "[lobby] a room holds 3 peers at most: the rest are left out\n";
+  act(action::JoinByCode{"abc"});
+  testing::internal::CaptureStderr();
+  hear_signal(signal_reply::Joined{"abc", {"bob", "me", "bob", "cat", "dan", "eve"}});
+  EXPECT_THAT(shared.room.peers, ElementsAre("bob", "cat", "dan"));
+  EXPECT_EQ(shared.status, "Joined room! Signaling ready...");
+  hear_signal(signal_reply::PeerJoined{"fay"});
+  EXPECT_EQ(shared.status, "Peer joined! Preparing match...");
+  hear_signal(signal_reply::PeerLeft{"cat"});
+  hear_signal(signal_reply::PeerJoined{"fay"});
+  EXPECT_THAT(shared.room.peers, ElementsAre("bob", "dan", "fay"));
+  hear_signal(signal_reply::AllReady{{"me", "bob", "dan", "fay", "gus"}});
+  hear(server_msg::GameJoined{"abc", 4, 4, "hal"});
+  EXPECT_THAT(shared.room.peers, ElementsAre("bob", "dan", "fay"));
+  EXPECT_EQ(shared.status, "Players: 4/4");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), left_out);
+
+  // A room of its own says so again.
+  shared.exit_to_lobby();
+  scene = scenes::make_lobby();
+  act(action::JoinByCode{"xyz"});
+  std::vector<std::string> crowd;
+  for (int number = 0; number < 200'000; ++number) crowd.push_back(fmt::format("p-{}", number));
+  testing::internal::CaptureStderr();
+  hear_signal(signal_reply::Joined{"xyz", std::move(crowd)});
+  EXPECT_THAT(shared.room.peers, ElementsAre("p-0", "p-1", "p-2"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), left_out);
+}
+
 TEST_F(Lobby, JoiningTheFirstRoomAsksAgainUntilThereIsOne) {
   act(action::JoinFirstRoom{});
   hear_signal(signal_reply::RoomList{});

@@ -170,30 +170,30 @@ TEST(App, ACampaignRoundIsAskedForOnceItsRoomExistsAndALostServerIsReported) {
 }
 
 // The connection opens on its socket thread: the frames go on while a server leaves the opening unanswered, until the
-// opening gives up, and Escape backs out of it.
-TEST(App, FramesGoOnWhileAConnectionOpensUntilItGivesUpOrThePlayerBacksOut) {
+// opening gives up. No key leaves a waiting page meanwhile: Escape, pressed in every other frame, changes nothing.
+TEST(App, FramesGoOnWhileAConnectionOpensUntilItGivesUpAndEscapeLeavesNoWaitingPage) {
   Listener silent([](ServerSocket& socket) { socket.stay_silent(); });
   const auto lobby_page = [](const App& app) { return app.scene().observable()["lobbyState"]; };
-  const auto start = [&](const std::string& scheme) {
+  const auto start = [&](const std::string& scheme, AppAction request) {
     auto app = std::make_unique<App>(Options{.online = {.server = scheme + silent.url().substr(2)}}, "me", UserFiles());
     app->switch_to(scenes::make_lobby());
-    app->update({}, {action::CreateRoom{}}, 16);
+    app->update({}, {std::move(request)}, 16);
     return app;
   };
-  const auto frame = [](App& app, const InputFrame& input = {}) {
-    app.update(input, {}, 16);
+  const auto frame = [](App& app, int number) {
+    app.update(number % 2 == 0 ? pressing(&InputFrame::escape) : InputFrame(), {}, 16);
     std::this_thread::sleep_for(16ms);
   };
 
   for (const std::string scheme : {"ws", "wss"}) {
     SCOPED_TRACE(scheme);
-    const auto app = start(scheme);
+    const auto app = start(scheme, action::CreateRoom{});
     Shared& shared = app->shared();
     int frames_while_opening = 0;
     for (; shared.signal && frames_while_opening < 100'000; ++frames_while_opening) {
       EXPECT_EQ(lobby_page(*app), "SignalWaiting");
       EXPECT_EQ(shared.status, "Creating CLASSIC 1V1 room...");
-      frame(*app);
+      frame(*app, frames_while_opening);
     }
     EXPECT_GE(frames_while_opening, 60) << "a second of frames at least, of the five that the opening is given";
     EXPECT_THAT(shared.status,
@@ -201,13 +201,11 @@ TEST(App, FramesGoOnWhileAConnectionOpensUntilItGivesUpOrThePlayerBacksOut) {
     EXPECT_EQ(lobby_page(*app), "Menu");
   }
 
-  const auto app = start("ws");
-  for (int i = 0; i < 10; ++i) frame(*app);
-  ASSERT_TRUE(app->shared().signal);
-  frame(*app, pressing(&InputFrame::escape));
-  EXPECT_FALSE(app->shared().signal);
-  EXPECT_EQ(lobby_page(*app), "Menu");
-  EXPECT_EQ(app->shared().status, "Select mode");
+  const auto app = start("ws", action::PracticeOnlineStart{});
+  for (int number = 0; number < 20; ++number) frame(*app, number);
+  EXPECT_TRUE(app->shared().game);
+  EXPECT_EQ(lobby_page(*app), "GameConnecting");
+  EXPECT_EQ(app->shared().status, "PRACTICE ONLINE - creating solo room...");
 }
 
 // A server can switch the scene every frame. The first ten switches are written, then one each half second of the app's

@@ -26,29 +26,23 @@ bool update_until(App& app, const std::function<bool()>& done) {
   });
 }
 
-TEST(LongRoom, EveryPeerOfAHugeRoomIsListedOnceInTheOrderOfArrival) {
+// No room seats more than four, so of all the players that a server names only the first three others are listed.
+TEST(LongRoom, AHugeRoomListsItsFirstThreePeersOnceInTheOrderOfArrivalAndSaysOnceThatTheRestWereLeftOut) {
   constexpr int kPeers = 80'000;
-  std::vector<std::string> peers;
-  std::vector<std::string> joined;  // as the server sends them: every tenth again, and the player among them
+  std::vector<std::string> joined{"me"};  // as the server sends them: the player too, and every peer again one later
   for (int number = 0; number < kPeers; ++number) {
-    peers.push_back(fmt::format("peer-{}", number));
-    joined.push_back(peers.back());
-    if (number % 10 == 9) joined.push_back(peers[static_cast<std::size_t>(number) - 5]);
-    if (number == kPeers / 2) joined.emplace_back("me");
+    joined.push_back(fmt::format("peer-{}", number));
+    if (number >= 1) joined.push_back(fmt::format("peer-{}", number - 1));
   }
-  // "peer-3" leaves and comes back, so it is listed last of those; "all_ready" adds two more behind it.
-  std::vector<std::string> expected;
-  for (const std::string& peer : peers) {
-    if (peer != "peer-3") expected.push_back(peer);
-  }
-  expected.insert(expected.end(), {"peer-3", "late-1", "late-2"});
+  // "peer-1" leaves and comes back, so it is listed last; "all_ready" finds the room full.
+  const std::vector<std::string> expected{"peer-0", "peer-2", "peer-1"};
 
   Listener server([&](ServerSocket& socket) {
     const std::optional<std::string> path = socket.accept_upgrade();
     if (path && path->starts_with("/signal")) {
       socket.send(signal_text(reply::Joined{"ROOM1", joined}));
-      socket.send(signal_text(reply::PeerLeft{"peer-3"}));
-      socket.send(signal_text(reply::PeerJoined{"peer-3"}));
+      socket.send(signal_text(reply::PeerLeft{"peer-1"}));
+      socket.send(signal_text(reply::PeerJoined{"peer-1"}));
       socket.send(signal_text(reply::AllReady{{"me", "peer-0", "late-1", "peer-79999", "late-2", "late-1"}}));
     }
     while (socket.receive()) {
@@ -58,10 +52,15 @@ TEST(LongRoom, EveryPeerOfAHugeRoomIsListedOnceInTheOrderOfArrival) {
   app.switch_to(scenes::make_lobby());
   ASSERT_TRUE(app.shared().connect_signal());
 
-  ASSERT_TRUE(update_until(app, [&] { return app.shared().status == "Waiting for host..."; }));
-  EXPECT_EQ(app.shared().room.peers.size(), expected.size());
+  testing::internal::CaptureStderr();
+  const bool waits = update_until(app, [&] { return app.shared().status == "Waiting for host..."; });
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(waits);
   EXPECT_THAT(app.shared().room.peers, ElementsAreArray(expected));
   EXPECT_EQ(app.shared().room.code, "ROOM1");
+  const std::string_view left_out = "[lobby] a room holds 3 peers at most: the rest are left out\n";
+  EXPECT_THAT(log, testing::HasSubstr(left_out));
+  EXPECT_EQ(log.find(left_out), log.rfind(left_out)) << log;
 }
 
 // The practice battle that the lobby asks for comes as a message that does not read.

@@ -81,16 +81,11 @@ bool any_opening(Shared& shared) {
   return (shared.signal && shared.signal->opening()) || (shared.game && shared.game->opening());
 }
 
-// True when Escape has backed out of the opening, which is then all that the frame does.
-bool follow_opening(LobbyScene& scene, Shared& shared, const InputFrame& input) {
-  if (!scene.opened_from) return false;
-  const bool opening = any_opening(shared);
-  if (opening && !input.escape) return false;
+void follow_opening(LobbyScene& scene, Shared& shared) {
+  if (!scene.opened_from || any_opening(shared)) return;
   // A connection that could not be opened has already taken the other one with it.
-  if (opening) shared.exit_to_lobby();
   if (!shared.signal && !shared.game) scene.state = *scene.opened_from;
   scene.opened_from.reset();
-  return opening;
 }
 
 }  // namespace
@@ -105,7 +100,7 @@ bool LobbyScene::is_stranded(const Shared& shared) const {
 }
 
 NextScene LobbyScene::update(Shared& shared, SceneFrame& frame) {
-  if (follow_opening(*this, shared, frame.input)) return nullptr;
+  follow_opening(*this, shared);
   const bool had_signal = shared.signal.has_value();
   const bool had_game = shared.game.has_value();
   const LobbyState before = state;

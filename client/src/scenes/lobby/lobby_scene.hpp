@@ -87,8 +87,7 @@ struct LobbyScene final : Scene {
   // On standard output, where another program may be waiting for the code; a server may send codes without end.
   LogLimiter room_codes{"lobby", "room codes not printed", stdout};
 
-  // The page that asked for a connection which is still being opened. Should it not open, the lobby goes back there;
-  // Escape backs out to it.
+  // The page that asked for a connection which is still being opened. Should it not open, the lobby goes back there.
   std::optional<LobbyState> opened_from;
 
   // On a waiting page whose wait will never end. Only then does it have a way back.

@@ -165,10 +165,9 @@ class Listener {
 
 void create_room(LobbyScene& scene, Shared& shared, const action::CreateRoom& request) {
   if (!shared.connect_signal()) return;
-  constexpr std::uint32_t kTeamRoomSeats = 4;
   Room& room = shared.room;
-  room.mode = request.mode.value_or(request.max_players >= kTeamRoomSeats ? RoomMode::Campaign2v2 : scene.menu.mode);
-  room.capacity = request.max_players.value_or(room.mode == RoomMode::Campaign2v2 ? kTeamRoomSeats : 2);
+  room.mode = request.mode.value_or(request.max_players >= kMostSeats ? RoomMode::Campaign2v2 : scene.menu.mode);
+  room.capacity = request.max_players.value_or(room.mode == RoomMode::Campaign2v2 ? kMostSeats : 2);
   room.is_host = true;
   room.player_count = 1;
   shared.send_signal(ask::Create{.is_public = true});
