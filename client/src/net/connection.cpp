@@ -39,6 +39,7 @@ constexpr auto kHandshakeLimit = kConnectLimit - 200ms;  // so that the socket t
 constexpr double kCloseGraceMs = 250.0;
 constexpr double kPingIntervalMs = 2000.0;
 constexpr std::size_t kLargestMessage = 16 << 20;
+constexpr std::size_t kLargestAnswerHeader = 8 << 10;  // the WebSocket library's own, which it does not let us set
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
 // All that the main thread and the socket thread share.
@@ -86,17 +87,27 @@ beast::error_code complete(Link& link, beast::tcp_stream& tcp, const auto& start
   return result;
 }
 
-std::string describe(beast::error_code error) { return error == beast::error::timeout ? "timed out" : error.message(); }
+std::string describe(beast::error_code error) {
+  if (error == beast::error::timeout) return "timed out";
+  if (error == websocket::error::message_too_big) {
+    return fmt::format("a message went over {} MiB", kLargestMessage >> 20);
+  }
+  if (error == beast::http::error::header_limit) {
+    return fmt::format("the answer's header is longer than {} kB", kLargestAnswerHeader >> 10);
+  }
+  return error.message();
+}
 
 // A server that answers the upgrade request with anything but an upgrade, or not in HTTP at all, is no WebSocket
-// server, whatever its parser made of the answer.
+// server, whatever its parser made of the answer. One whose header does not end within the parser's limit may be.
 std::string describe_refusal(beast::error_code error, const websocket::response_type& answer) {
   constexpr std::string_view kForeign = "the server does not speak WebSocket";
   const auto& http_errors = beast::http::make_error_code(beast::http::error::end_of_stream).category();
   if (error == websocket::error::upgrade_declined) {
     return fmt::format("{}: it answered HTTP {}", kForeign, answer.result_int());
   }
-  if (error.category() == http_errors && error != beast::http::error::end_of_stream) {
+  if (error.category() == http_errors && error != beast::http::error::end_of_stream &&
+      error != beast::http::error::header_limit) {
     return fmt::format("{}: its answer is not HTTP", kForeign);
   }
   return fmt::format("WebSocket handshake failed: {}", describe(error));
