@@ -185,7 +185,7 @@ class SocketLoop {
       write_next(dropped);
       if (dropped || !socket_.is_open()) give_up_at_ms_ = std::fmin(give_up_at_ms_, now_ms() + kCloseGraceMs);
       if (now_ms() >= give_up_at_ms_) end("the peer closed it or broke the protocol");
-      if (now_ms() >= silent_at_ms()) end("the peer has gone silent");
+      if (now_ms() >= silent_at_ms()) end(silence());
       if (link_.overflowed) {
         end(fmt::format("more than {} kB were waiting to be sent", limits_.unsent_bytes >> 10));
       }
@@ -201,7 +201,13 @@ class SocketLoop {
   // What arrived before the end is still delivered, unless nobody is left to take it.
   bool finished() const { return ended_ && (link_.outbound_closed || !incoming_.next_due_ms()); }
 
+  // The limit runs from the last whole message: a peer that keeps sending parts of one that never ends is not silent,
+  // and is given up all the same.
   double silent_at_ms() const { return ended_ ? kNever : last_heard_ms_ + silence_limit_ms_; }
+  std::string silence() const {
+    if (!in_message_) return "the peer has gone silent";
+    return fmt::format("a message has gone on for {:g} s without an end", silence_limit_ms_ / 1000.0);
+  }
 
   void end(std::string_view reason) {
     give_up_at_ms_ = kNever;
@@ -230,10 +236,16 @@ class SocketLoop {
     }
   }
 
+  // Reads a message a part at a time, so as to know when one has begun.
   void read_next() {
-    socket_.async_read(buffer_, [this](beast::error_code error, std::size_t) {
+    socket_.async_read_some(buffer_, 0, [this](beast::error_code error, std::size_t) {
       if (error) {
         end(describe(error));
+        return;
+      }
+      in_message_ = !socket_.is_message_done();
+      if (in_message_) {
+        read_next();
         return;
       }
       last_heard_ms_ = now_ms();
@@ -288,6 +300,7 @@ class SocketLoop {
   std::string written_;  // must outlive its write
   bool writing_ = false;
   bool ended_ = false;
+  bool in_message_ = false;  // part of a message has arrived, and not yet its end
   double next_ping_ms_ = 0.0;
   double last_heard_ms_ = 0.0;
   double give_up_at_ms_ = kNever;  // on a closing handshake that the peer does not finish

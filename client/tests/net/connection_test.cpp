@@ -365,6 +365,26 @@ TEST(Connection, AnAnswerWhoseHeaderIsTooLongIsRefusedAsSuch) {
   }
 }
 
+// Fragments that keep coming are not silence, but a message has to end within the limit all the same.
+TEST(Connection, AMessageThatNeverEndsIsGivenUpWithTheReason) {
+  Listener server([](ServerSocket& socket) {
+    socket.accept_upgrade();
+    socket.send("[", Opcode::Text, Fragment::More);
+    for (bool sent = true; sent; sent = socket.send("1,", Opcode::Continuation, Fragment::More)) {
+      std::this_thread::sleep_for(50ms);
+    }
+  });
+  testing::internal::CaptureStderr();
+  const auto ignore = [](std::string_view) { return std::optional<double>(); };
+  const auto connection = Connection::open(server.url(), {}, ignore, {.silence_ms = 500.0});
+  const bool ended = connection && eventually([&] { return !(*connection)->alive(); });
+  const std::string log = testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(connection) << connection.error();
+  EXPECT_TRUE(ended);
+  EXPECT_THAT(log, HasSubstr("[net] connection ended: a message has gone on for 0.5 s without an end\n"));
+}
+
 // The owner backs out: a connection that is still opening lets go of its peer at once.
 TEST(Connection, DroppingItWhileItOpensHangsUp) {
   std::promise<void> reached;
