@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <boost/asio/compose.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <future>
 #include <limits>
@@ -30,9 +30,45 @@ using namespace std::chrono_literals;
 
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
-using PlainSocket = websocket::stream<beast::tcp_stream, false>;
-using SecureSocket = websocket::stream<asio::ssl::stream<beast::tcp_stream>, false>;
 using Outcome = std::expected<void, std::string>;
+
+// The TLS layer of a secure socket: a type of its own, for the sake of its teardown below.
+class TlsStream : public asio::ssl::stream<beast::tcp_stream> {
+ public:
+  using asio::ssl::stream<beast::tcp_stream>::stream;
+};
+
+// Ends TLS under a WebSocket that has been closed or failed. The library's own teardown reports a failure of TLS's
+// goodbye in place of the reason for closing, and the goodbye always fails with a peer that is still sending
+// ("application data after close notify"), as one is whose message went over the limit. Nothing is left to learn from
+// the peer by then: only the TCP teardown's failure counts.
+class TlsTeardown {
+ public:
+  TlsTeardown(beast::role_type role, TlsStream& stream) : role_(role), stream_(stream) {}
+
+  template <class Self>
+  void operator()(Self& self, beast::error_code error = {}) {
+    switch (step_++) {
+      case 0: stream_.async_shutdown(std::move(self)); return;
+      case 1: beast::async_teardown(role_, stream_.next_layer(), std::move(self)); return;
+      default: self.complete(error);
+    }
+  }
+
+ private:
+  beast::role_type role_;
+  TlsStream& stream_;
+  int step_ = 0;
+};
+
+// The WebSocket stream finds this by argument-dependent lookup.
+template <class Handler>
+void async_teardown(beast::role_type role, TlsStream& stream, Handler&& handler) {
+  asio::async_compose<Handler, void(beast::error_code)>(TlsTeardown(role, stream), handler, stream);
+}
+
+using PlainSocket = websocket::stream<beast::tcp_stream, false>;
+using SecureSocket = websocket::stream<TlsStream, false>;
 
 constexpr auto kConnectLimit = 5s;
 constexpr auto kHandshakeLimit = kConnectLimit - 200ms;  // so that the socket thread reports a time-out itself
