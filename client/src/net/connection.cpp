@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <boost/asio/compose.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <future>
 #include <limits>
@@ -30,15 +30,52 @@ using namespace std::chrono_literals;
 
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
-using PlainSocket = websocket::stream<beast::tcp_stream, false>;
-using SecureSocket = websocket::stream<asio::ssl::stream<beast::tcp_stream>, false>;
 using Outcome = std::expected<void, std::string>;
+
+// The TLS layer of a secure socket: a type of its own, for the sake of its teardown below.
+class TlsStream : public asio::ssl::stream<beast::tcp_stream> {
+ public:
+  using asio::ssl::stream<beast::tcp_stream>::stream;
+};
+
+// Ends TLS under a WebSocket that has been closed or failed. The library's own teardown reports a failure of TLS's
+// goodbye in place of the reason for closing, and the goodbye always fails with a peer that is still sending
+// ("application data after close notify"), as one is whose message went over the limit. Nothing is left to learn from
+// the peer by then: only the TCP teardown's failure counts.
+class TlsTeardown {
+ public:
+  TlsTeardown(beast::role_type role, TlsStream& stream) : role_(role), stream_(stream) {}
+
+  template <class Self>
+  void operator()(Self& self, beast::error_code error = {}) {
+    switch (step_++) {
+      case 0: stream_.async_shutdown(std::move(self)); return;
+      case 1: beast::async_teardown(role_, stream_.next_layer(), std::move(self)); return;
+      default: self.complete(error);
+    }
+  }
+
+ private:
+  beast::role_type role_;
+  TlsStream& stream_;
+  int step_ = 0;
+};
+
+// The WebSocket stream finds this by argument-dependent lookup.
+template <class Handler>
+void async_teardown(beast::role_type role, TlsStream& stream, Handler&& handler) {
+  asio::async_compose<Handler, void(beast::error_code)>(TlsTeardown(role, stream), handler, stream);
+}
+
+using PlainSocket = websocket::stream<beast::tcp_stream, false>;
+using SecureSocket = websocket::stream<TlsStream, false>;
 
 constexpr auto kConnectLimit = 5s;
 constexpr auto kHandshakeLimit = kConnectLimit - 200ms;  // so that the socket thread reports a time-out itself
 constexpr double kCloseGraceMs = 250.0;
 constexpr double kPingIntervalMs = 2000.0;
 constexpr std::size_t kLargestMessage = 16 << 20;
+constexpr std::size_t kLargestAnswerHeader = 8 << 10;  // the WebSocket library's own, which it does not let us set
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
 // All that the main thread and the socket thread share.
@@ -86,17 +123,27 @@ beast::error_code complete(Link& link, beast::tcp_stream& tcp, const auto& start
   return result;
 }
 
-std::string describe(beast::error_code error) { return error == beast::error::timeout ? "timed out" : error.message(); }
+std::string describe(beast::error_code error) {
+  if (error == beast::error::timeout) return "timed out";
+  if (error == websocket::error::message_too_big) {
+    return fmt::format("a message went over {} MiB", kLargestMessage >> 20);
+  }
+  if (error == beast::http::error::header_limit) {
+    return fmt::format("the answer's header is longer than {} kB", kLargestAnswerHeader >> 10);
+  }
+  return error.message();
+}
 
 // A server that answers the upgrade request with anything but an upgrade, or not in HTTP at all, is no WebSocket
-// server, whatever its parser made of the answer.
+// server, whatever its parser made of the answer. One whose header does not end within the parser's limit may be.
 std::string describe_refusal(beast::error_code error, const websocket::response_type& answer) {
   constexpr std::string_view kForeign = "the server does not speak WebSocket";
   const auto& http_errors = beast::http::make_error_code(beast::http::error::end_of_stream).category();
   if (error == websocket::error::upgrade_declined) {
     return fmt::format("{}: it answered HTTP {}", kForeign, answer.result_int());
   }
-  if (error.category() == http_errors && error != beast::http::error::end_of_stream) {
+  if (error.category() == http_errors && error != beast::http::error::end_of_stream &&
+      error != beast::http::error::header_limit) {
     return fmt::format("{}: its answer is not HTTP", kForeign);
   }
   return fmt::format("WebSocket handshake failed: {}", describe(error));
@@ -174,7 +221,7 @@ class SocketLoop {
       write_next(dropped);
       if (dropped || !socket_.is_open()) give_up_at_ms_ = std::fmin(give_up_at_ms_, now_ms() + kCloseGraceMs);
       if (now_ms() >= give_up_at_ms_) end("the peer closed it or broke the protocol");
-      if (now_ms() >= silent_at_ms()) end("the peer has gone silent");
+      if (now_ms() >= silent_at_ms()) end(silence());
       if (link_.overflowed) {
         end(fmt::format("more than {} kB were waiting to be sent", limits_.unsent_bytes >> 10));
       }
@@ -190,7 +237,13 @@ class SocketLoop {
   // What arrived before the end is still delivered, unless nobody is left to take it.
   bool finished() const { return ended_ && (link_.outbound_closed || !incoming_.next_due_ms()); }
 
+  // The limit runs from the last whole message: a peer that keeps sending parts of one that never ends is not silent,
+  // and is given up all the same.
   double silent_at_ms() const { return ended_ ? kNever : last_heard_ms_ + silence_limit_ms_; }
+  std::string silence() const {
+    if (!in_message_) return "the peer has gone silent";
+    return fmt::format("a message has gone on for {:g} s without an end", silence_limit_ms_ / 1000.0);
+  }
 
   void end(std::string_view reason) {
     give_up_at_ms_ = kNever;
@@ -219,10 +272,16 @@ class SocketLoop {
     }
   }
 
+  // Reads a message a part at a time, so as to know when one has begun.
   void read_next() {
-    socket_.async_read(buffer_, [this](beast::error_code error, std::size_t) {
+    socket_.async_read_some(buffer_, 0, [this](beast::error_code error, std::size_t) {
       if (error) {
         end(describe(error));
+        return;
+      }
+      in_message_ = !socket_.is_message_done();
+      if (in_message_) {
+        read_next();
         return;
       }
       last_heard_ms_ = now_ms();
@@ -277,6 +336,7 @@ class SocketLoop {
   std::string written_;  // must outlive its write
   bool writing_ = false;
   bool ended_ = false;
+  bool in_message_ = false;  // part of a message has arrived, and not yet its end
   double next_ping_ms_ = 0.0;
   double last_heard_ms_ = 0.0;
   double give_up_at_ms_ = kNever;  // on a closing handshake that the peer does not finish

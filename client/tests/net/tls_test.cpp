@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -56,12 +57,17 @@ class SecureConnection : public testing::Test {
     std::filesystem::remove(trust_store_);
   }
 
-  // The server greets with the name that it was asked for. Gives that greeting, or the reason for the refusal.
-  static std::string visit(const std::string& host, const Identity& identity, int newest_version = TLS1_3_VERSION) {
+  static std::shared_ptr<SSL_CTX> server_context(const Identity& identity, int newest_version = TLS1_3_VERSION) {
     const std::shared_ptr<SSL_CTX> context(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
     SSL_CTX_set_max_proto_version(context.get(), newest_version);
     SSL_CTX_use_certificate(context.get(), identity.certificate.get());
     SSL_CTX_use_PrivateKey(context.get(), identity.key.get());
+    return context;
+  }
+
+  // The server greets with the name that it was asked for. Gives that greeting, or the reason for the refusal.
+  static std::string visit(const std::string& host, const Identity& identity, int newest_version = TLS1_3_VERSION) {
+    const auto context = server_context(identity, newest_version);
     const Listener server([&](ServerSocket& socket) {
       const auto name = socket.accept_tls(context.get());
       if (!name || !socket.accept_upgrade() || !socket.receive()) return;
@@ -100,6 +106,27 @@ TEST_F(SecureConnection, RefusesAnUnknownAuthority) {
 TEST_F(SecureConnection, RefusesTls12) {
   EXPECT_THAT(visit("localhost", authority_.issue("DNS:localhost"), TLS1_2_VERSION),
               testing::AllOf(HasSubstr("TLS 1.3 handshake failed"), HasSubstr("protocol version")));
+}
+
+// The client hangs up while the server is still sending the message, which the TLS layer's goodbye must not hide.
+TEST_F(SecureConnection, AMessageOverTheLimitIsNamedAsSuchWithOrWithoutTls) {
+  constexpr std::size_t kJustTooLarge = (16 << 20) + 1;  // a message may take 16 MiB
+  const auto context = server_context(authority_.issue("DNS:localhost"));
+  for (const char* scheme : {"ws", "wss"}) {
+    SCOPED_TRACE(scheme);
+    const bool secure = scheme == std::string_view("wss");
+    const Listener server([&](ServerSocket& socket) {
+      if ((!secure || socket.accept_tls(context.get())) && socket.accept_upgrade()) {
+        socket.send(std::string(kJustTooLarge, ' '));
+      }
+    });
+    testing::internal::CaptureStderr();
+    auto net = GameClient::connect(fmt::format("{}://localhost:{}", scheme, server.port()));
+    const bool ended = net && eventually([&] { return !net->alive(); });
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ended);
+    EXPECT_THAT(log, HasSubstr("[net] connection ended: a message went over 16 MiB\n"));
+  }
 }
 
 }  // namespace

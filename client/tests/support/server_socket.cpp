@@ -67,7 +67,7 @@ std::optional<std::string> ServerSocket::accept_tls(ssl_ctx_st* context) {
   return name ? name : "";
 }
 
-std::optional<std::string> ServerSocket::accept_upgrade() {
+std::optional<std::string> ServerSocket::accept_upgrade(std::string_view extra_fields) {
   std::string request;
   while (!request.ends_with("\r\n\r\n")) {
     const auto byte = read(1);
@@ -76,21 +76,22 @@ std::optional<std::string> ServerSocket::accept_upgrade() {
   }
   if (between(request, "Sec-WebSocket-Version: ", "\r") != "13") return std::nullopt;
   send_raw("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
-           accept_token(between(request, "Sec-WebSocket-Key: ", "\r")) + "\r\n\r\n");
+           accept_token(between(request, "Sec-WebSocket-Key: ", "\r")) + "\r\n" + std::string(extra_fields) + "\r\n");
   return std::string(between(request, "GET ", " "));
 }
 
-void ServerSocket::send_raw(std::string_view bytes) {
+bool ServerSocket::send_raw(std::string_view bytes) {
   while (!bytes.empty()) {
     const auto sent = tls_ ? SSL_write(tls_, bytes.data(), static_cast<int>(bytes.size()))
                            : ::send(descriptor_, bytes.data(), bytes.size(), 0);
-    if (sent <= 0) return;
+    if (sent <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
   }
+  return true;
 }
 
-void ServerSocket::send(std::string_view payload, Opcode opcode, Fragment fragment) {
-  send_raw(frame_header(opcode, payload.size(), fragment).append(payload));
+bool ServerSocket::send(std::string_view payload, Opcode opcode, Fragment fragment) {
+  return send_raw(frame_header(opcode, payload.size(), fragment).append(payload));
 }
 
 std::optional<std::string> ServerSocket::read(std::size_t size) {

@@ -32,11 +32,13 @@ class ServerSocket {
 
   // The name that the client asked for, or none when the handshake failed.
   std::optional<std::string> accept_tls(ssl_ctx_st* context);
-  // The request's path and query, or none when there was no valid upgrade request.
-  std::optional<std::string> accept_upgrade();
+  // The request's path and query, or none when there was no valid upgrade request. `extra_fields` are lines of the
+  // answer's header, each ending in "\r\n", after those that the upgrade needs.
+  std::optional<std::string> accept_upgrade(std::string_view extra_fields = {});
 
-  void send_raw(std::string_view bytes);
-  void send(std::string_view payload, Opcode opcode = Opcode::Text, Fragment fragment = Fragment::Last);
+  // Both say whether all of it went out.
+  bool send_raw(std::string_view bytes);
+  bool send(std::string_view payload, Opcode opcode = Opcode::Text, Fragment fragment = Fragment::Last);
   // The next text message; none once the client has closed or gone.
   std::optional<std::string> receive();
   bool got_close_frame() const { return got_close_frame_; }
