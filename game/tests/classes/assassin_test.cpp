@@ -117,6 +117,51 @@ TEST_F(Assassin, DeadMansStepLaunchesAndClosesIn) {
   EXPECT_TRUE(play.flashed("PAID $24000"));
 }
 
+TEST_F(Assassin, DeadMansStepPinsItsVictimForWhatIsLeftOfTheJuggle) {
+  play.add_fighter(dummy_def(), {300.0, 250.0});
+  const struct {
+    const std::string& victim;
+    std::optional<double> remaining_ms;  // none: not juggled
+    FighterAIState ai_state;
+    double remaining_after_ms;
+    double budget_after_ms;
+    double stagger_ms;
+  } cases[] = {
+      {kP1, 1700.0, FighterAIState::Idle, 1800.0, 400.0, 1800.0},
+      {kDummy, 1700.0, FighterAIState::Idle, 1800.0, 400.0, 1800.0},
+      {kP1, 1900.0, FighterAIState::Idle, 1900.0, 500.0, 1900.0},
+      {kDummy, 1900.0, FighterAIState::Idle, 1900.0, 500.0, 1900.0},
+      {kDummy, 1700.0, FighterAIState::ExecutingSequence, 1800.0, 400.0, 2500.0},
+      {kP1, std::nullopt, FighterAIState::Idle, 0.0, 0.0, 2500.0},
+  };
+  const Play start = play;
+  for (const auto& it : cases) {
+    play = start;
+    play.timers(kP1).stagger_timer = 2500.0;
+    play.timers(kP1).recovery_timer = 300.0;
+    play.fighter().stagger_timer = 2500.0;
+    play.fighter().ai_state = it.ai_state;
+    if (it.remaining_ms) {
+      play.state().juggles.insert(it.victim, {.remaining_ms = *it.remaining_ms, .refresh_budget_ms = 500.0});
+    }
+    assassin_dead_mans_step(play.battle(), kP2, it.victim);
+
+    const bool unit = it.victim == kP1;
+    EXPECT_EQ(unit ? play.timers(kP1).stagger_timer : play.fighter().stagger_timer, it.stagger_ms) << it.victim;
+    EXPECT_EQ(play.timers(kP1).recovery_timer, unit && it.remaining_ms ? 0.0 : 300.0);
+    EXPECT_EQ(play.position(kP2).x, 374.0);
+    EXPECT_EQ(
+        std::ranges::count(play.sim().tick_result().special_flashes, "DEAD MAN'S STEP", &SpecialFlashEvent::move_name),
+        1);
+    const std::optional<JuggleEntry> juggle = play.state().juggles.get(it.victim);
+    EXPECT_EQ(juggle.has_value(), it.remaining_ms.has_value());
+    if (juggle) {
+      EXPECT_EQ(std::pair(juggle->remaining_ms, juggle->refresh_budget_ms),
+                std::pair(it.remaining_after_ms, it.budget_after_ms));
+    }
+  }
+}
+
 TEST_F(Assassin, AHeldWagerGrowsFromItsFloorUpToHerBank) {
   const struct {
     std::uint8_t tier;

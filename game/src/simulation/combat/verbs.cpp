@@ -108,14 +108,18 @@ void launch_victim(Battle& battle, std::string_view victim_id, std::string_view 
                                           .requires_super = hold == JuggleHold::RequiresSuper});
 }
 
-void refresh_juggle_on_hit(Battle& battle, std::string_view victim_id) {
+const JuggleEntry* lengthen_juggle(Battle& battle, std::string_view victim_id) {
   JuggleEntry* juggle = battle.state.juggles.find(victim_id);
-  if (!juggle) return;
+  if (!juggle) return nullptr;
   const double headroom = std::fmax(kLongestHangMs - juggle->remaining_ms, 0.0);
   const double added = std::fmin(std::fmin(juggle->refresh_budget_ms, kRefreshMs), headroom);
   juggle->refresh_budget_ms -= added;
   juggle->remaining_ms += added;
-  stagger(battle, victim_id, juggle->remaining_ms);
+  return juggle;
+}
+
+void refresh_juggle_on_hit(Battle& battle, std::string_view victim_id) {
+  if (const JuggleEntry* juggle = lengthen_juggle(battle, victim_id)) stagger(battle, victim_id, juggle->remaining_ms);
 }
 
 void launch_or_refresh(Battle& battle, std::string_view victim_id, std::string_view juggler_id) {

@@ -61,7 +61,10 @@ inline bool is_juggled(const Battle& battle, std::string_view id) { return battl
 // Holds the victim in the air for a full window, even when it already hangs there.
 void launch_victim(Battle& battle, std::string_view victim_id, std::string_view juggler_id,
                    JuggleHold hold = JuggleHold::Free);
-// Lengthens a running juggle out of its budget; nothing without one.
+// Lengthens a running juggle out of its budget, never past the longest hang: null without one. The pointer lasts
+// until the juggles gain or lose an entry.
+const JuggleEntry* lengthen_juggle(Battle& battle, std::string_view victim_id);
+// Lengthens a running juggle and holds its victim for at least what is left of it; nothing without one.
 void refresh_juggle_on_hit(Battle& battle, std::string_view victim_id);
 // Refreshes a juggled victim and launches any other.
 void launch_or_refresh(Battle& battle, std::string_view victim_id, std::string_view juggler_id);

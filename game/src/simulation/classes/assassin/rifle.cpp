@@ -28,6 +28,19 @@ std::string_view kind_suffix(ShotBuff buff) {
   return buff == ShotBuff::DeadMansStep ? "_step" : "";
 }
 
+// Unlike the other juggle holds, the step's hold is exact: a longer stagger is cut down to what is left of the juggle.
+void pin_for(Battle& battle, std::string_view victim_id, double ms) {
+  CombatState* timers =
+      deployed_body(battle, victim_id) ? battle.state.projections.combat_states.find(victim_id) : nullptr;
+  if (timers) {
+    timers->stagger_timer = ms;
+    timers->recovery_timer = 0.0;
+  } else if (Fighter* fighter = active_fighter(battle, victim_id);
+             fighter && fighter->ai_state != FighterAIState::ExecutingSequence) {
+    fighter->stagger_timer = ms;
+  }
+}
+
 }  // namespace
 
 namespace card_table {
@@ -141,7 +154,7 @@ void assassin_dead_mans_step(Battle& battle, std::string_view shooter_id, std::s
     body->x += (victim->x - body->x) / gap * kStepLength;
     body->y += (victim->y - body->y) / gap * kStepLength;
   }
-  refresh_juggle_on_hit(battle, victim_id);
+  if (const JuggleEntry* juggle = lengthen_juggle(battle, victim_id)) pin_for(battle, victim_id, juggle->remaining_ms);
   card_table::flash(battle, shooter_id, label_of(ShotBuff::DeadMansStep), "B");
 }
 
