@@ -55,7 +55,7 @@ struct Relay {
 
   static void describe(auto& table) {
     table.record("Relay");
-    table.required("from", &Relay::from);
+    table.required("from", &Relay::from, kLongestId);
     table.required("frame", &Relay::frame);
     table.required("input", &Relay::input);
     table.optional("round", &Relay::round, Omit::WhenNone);
@@ -71,7 +71,7 @@ struct Tick {
   static void describe(auto& table) {
     table.record("Tick");
     table.required("frame", &Tick::frame);
-    table.required("inputs", &Tick::inputs);
+    table.required("inputs", &Tick::inputs, kLongestId);
   }
 };
 
@@ -101,7 +101,7 @@ struct BattleStart {
     table.optional("serverFrame", &BattleStart::server_frame, Omit::WhenNone);
     table.optional("frame", &BattleStart::frame, Omit::WhenNone);
     table.optional("state", &BattleStart::state, Omit::WhenNone);
-    table.optional("playerOrder", &BattleStart::player_order, Omit::WhenNone);
+    table.optional("playerOrder", &BattleStart::player_order, kLongestId, Omit::WhenNone);
     table.optional("config", &BattleStart::config, Omit::WhenNone);
   }
 };
@@ -127,11 +127,11 @@ struct RoundEnd {
 
   static void describe(auto& table) {
     table.record("RoundEnd");
-    table.optional("roundWinnerId", &RoundEnd::round_winner_id, Omit::WhenNone);
-    table.optional("matchWins", &RoundEnd::match_wins, Omit::WhenNone);
+    table.optional("roundWinnerId", &RoundEnd::round_winner_id, kLongestId, Omit::WhenNone);
+    table.optional("matchWins", &RoundEnd::match_wins, kLongestId, Omit::WhenNone);
     table.optional("teamWins", &RoundEnd::team_wins, Omit::WhenNone);
     table.required("currentRound", &RoundEnd::current_round);
-    table.optional_slot("matchWinner", &RoundEnd::match_winner);
+    table.optional_slot("matchWinner", &RoundEnd::match_winner, kLongestId);
     table.optional("next", &RoundEnd::next, Omit::WhenNone);
   }
 };
@@ -143,8 +143,8 @@ struct DisconnectVictory {
 
   static void describe(auto& table) {
     table.record("DisconnectVictory");
-    table.optional("winnerId", &DisconnectVictory::winner_id, Omit::WhenNone);
-    table.required("disconnectedId", &DisconnectVictory::disconnected_id);
+    table.optional("winnerId", &DisconnectVictory::winner_id, kLongestId, Omit::WhenNone);
+    table.required("disconnectedId", &DisconnectVictory::disconnected_id, kLongestId);
   }
 };
 
@@ -165,7 +165,7 @@ struct GameCreated {
 
   static void describe(auto& table) {
     table.record("GameCreated");
-    table.required("code", &GameCreated::code);
+    table.required("code", &GameCreated::code, kLongestId);
     table.required("maxPlayers", &GameCreated::max_players);
   }
 };
@@ -179,10 +179,10 @@ struct GameJoined {
 
   static void describe(auto& table) {
     table.record("GameJoined");
-    table.required("code", &GameJoined::code);
+    table.required("code", &GameJoined::code, kLongestId);
     table.required("playerCount", &GameJoined::player_count);
     table.required("maxPlayers", &GameJoined::max_players);
-    table.optional("joinedPlayerId", &GameJoined::joined_player_id, Omit::WhenNone);
+    table.optional("joinedPlayerId", &GameJoined::joined_player_id, kLongestId, Omit::WhenNone);
   }
 };
 
@@ -216,8 +216,8 @@ struct PlacementStart {
     table.required("team", &PlacementStart::team);
     table.required("cells", &PlacementStart::cells);
     table.required("enemyCells", &PlacementStart::enemy_cells);
-    table.required("teamAPlayerIds", &PlacementStart::team_a_player_ids);
-    table.required("teamBPlayerIds", &PlacementStart::team_b_player_ids);
+    table.required("teamAPlayerIds", &PlacementStart::team_a_player_ids, kLongestId);
+    table.required("teamBPlayerIds", &PlacementStart::team_b_player_ids, kLongestId);
     table.required("psyches", &PlacementStart::psyches);
     table.defaulted("skills", &PlacementStart::skills);
     table.optional("timeLimitMs", &PlacementStart::time_limit_ms, Omit::WhenNone);
@@ -231,7 +231,7 @@ struct PlacementReady {
 
   static void describe(auto& table) {
     table.record("PlacementReady");
-    table.required("playerId", &PlacementReady::player_id);
+    table.required("playerId", &PlacementReady::player_id, kLongestId);
     table.required("team", &PlacementReady::team);
   }
 };
@@ -286,7 +286,7 @@ struct SkillsPicked {
 
   static void describe(auto& table) {
     table.record("SkillsPicked");
-    table.required("playerId", &SkillsPicked::player_id);
+    table.required("playerId", &SkillsPicked::player_id, kLongestId);
     table.required("skillIds", &SkillsPicked::skill_ids);
   }
 };
@@ -300,7 +300,7 @@ struct SkillState {
 
   static void describe(auto& table) {
     table.record("SkillState");
-    table.required("playerId", &SkillState::player_id);
+    table.required("playerId", &SkillState::player_id, kLongestId);
     table.required("points", &SkillState::points);
     table.required("build", &SkillState::build);
     table.optional("error", &SkillState::error, Omit::WhenNone);

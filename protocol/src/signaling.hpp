@@ -14,7 +14,7 @@ struct RoomListEntry {
   bool operator==(const RoomListEntry&) const = default;
   static void describe(auto& table) {
     table.record("RoomListEntry");
-    table.required("code", &RoomListEntry::code);
+    table.required("code", &RoomListEntry::code, kLongestId);
     table.required("players", &RoomListEntry::players);
   }
 };
@@ -155,7 +155,7 @@ struct RoomCreated {
 
   static void describe(auto& table) {
     table.record("RoomCreated");
-    table.required("code", &RoomCreated::code);
+    table.required("code", &RoomCreated::code, kLongestId);
   }
 };
 
@@ -176,8 +176,8 @@ struct Joined {
 
   static void describe(auto& table) {
     table.record("Joined");
-    table.required("code", &Joined::code);
-    table.required("peers", &Joined::peers);
+    table.required("code", &Joined::code, kLongestId);
+    table.required("peers", &Joined::peers, kLongestId);
   }
 };
 
@@ -187,7 +187,7 @@ struct PeerJoined {
 
   static void describe(auto& table) {
     table.record("PeerJoined");
-    table.required("playerId", &PeerJoined::player_id);
+    table.required("playerId", &PeerJoined::player_id, kLongestId);
   }
 };
 
@@ -197,7 +197,7 @@ struct PeerLeft {
 
   static void describe(auto& table) {
     table.record("PeerLeft");
-    table.required("playerId", &PeerLeft::player_id);
+    table.required("playerId", &PeerLeft::player_id, kLongestId);
   }
 };
 
@@ -208,7 +208,7 @@ struct Signal {
 
   static void describe(auto& table) {
     table.record("Signal");
-    table.required("from", &Signal::from);
+    table.required("from", &Signal::from, kLongestId);
     table.required("data", &Signal::data);
   }
 };
@@ -222,7 +222,7 @@ struct Relay {
 
   static void describe(auto& table) {
     table.record("Relay");
-    table.required("from", &Relay::from);
+    table.required("from", &Relay::from, kLongestId);
     table.required("frame", &Relay::frame);
     table.required("input", &Relay::input);
     table.optional("round", &Relay::round, Omit::WhenNone);
@@ -237,7 +237,7 @@ struct Checksum {
 
   static void describe(auto& table) {
     table.record("Checksum");
-    table.required("from", &Checksum::from);
+    table.required("from", &Checksum::from, kLongestId);
     table.required("frame", &Checksum::frame);
     table.required("checksum", &Checksum::checksum);
   }
@@ -251,7 +251,7 @@ struct SyncRequest {
 
   static void describe(auto& table) {
     table.record("SyncRequest");
-    table.required("from", &SyncRequest::from);
+    table.required("from", &SyncRequest::from, kLongestId);
     table.required("localFrame", &SyncRequest::local_frame);
     table.required("round", &SyncRequest::round);
   }
@@ -266,7 +266,7 @@ struct SyncState {
 
   static void describe(auto& table) {
     table.record("SyncState");
-    table.required("from", &SyncState::from);
+    table.required("from", &SyncState::from, kLongestId);
     table.required("frame", &SyncState::frame);
     table.required("state", &SyncState::state);
     table.required("round", &SyncState::round);
@@ -279,7 +279,7 @@ struct AllReady {
 
   static void describe(auto& table) {
     table.record("AllReady");
-    table.required("players", &AllReady::players);
+    table.required("players", &AllReady::players, kLongestId);
   }
 };
 

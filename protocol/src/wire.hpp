@@ -25,6 +25,12 @@ using json::Omit;
 // A whole simulation is large, and only prediction looks inside one. Never null in a message.
 using SharedState = std::shared_ptr<const game::types::GameSimulationState>;
 
+// The longest room code or player id that is read: neither can be cut, as both go back to the servers. A player id
+// reaches them in the address that opens a connection, whose request line servers commonly refuse beyond 8 KiB; a room
+// code is the signaling server's own, of a few characters, and a person types it on the join page. No honest server
+// sends a longer one.
+inline constexpr json::Longest kLongestId{8 << 10};
+
 template <class Message>
 using Decoded = std::expected<Message, json::Error>;
 

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "game/src/types/sim_state.hpp"
@@ -182,6 +183,70 @@ TEST(Messages, MapsAreSortedExceptInAStateWhereTheirOrderDecidesTies) {
   EXPECT_THAT(read_server<server_msg::StateSync>(text).state->projections.projections.keys(),
               ElementsAre("zed", "ann"));
   EXPECT_EQ(reread<ServerMessage>(text), text);
+}
+
+// A room code or a player id goes back to the servers, so it cannot be cut: one of more than 8 KiB is refused whole,
+// in whichever message carries it, as its own text, in a list or as a map's key. Other texts are cut where they are
+// shown, and are read at any length.
+TEST(Messages, AnIdOrRoomCodeOfMoreThan8KiBIsRefused) {
+  const auto with_id = [](std::string text, std::size_t bytes) {
+    return replaced(std::move(text), "@", std::string(bytes, 'x'));
+  };
+  const std::pair<std::string, std::string_view> signaling[] = {
+      {R"({"type":"room_created","code":"@"})", "code"},
+      {R"({"type":"room_list","rooms":[{"code":"c","players":1},{"code":"@","players":1}]})", "code"},
+      {R"({"type":"joined","code":"@","peers":[]})", "code"},
+      {R"({"type":"joined","code":"c","peers":["b","@"]})", "peers"},
+      {R"(["joined","c",["@"]])", "peers"},
+      {R"({"type":"peer_joined","playerId":"@"})", "playerId"},
+      {R"({"type":"peer_left","playerId":"@"})", "playerId"},
+      {R"({"type":"signal","from":"@","data":null})", "from"},
+      {R"({"type":"relay","from":"@","frame":1,"input":null})", "from"},
+      {R"({"type":"checksum","from":"@","frame":1,"checksum":2})", "from"},
+      {R"({"type":"sync_request","from":"@","localFrame":1,"round":2})", "from"},
+      {R"({"type":"all_ready","players":["@"]})", "players"}};
+  const std::pair<std::string, std::string_view> game[] = {
+      {R"({"type":"relay","from":"@","frame":1,"input":)" + kInput + "}", "from"},
+      {R"({"type":"tick","frame":1,"inputs":{"@":)" + kInput + "}}", "inputs"},
+      {R"({"type":"battle_start","playerOrder":["a","@"]})", "playerOrder"},
+      {R"({"type":"round_end","roundWinnerId":"@","currentRound":1,"matchWinner":null})", "roundWinnerId"},
+      {R"({"type":"round_end","matchWins":{"@":1},"currentRound":1,"matchWinner":null})", "matchWins"},
+      {R"(["round_end",null,null,null,1,"@"])", "matchWinner"},
+      {R"({"type":"disconnect_victory","winnerId":"@","disconnectedId":"b"})", "winnerId"},
+      {R"({"type":"disconnect_victory","disconnectedId":"@"})", "disconnectedId"},
+      {R"({"type":"game_created","code":"@","maxPlayers":2})", "code"},
+      {R"({"type":"game_joined","code":"@","playerCount":1,"maxPlayers":2})", "code"},
+      {R"({"type":"game_joined","code":"c","playerCount":1,"maxPlayers":2,"joinedPlayerId":"@"})", "joinedPlayerId"},
+      {R"(["placement_start",[],3,"A",[],[],["@"],[],[]])", "teamAPlayerIds"},
+      {R"(["placement_start",[],3,"A",[],[],[],["@"],[]])", "teamBPlayerIds"},
+      {R"({"type":"placement_ready","playerId":"@","team":"A"})", "playerId"},
+      {R"({"type":"skills_picked","playerId":"@","skillIds":[]})", "playerId"},
+      {R"({"type":"skill_state","playerId":"@","points":1,"build":{}})", "playerId"}};
+  const auto expect_refused_above_8KiB = [&]<class Message>(const std::pair<std::string, std::string_view>& with) {
+    const auto& [text, member] = with;
+    EXPECT_TRUE(from_json<Message>(with_id(text, 8192))) << text;
+    const auto refused = from_json<Message>(with_id(text, 8193));
+    EXPECT_EQ(refused ? "it reads" : refused.error().message,
+              fmt::format("invalid length 8193, expected at most 8192 bytes in `{}`", member))
+        << text;
+  };
+  for (const auto& with : signaling) expect_refused_above_8KiB.operator()<SignalingServerMessage>(with);
+  for (const auto& with : game) expect_refused_above_8KiB.operator()<ServerMessage>(with);
+
+  // Bytes, not characters: 4096 two-byte letters fill the bound.
+  const std::string peer_joined = R"({"type":"peer_joined","playerId":")";
+  std::string letters;
+  for (int i = 0; i < 4096; ++i) letters += "\u00e9";
+  EXPECT_TRUE(from_json<SignalingServerMessage>(peer_joined + letters + R"("})"));
+  EXPECT_FALSE(from_json<SignalingServerMessage>(peer_joined + letters + R"(x"})"));
+
+  for (const char* text :
+       {R"({"type":"error","message":"@"})", R"({"type":"skills_picked","playerId":"a","skillIds":["@"]})",
+        R"({"type":"psyche_bought","psycheId":"@","owned":[],"budget":0})",
+        R"({"type":"card_placed","cardId":"@","position":[0,0],"team":"A","remainingBudget":1})"}) {
+    EXPECT_TRUE(from_json<ServerMessage>(with_id(text, 1 << 20))) << text;
+  }
+  EXPECT_TRUE(from_json<SignalingServerMessage>(with_id(R"({"type":"error","message":"@"})", 1 << 20)));
 }
 
 TEST(FrameText, AFullFrameSurvivesBitForBit) {

@@ -20,6 +20,28 @@ Value prediction_stats(const FrameSource& source) {
   return {{"frame", stats->frame}, {"rollbacks", stats->rollbacks}, {"resyncs", stats->resyncs}};
 }
 
+// A line goes out whole or not at all: a file is put back to its length before the line when only a part went in, as
+// on a full disk. A pipe or a terminal cannot be put back, but a write to one that is full waits, and fails only when
+// nobody reads any more. Whatever the program wrote to the same stream before goes out first.
+bool write_whole_line(std::FILE* file, std::string_view line) {
+  std::fflush(file);
+  const int descriptor = fileno(file);
+  struct stat before{};
+  const bool can_put_back = fstat(descriptor, &before) == 0 && S_ISREG(before.st_mode);
+  while (!line.empty()) {
+    const ssize_t written = ::write(descriptor, line.data(), line.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      const int reason = written < 0 ? errno : EIO;
+      if (can_put_back) static_cast<void>(ftruncate(descriptor, before.st_size));
+      errno = reason;
+      return false;
+    }
+    line.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
 std::unexpected<std::string> dump_failure(std::string_view verb, std::string_view name) {
   return std::unexpected(
       fmt::format("cannot {} the state dump {}: {}", verb, name, std::generic_category().message(errno)));
@@ -79,10 +101,8 @@ Outcome StateDump::record(const App& app, std::optional<double> wall_ms) {
   Value extra;
   extra["renderTrace"] = std::exchange(trace_, Value::array());
   if (wall_ms) extra["wallMs"] = *wall_ms;
-  const std::string line = observe(app, std::move(extra)) + '\n';
-  // Flushed, so that another program can follow the run as it goes.
-  if (std::fputs(line.c_str(), file_.get()) == EOF || std::fflush(file_.get()) == EOF)
-    return dump_failure("write", name_);
+  // Unbuffered, so that another program can follow the run as it goes.
+  if (!write_whole_line(file_.get(), observe(app, std::move(extra)) + '\n')) return dump_failure("write", name_);
   return {};
 }
 

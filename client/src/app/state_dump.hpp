@@ -21,7 +21,8 @@ class StateDump {
   // Replaces the file; without a path it writes to standard output.
   static std::expected<StateDump, std::string> open(const std::optional<std::string>& path);
 
-  // After each update. `wall_ms` is the real time of a windowed run.
+  // After each update. `wall_ms` is the real time of a windowed run. A line that cannot be written whole, as on a full
+  // disk, is an error, and a file keeps none of it.
   Outcome record(const App& app, std::optional<double> wall_ms = std::nullopt);
 
  private:

@@ -198,6 +198,34 @@ TEST(Program, WhatCannotBeReadOrWrittenGivesItsReasonAndExitCode1) {
   }
 }
 
+// A limit on the size of files plays a full disk: the write that crosses it takes what fits, and the next one fails.
+TEST(Program, ADumpThatCannotBeWrittenWholeKeepsItsWholeLinesAndGivesExitCode1) {
+  const TempFolder home;
+  const Arguments practice{"--practice", "--headless", "--run-for-ms", "1000"};
+  Arguments to_file = practice;
+  to_file.insert(to_file.end(), {"--dump-state", "dump.jsonl"});
+  ASSERT_EQ(run_client(home, to_file).exit_code, 0);
+  const std::string unlimited = home.read("dump.jsonl");
+  const std::size_t first_end = unlimited.find('\n') + 1;
+  const std::size_t second_end = unlimited.find('\n', first_end) + 1;
+  ASSERT_GT(second_end, first_end + 1000) << "the second line is to be cut far from either end";
+  const std::string first_line = with_anonymous_player(unlimited.substr(0, first_end));
+  const std::size_t halfway_through_the_second = (first_end + second_end) / 2;
+
+  const struct {
+    Arguments arguments;
+    std::string dump;
+    std::string complaint;
+  } cases[] = {{to_file, "dump.jsonl", "[client] cannot write the state dump dump.jsonl: File too large\n"},
+               {practice, "", "[client] cannot write the state dump on standard output: File too large\n"}};
+  for (const auto& [arguments, dump, complaint] : cases) {
+    const ClientRun run = ClientProcess(home, arguments, {}, halfway_through_the_second).wait_at_most(kLongestStart);
+    EXPECT_EQ(run.exit_code, 1) << complaint;
+    EXPECT_THAT(run.err, testing::EndsWith(complaint));
+    EXPECT_EQ(with_anonymous_player(dump.empty() ? run.out : home.read(dump)), first_line) << complaint;
+  }
+}
+
 TEST(Program, BrokenUserFilesAreReportedAndLeftAlone) {
   const TempFolder home;
   home.write(kUserFolder / "settings.json", R"({"volume":"loud","theme":"dungeon"})");

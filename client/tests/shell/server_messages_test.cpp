@@ -5,11 +5,13 @@
 #include <fmt/format.h>
 
 #include "client/src/app/app.hpp"
+#include "client/src/app/state_dump.hpp"
 #include "client/tests/support/test_server.hpp"
 
 namespace client::test {
 namespace {
 
+using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::StartsWith;
 namespace reply = protocol::signal_reply;
@@ -61,6 +63,38 @@ TEST(LongRoom, AHugeRoomListsItsFirstThreePeersOnceInTheOrderOfArrivalAndSaysOnc
   const std::string_view left_out = "[lobby] a room holds 3 peers at most: the rest are left out\n";
   EXPECT_THAT(log, testing::HasSubstr(left_out));
   EXPECT_EQ(log.find(left_out), log.rfind(left_out)) << log;
+}
+
+// A room code or a player id goes back to the servers, so it cannot be cut: one longer than any server sends does not
+// read, with a line of its own, and the state dump never carries it.
+TEST(UnreadableMessage, ARoomCodeOrPeerIdOfMoreThan8KiBIsDroppedWithALineAndNeverDumped) {
+  const std::string too_long(8193, 'x');
+  Listener server([&](ServerSocket& socket) {
+    socket.accept_upgrade();
+    socket.send(signal_text(reply::RoomCreated{too_long}));
+    socket.send(signal_text(reply::Joined{"room1", {"bob", too_long}}));
+    socket.send(signal_text(reply::PeerJoined{"ann"}));
+    socket.send(kPong);
+    while (socket.receive()) {
+    }
+  });
+  App app({.online = {.server = server.url()}}, "me", UserFiles());
+  app.switch_to(scenes::make_lobby());
+  ASSERT_TRUE(app.shared().connect_signal());
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(eventually([&] { return app.shared().signal->round_trip_us() > 0; }));
+  app.update({}, {}, 16);
+  const std::string log = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(log,
+            "[net] dropping unparseable message: invalid length 8193, expected at most 8192 bytes in `code`\n"
+            "[net] dropping unparseable message: invalid length 8193, expected at most 8192 bytes in `peers`\n");
+  EXPECT_EQ(app.shared().room.code, std::nullopt);
+  EXPECT_THAT(app.shared().room.peers, ElementsAre("ann"));
+  EXPECT_EQ(app.shared().status,
+            R"(Could not read the signaling server's "joined": invalid length 8193, expected at most 8192 bytes in )"
+            "`peers`");
+  EXPECT_FALSE(observe(app).contains("xxxxxxxx"));
 }
 
 // The practice battle that the lobby asks for comes as a message that does not read.

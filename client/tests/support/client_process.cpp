@@ -1,6 +1,7 @@
 #include "client/tests/support/client_process.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@
 namespace client::test {
 
 ClientProcess::ClientProcess(const TempFolder& home, const std::vector<std::string>& arguments,
-                             const std::vector<std::string>& environment) {
+                             const std::vector<std::string>& environment, std::optional<std::size_t> largest_file) {
   // Everything is prepared before the fork: a test may have threads, and the child must not allocate.
   std::vector<std::string> words{"env", "HOME=" + home.path().string()};
   words.insert(words.end(), environment.begin(), environment.end());
@@ -29,6 +30,12 @@ ClientProcess::ClientProcess(const TempFolder& home, const std::vector<std::stri
   if (pid_ > 0) return;
   dup2(open(out.c_str(), O_WRONLY), STDOUT_FILENO);
   dup2(open(err.c_str(), O_WRONLY), STDERR_FILENO);
+  if (largest_file) {
+    // Otherwise the signal would end the program instead of failing the write. Both outlast the exec.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{*largest_file, *largest_file};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
   if (chdir(home.path().c_str()) == 0) execv("/usr/bin/env", argv.data());
   _exit(127);
 }

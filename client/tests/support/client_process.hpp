@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,11 @@ struct ClientRun {
 
 class ClientProcess {
  public:
-  // `environment` holds further "NAME=value" entries.
+  // `environment` holds further "NAME=value" entries. With `largest_file`, a write that would make a file larger takes
+  // only what fits, and the next fails, as on a full disk.
   ClientProcess(const TempFolder& home, const std::vector<std::string>& arguments,
-                const std::vector<std::string>& environment = {});
+                const std::vector<std::string>& environment = {},
+                std::optional<std::size_t> largest_file = std::nullopt);
   ClientProcess(const ClientProcess&) = delete;
   ClientProcess& operator=(const ClientProcess&) = delete;
   // Ends a program that nobody waited for.

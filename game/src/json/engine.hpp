@@ -38,6 +38,7 @@ struct Member {
   void (*write)(std::string&, const void*) = nullptr;
   bool (*is_omitted)(const void*) = nullptr;  // null when always written
   bool is_embedded = false;                   // read after the record's own members, and required after them
+  std::optional<std::size_t> longest_text;    // Longest's bound, if any
 };
 
 struct RecordTable {

@@ -28,16 +28,33 @@ class TableBuilder {
     add<T>(name, offset_of(member), Presence::Required, omit);
   }
   template <class T, class Owner>
+  void required(std::string_view name, T Owner::* member, Longest longest, Omit omit = Omit::Never) {
+    add<T>(name, offset_of(member), Presence::Required, omit, longest.bytes);
+  }
+  template <class T, class Owner>
   void defaulted(std::string_view name, T Owner::* member, Omit omit = Omit::Never) {
     add<T>(name, offset_of(member), Presence::Defaulted, omit);
+  }
+  template <class T, class Owner>
+  void defaulted(std::string_view name, T Owner::* member, Longest longest, Omit omit = Omit::Never) {
+    add<T>(name, offset_of(member), Presence::Defaulted, omit, longest.bytes);
   }
   template <class T, class Owner>
   void optional(std::string_view name, std::optional<T> Owner::* member, Omit omit = Omit::Never) {
     defaulted(name, member, omit);
   }
   template <class T, class Owner>
+  void optional(std::string_view name, std::optional<T> Owner::* member, Longest longest, Omit omit = Omit::Never) {
+    defaulted(name, member, longest, omit);
+  }
+  template <class T, class Owner>
   void optional_slot(std::string_view name, std::optional<T> Owner::* member, Omit omit = Omit::Never) {
     add<std::optional<T>>(name, offset_of(member), Presence::OptionalSlot, omit);
+  }
+  template <class T, class Owner>
+  void optional_slot(std::string_view name, std::optional<T> Owner::* member, Longest longest,
+                     Omit omit = Omit::Never) {
+    add<std::optional<T>>(name, offset_of(member), Presence::OptionalSlot, omit, longest.bytes);
   }
   template <class T, class Owner>
   void embedded(T Owner::* inner) {
@@ -67,7 +84,8 @@ class TableBuilder {
   }
 
   template <class T>
-  void add(std::string_view name, std::size_t offset, Presence presence, Omit omit);
+  void add(std::string_view name, std::size_t offset, Presence presence, Omit omit,
+           std::optional<std::size_t> longest_text = std::nullopt);
 
   Record sample_{};
   RecordTable table_;
@@ -244,11 +262,13 @@ struct UnionForms<std::variant<Kinds...>> {
 
 template <class Record>
 template <class T>
-void TableBuilder<Record>::add(std::string_view name, std::size_t offset, Presence presence, Omit omit) {
+void TableBuilder<Record>::add(std::string_view name, std::size_t offset, Presence presence, Omit omit,
+                               std::optional<std::size_t> longest_text) {
   table_.members.push_back({name, offset, presence, detail::read_erased<T>, detail::write_erased<T>,
                             omit == Omit::Never    ? nullptr
                             : omit == Omit::Always ? +[](const void*) { return true; }
-                                                   : detail::is_blank<T>});
+                                                   : detail::is_blank<T>,
+                            false, longest_text});
 }
 
 template <>

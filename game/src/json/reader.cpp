@@ -224,7 +224,25 @@ class RecordReader {
 
   void read_member(std::size_t index, dom::element value, std::size_t position) {
     const Member& member = table_.members[index];
+    if (member.longest_text) refuse_longer_texts(value, member.name, *member.longest_text);
     member.read(source_.child(value, position), record_ + member.offset);
+  }
+
+  // Only the texts that the member's own bound is about; anything else is left for its read to judge.
+  static void refuse_longer_texts(dom::element value, std::string_view name, std::size_t longest) {
+    const auto check = [&](std::string_view text) {
+      if (text.size() > longest)
+        fail("invalid length {}, expected at most {} bytes in `{}`", text.size(), longest, name);
+    };
+    if (std::string_view text; value.get(text) == simdjson::SUCCESS) {
+      check(text);
+    } else if (dom::array list; value.get(list) == simdjson::SUCCESS) {
+      for (const dom::element element : list) {
+        if (element.get(text) == simdjson::SUCCESS) check(text);
+      }
+    } else if (dom::object map; value.get(map) == simdjson::SUCCESS) {
+      for (const dom::key_value_pair entry : map) check(entry.key);
+    }
   }
 
   std::string display_name() const {

@@ -22,7 +22,9 @@
 //   optional_slot      none                         error (the slot must be there, null for none)
 //   defaulted          the member's initialiser     the member's initialiser
 //
-// Each takes a write rule last, `Omit::Never` unless given. Further entries:
+// Each takes a write rule last, `Omit::Never` unless given, and may take a bound on its texts before it:
+//   table.required("id", &Zone::id, json::Longest{64})
+// Further entries:
 //   table.embedded(&Weapon::stats)   another record's members appear in this object; there is no array form
 //   table.keep_map_order()           maps below this record keep document order even in an inbound message
 //
@@ -72,6 +74,12 @@ enum class Omit : std::uint8_t {
   WhenNone,   // a present 0, false or empty list is still written
   WhenEmpty,  // 0, false, "", an empty list or map
   Always,     // only ever read
+};
+
+// The most bytes that a member's texts may hold: its own text, each text of its list, or each key of its map. A longer
+// one fails the read. For texts that cannot be cut because they go back to where they came from, such as ids.
+struct Longest {
+  std::size_t bytes = 0;
 };
 
 enum class Tagging : std::uint8_t {
