@@ -4,7 +4,7 @@
 // or removal invalidates references, so copy an id or record before calling something that may change its map.
 //
 // A map of `kIndexedFrom` entries or more, as a server may send with thousands of bodies, also keeps an `IdIndex` of
-// their positions, copied with the entries as part of the map's value.
+// their positions, copied with the entries as part of the map's value. A moved-from map is empty, and usable.
 #pragma once
 
 #include <algorithm>

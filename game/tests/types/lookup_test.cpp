@@ -133,6 +133,50 @@ TEST(OrderedMap, FindsNumberKeys) {
   }
 }
 
+OrderedMap<int> numbered(int count) {
+  OrderedMap<int> map;
+  for (int n = 0; n < count; ++n) map.insert(fmt::format("u{}", n), n);
+  return map;
+}
+
+// A moved-from map is empty and takes entries anew, however many it held and wherever it was moved.
+TEST(OrderedMap, AMovedFromMapIsEmptyAndUsable) {
+  using Move = void (*)(OrderedMap<int>& from, OrderedMap<int>& to);
+  const std::pair<const char*, Move> moves[] = {
+      {"into a new map", [](OrderedMap<int>& from, OrderedMap<int>& to) { to = OrderedMap<int>(std::move(from)); }},
+      {"over an empty map", [](OrderedMap<int>& from, OrderedMap<int>& to) { to = std::move(from); }},
+      {"over a long map",
+       [](OrderedMap<int>& from, OrderedMap<int>& to) {
+         to = numbered(50);
+         to = std::move(from);
+       }},
+  };
+  for (const int count : {31, 32, 40, 100}) {
+    for (const auto& [name, move] : moves) {
+      SCOPED_TRACE(fmt::format("{} entries moved {}", count, name));
+      OrderedMap<int> from = numbered(count);
+      OrderedMap<int> to;
+      move(from, to);
+      ASSERT_EQ(to.size(), static_cast<std::size_t>(count));
+      EXPECT_EQ(to.value_or(fmt::format("u{}", count - 1), -1), count - 1);
+      EXPECT_FALSE(to.contains("x"));
+
+      // NOLINTNEXTLINE(bugprone-use-after-move): what a moved-from map does is the point
+      EXPECT_TRUE(from.empty());
+      EXPECT_FALSE(from.contains("u0"));
+      from.insert("x", 7);
+      EXPECT_EQ(from.value_or("x", -1), 7);
+      for (int n = 0; n < 40; ++n) from.insert(fmt::format("y{}", n), 100 + n);
+      EXPECT_EQ(from.size(), 41U);
+      EXPECT_EQ(from.begin()->first, "x");
+      EXPECT_EQ(from.value_or("x", -1), 7);
+      EXPECT_EQ(from.value_or("y0", -1), 100);
+      EXPECT_EQ(from.value_or("y39", -1), 139);
+      EXPECT_FALSE(from.contains("u0"));
+    }
+  }
+}
+
 // The position of the first entry that has the id and for which `wanted` holds, or the list's size.
 std::size_t searched_place(const std::vector<std::string>& ids, std::string_view id, auto wanted) {
   for (std::size_t at = 0; at < ids.size(); ++at) {
