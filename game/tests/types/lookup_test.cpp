@@ -177,6 +177,41 @@ TEST(OrderedMap, AMovedFromMapIsEmptyAndUsable) {
   }
 }
 
+// The keep function reads the map as it stood before the walk, with the values changed so far; the entries it refuses
+// go when the walk ends. Here it keeps every third entry from the second on, and adds 100 to every value it is given.
+TEST(OrderedMap, RetainLetsItsKeepFunctionReadTheMap) {
+  const struct {
+    int count;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {1, {}},
+      {2, {"u1"}},
+      {10, {"u1", "u4", "u7"}},
+      {31, {"u1", "u4", "u7", "u10", "u13", "u16", "u19", "u22", "u25", "u28"}},
+      {40, {"u1", "u4", "u7", "u10", "u13", "u16", "u19", "u22", "u25", "u28", "u31", "u34", "u37"}},
+  };
+  for (const auto& [count, kept] : cases) {
+    SCOPED_TRACE(fmt::format("{} entries", count));
+    OrderedMap<int> map = numbered(count);
+    int walked = 0;
+    map.retain([&](const std::string& key, int& value) {
+      EXPECT_EQ(key, fmt::format("u{}", walked));
+      EXPECT_EQ(map.size(), static_cast<std::size_t>(count));
+      for (int n = 0; n < count; ++n) {
+        EXPECT_EQ(map.value_or(fmt::format("u{}", n), -1), n < walked ? n + 100 : n) << "u" << n << " at " << key;
+      }
+      EXPECT_FALSE(map.contains("nobody"));
+      int place = 0;
+      for (const auto& [other, other_value] : map) EXPECT_EQ(other, fmt::format("u{}", place++));
+      value += 100;
+      return walked++ % 3 == 1;
+    });
+    EXPECT_EQ(walked, count);
+    EXPECT_EQ(map.keys(), kept);
+    for (int n = 0; n < count; ++n) EXPECT_EQ(map.value_or(fmt::format("u{}", n), -1), n % 3 == 1 ? n + 100 : -1);
+  }
+}
+
 // The position of the first entry that has the id and for which `wanted` holds, or the list's size.
 std::size_t searched_place(const std::vector<std::string>& ids, std::string_view id, auto wanted) {
   for (std::size_t at = 0; at < ids.size(); ++at) {
