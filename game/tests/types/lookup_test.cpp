@@ -263,7 +263,7 @@ TEST(ListPlaces, AnswersAsASearchDoesWhateverHappenedToTheListBetweenTicks) {
     utils::ListPlaces places;
     places.refresh(std::span<const std::string>(ids), std::identity{});
     ASSERT_TRUE(answers_as_a_search(places, ids));
-    places.stop();
+    places.stop(std::span<const std::string>(ids), std::identity{});
 
     change(ids);
     EXPECT_TRUE(answers_as_a_search(places, ids)) << "between ticks";
@@ -273,7 +273,7 @@ TEST(ListPlaces, AnswersAsASearchDoesWhateverHappenedToTheListBetweenTicks) {
       ids.emplace_back(added);
       EXPECT_TRUE(answers_as_a_search(places, ids)) << "after " << added << " was added during the tick";
     }
-    places.stop();
+    places.stop(std::span<const std::string>(ids), std::identity{});
   }
 }
 
@@ -290,6 +290,40 @@ TEST(ListPlaces, ACopyOrAReplacedListIsSearched) {
   ids = others;
   places = {};
   EXPECT_TRUE(answers_as_a_search(places, ids));
+}
+
+// While the index answers a list may only grow, which every build checks when it stops. Each change here makes the
+// index answer wrongly for the id looked up; the search gives 7, 3 and 39.
+TEST(ListPlacesDeathTest, IdsChangedWhileTheIndexAnswersEndTheProgram) {
+  using Change = void (*)(std::vector<std::string>&);
+  const struct {
+    const char* name;
+    Change change;
+    const char* looked_up;
+  } cases[] = {
+      {"an id written in place", [](std::vector<std::string>& ids) { ids[7] = "zz"; }, "zz"},
+      {"two entries swapped", [](std::vector<std::string>& ids) { std::swap(ids[3], ids[20]); }, "u20"},
+      {"shortened and grown again",
+       [](std::vector<std::string>& ids) {
+         ids.pop_back();
+         ids.emplace_back("zz");
+       },
+       "zz"},
+  };
+  for (const auto& [name, change, looked_up] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_DEATH(
+        {
+          std::vector<std::string> ids = repeated_ids();
+          const utils::ListPlaces places;
+          places.refresh(std::span<const std::string>(ids), std::identity{});
+          places.first(std::span<const std::string>(ids), "u0", std::identity{}, [](const auto&) { return true; });
+          change(ids);
+          places.first(std::span<const std::string>(ids), looked_up, std::identity{}, [](const auto&) { return true; });
+          places.stop(std::span<const std::string>(ids), std::identity{});
+        },
+        "a list's ids changed while its index was in use");
+  }
 }
 
 FighterDef named(const std::string& id) { return brawler_def(id); }
