@@ -19,11 +19,12 @@ IndexesInUse::IndexesInUse(const Battle& battle) : battle_(battle) {
 }
 
 IndexesInUse::~IndexesInUse() {
+  using RoleEntry = std::pair<std::string, systems::PackRole>;
   const GameSimulationState& state = battle_.state;
-  state.enemies.places.stop();
-  state.combat_ai.role_places.stop();
-  state.pvp_player_places.stop();
-  battle_.roster_places.stop();
+  state.enemies.places.stop(std::span<const Fighter>(state.enemies.fighters), &Fighter::id);
+  state.combat_ai.role_places.stop(std::span<const RoleEntry>(state.combat_ai.pack_roles), &RoleEntry::first);
+  state.pvp_player_places.stop(std::span<const std::string>(state.pvp_player_ids), std::identity{});
+  battle_.roster_places.stop(std::span<const Tavrin>(battle_.roster), &Tavrin::id);
 }
 
 }  // namespace game::simulation

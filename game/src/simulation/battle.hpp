@@ -46,9 +46,9 @@ struct Battle {
 };
 
 // The indexes of the battle's long lists that are found by id answer for as long as this lives: during a tick, and
-// while a frame is made of the battle. Each list may grow meanwhile, but the ids it holds keep their places; in
-// between anything may happen to it, and the refresh sees it. One made within another ends the use of both, which
-// leaves the lists searched.
+// while a frame is made of the battle. Each list may grow meanwhile, but the ids it holds keep their places, which the
+// end of their use checks in every build; in between anything may happen to it, and the refresh sees it. One made
+// within another ends the use of both, which leaves the lists searched.
 class IndexesInUse {
  public:
   explicit IndexesInUse(const Battle& battle);

@@ -460,7 +460,7 @@ void CombatAISystem::merge_repeated_roles() {
   using Entry = std::pair<std::string, PackRole>;
   role_places.refresh(std::span<const Entry>(pack_roles), &Entry::first);
   for (const auto& [id, role] : received) assign_role(*this, id, role);
-  role_places.stop();
+  role_places.stop(std::span<const Entry>(pack_roles), &Entry::first);
 }
 
 }  // namespace game::systems

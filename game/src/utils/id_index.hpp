@@ -30,6 +30,22 @@ class IdIndex {
     std::uint32_t count = 0;  // entries with the key; none in a free slot
   };
 
+  // A moved-from index has taken nothing in, as the list it was moved with holds nothing.
+  IdIndex() = default;
+  IdIndex(const IdIndex&) = default;
+  IdIndex& operator=(const IdIndex&) = default;
+  IdIndex(IdIndex&& other) noexcept
+      : slots_(std::move(other.slots_)), taken_(std::exchange(other.taken_, 0)), keys_(std::exchange(other.keys_, 0)) {}
+  IdIndex& operator=(IdIndex&& other) noexcept {
+    if (this != &other) {
+      slots_ = std::exchange(other.slots_, {});
+      taken_ = std::exchange(other.taken_, 0);
+      keys_ = std::exchange(other.keys_, 0);
+    }
+    return *this;
+  }
+  ~IdIndex() = default;
+
   // The entries taken in, which are the list's first ones.
   std::size_t size() const { return taken_; }
 

@@ -7,12 +7,17 @@
 // between, a load or an edit in place, is seen. While it answers, the list may grow at its end, which each lookup
 // takes in first, and its entries may change in all but their ids; a writer that replaces the list assigns the index
 // anew, which stops it answering until the next refresh. Otherwise, and below `kIndexedFrom` entries, a lookup
-// searches the list. A copy or an assignment starts empty and out of use, so a snapshot holds no index. Builds without
-// NDEBUG check every answer against a search.
+// searches the list. A copy or an assignment starts empty and out of use, so a snapshot holds no index.
+//
+// `stop` checks that rule in every build: where the list no longer begins with the ids taken in, answers given
+// meanwhile may be wrong, and the program ends there, before anything built on them leaves the tick. Builds without
+// NDEBUG also check every answer against a search.
 #pragma once
 
 #include <cassert>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <span>
 #include <string>
@@ -45,12 +50,18 @@ class ListPlaces {
   // Const, as the index is derived from the list alone: a reader of a const battle may use it too.
   template <class Entry, class IdOf>
   void refresh(std::span<const Entry> list, IdOf id_of) const {
-    bool same = list.size() >= ids_.size();
-    for (std::size_t at = 0; same && at < ids_.size(); ++at) same = std::invoke(id_of, list[at]) == ids_[at];
-    if (!same) forget();
+    if (!begins_with_taken(list, id_of)) forget();
     in_use_ = true;
   }
-  void stop() const { in_use_ = false; }
+  // Ends the answers of the list that `refresh` was given, which must still begin with the ids taken in.
+  template <class Entry, class IdOf>
+  void stop(std::span<const Entry> list, IdOf id_of) const {
+    if (in_use_ && !begins_with_taken(list, id_of)) {
+      std::fputs("a list's ids changed while its index was in use\n", stderr);
+      std::abort();
+    }
+    in_use_ = false;
+  }
 
   // The position of the first entry with the id for which `wanted` holds, or the list's size.
   template <class Entry, class IdOf, class Wanted>
@@ -63,6 +74,15 @@ class ListPlaces {
   }
 
  private:
+  template <class Entry, class IdOf>
+  bool begins_with_taken(std::span<const Entry> list, IdOf id_of) const {
+    if (list.size() < ids_.size()) return false;
+    for (std::size_t at = 0; at < ids_.size(); ++at) {
+      if (std::invoke(id_of, list[at]) != ids_[at]) return false;
+    }
+    return true;
+  }
+
   // What the index reads the ids it took in back from.
   auto id_at() const {
     return [this](std::size_t at) -> std::string_view { return ids_[at]; };

@@ -4,7 +4,7 @@
 // or removal invalidates references, so copy an id or record before calling something that may change its map.
 //
 // A map of `kIndexedFrom` entries or more, as a server may send with thousands of bodies, also keeps an `IdIndex` of
-// their positions, copied with the entries as part of the map's value.
+// their positions, copied with the entries as part of the map's value. A moved-from map is empty, and usable.
 #pragma once
 
 #include <algorithm>
@@ -146,16 +146,23 @@ class OrderedMap {
     return value;
   }
 
-  // Calls `keep(key, value)` once for each entry, in order; it may change the value but not this map.
+  // Calls `keep(key, value)` once for each entry, in order, and then drops those that it refused. It may change the
+  // value it is given and read this map, which holds every entry in its place until the walk ends, but not change it.
   template <class Keep>
   void retain(Keep keep) {
+    std::vector<bool> refused;  // sized at the first refusal
+    for (std::size_t at = 0; at < entries_.size(); ++at) {
+      if (keep(std::as_const(entries_[at].first), entries_[at].second)) continue;
+      if (refused.empty()) refused.resize(entries_.size());
+      refused[at] = true;
+    }
+    if (refused.empty()) return;
     auto kept = entries_.begin();
-    for (Entry& entry : entries_) {
-      if (!keep(std::as_const(entry.first), entry.second)) continue;
-      if (&*kept != &entry) *kept = std::move(entry);
+    for (std::size_t at = 0; at < entries_.size(); ++at) {
+      if (refused[at]) continue;
+      if (kept != entries_.begin() + static_cast<std::ptrdiff_t>(at)) *kept = std::move(entries_[at]);
       ++kept;
     }
-    if (kept == entries_.end()) return;
     entries_.erase(kept, entries_.end());
     reindex();
   }

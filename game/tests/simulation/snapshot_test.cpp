@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
-#include <array>
-#include <cstring>
-#include <new>
+#include <cstdlib>
+#include <type_traits>
+#include <utility>
 
 #include "game/src/simulation/modes.hpp"
 #include "game/tests/support/counted_new.hpp"
@@ -223,14 +223,40 @@ TEST(Snapshot, ACampaignSavedOrLoadedOverAnotherMomentIsExactlyThatMoment) {
   }
 }
 
-// Marks the bytes of every member that the state's table lists.
-struct ListedBytes {
+// Converts to the type of any member, so that a record takes as many of them in braces as it has members.
+struct AnyMember {
+  template <class T>
+  operator T() const {
+    std::abort();  // only named in the braces, never called
+  }
+};
+
+template <class Record, std::size_t... At>
+constexpr bool takes_initialisers(std::index_sequence<At...> /*count*/) {
+  return requires { Record{(static_cast<void>(At), AnyMember{})...}; };
+}
+
+// How many members the record has, a base counting as one: the most initialisers that its braces take.
+template <class Record, std::size_t kFewer = 0>
+constexpr std::size_t members_of() {
+  static_assert(std::is_aggregate_v<Record>, "count the members of a record without constructors");
+  if constexpr (takes_initialisers<Record>(std::make_index_sequence<kFewer + 1>{})) {
+    return members_of<Record, kFewer + 1>();
+  } else {
+    return kFewer;
+  }
+}
+
+// Counts the members that the state's table lists, and how often each byte of the state lies in one of them.
+struct ListedMembers {
   const GameSimulationState& state;
-  std::vector<bool>& covered;
+  std::vector<int> times_covered = std::vector<int>(sizeof(GameSimulationState));
+  std::size_t count = 0;
 
   void mark(const void* member, std::size_t size) {
+    ++count;
     const auto at = static_cast<std::size_t>(static_cast<const char*>(member) - reinterpret_cast<const char*>(&state));
-    for (std::size_t i = at; i < at + size; ++i) covered.at(i) = true;
+    for (std::size_t i = at; i < at + size; ++i) ++times_covered.at(i);
   }
   template <class Member>
   void listed(Member GameSimulationState::* member) {
@@ -245,31 +271,20 @@ struct ListedBytes {
 };
 
 // A save assigns the members that the state's table lists, what the wire leaves out as a whole, and the two members
-// kept in memory only by name. Together they must hold every byte that making a state writes, so that a member added
-// to the state but to none of them fails here rather than go missing from snapshots. A state is made twice, over
-// bytes of two values: a byte that differs between the two is one that making a state leaves alone, padding.
+// kept in memory only by name. They must be every member of the state, each once, so that a member added to the state
+// but to none of them fails here, whatever its type and whether or not it has an initialiser, rather than go missing
+// from snapshots.
 TEST(Snapshot, EveryMemberOfTheStateIsOneThatASaveCopies) {
   using State = GameSimulationState;
-  alignas(State) std::array<unsigned char, sizeof(State)> zeros{};
-  alignas(State) std::array<unsigned char, sizeof(State)> ones{};
-  ones.fill(0xFF);
-  State* made[] = {new (zeros.data()) State, new (ones.data()) State};
-  std::array<std::array<unsigned char, sizeof(State)>, 2> bytes{};
-  for (int i = 0; i < 2; ++i) std::memcpy(bytes[i].data(), static_cast<const void*>(made[i]), sizeof(State));
-
-  std::vector<bool> covered(sizeof(State), false);
-  ListedBytes listed{*made[0], covered};
+  const State state{};
+  ListedMembers listed{state};
   State::describe(listed);
-  listed.mark(static_cast<const UnsentState*>(made[0]), sizeof(UnsentState));
+  listed.mark(static_cast<const UnsentState*>(&state), sizeof(UnsentState));
   listed.listed(&State::saved_skill_builds);
   listed.listed(&State::pvp_player_places);
-  for (State* state : made) state->~State();
 
-  std::vector<std::size_t> unlisted;
-  for (std::size_t at = 0; at < sizeof(State); ++at) {
-    if (bytes[0][at] == bytes[1][at] && !covered[at]) unlisted.push_back(at);
-  }
-  EXPECT_THAT(unlisted, testing::IsEmpty()) << "bytes at these offsets belong to no member that a save copies";
+  EXPECT_EQ(listed.count, members_of<State>()) << "members of the state that a save does not copy";
+  EXPECT_THAT(listed.times_covered, testing::Each(testing::Le(1))) << "a member named twice";
 }
 
 // Every member of a busy campaign round, sent or not, comes back from a save and a load into the battle of a later

@@ -133,6 +133,85 @@ TEST(OrderedMap, FindsNumberKeys) {
   }
 }
 
+OrderedMap<int> numbered(int count) {
+  OrderedMap<int> map;
+  for (int n = 0; n < count; ++n) map.insert(fmt::format("u{}", n), n);
+  return map;
+}
+
+// A moved-from map is empty and takes entries anew, however many it held and wherever it was moved.
+TEST(OrderedMap, AMovedFromMapIsEmptyAndUsable) {
+  using Move = void (*)(OrderedMap<int>& from, OrderedMap<int>& to);
+  const std::pair<const char*, Move> moves[] = {
+      {"into a new map", [](OrderedMap<int>& from, OrderedMap<int>& to) { to = OrderedMap<int>(std::move(from)); }},
+      {"over an empty map", [](OrderedMap<int>& from, OrderedMap<int>& to) { to = std::move(from); }},
+      {"over a long map",
+       [](OrderedMap<int>& from, OrderedMap<int>& to) {
+         to = numbered(50);
+         to = std::move(from);
+       }},
+  };
+  for (const int count : {31, 32, 40, 100}) {
+    for (const auto& [name, move] : moves) {
+      SCOPED_TRACE(fmt::format("{} entries moved {}", count, name));
+      OrderedMap<int> from = numbered(count);
+      OrderedMap<int> to;
+      move(from, to);
+      ASSERT_EQ(to.size(), static_cast<std::size_t>(count));
+      EXPECT_EQ(to.value_or(fmt::format("u{}", count - 1), -1), count - 1);
+      EXPECT_FALSE(to.contains("x"));
+
+      // NOLINTNEXTLINE(bugprone-use-after-move): what a moved-from map does is the point
+      EXPECT_TRUE(from.empty());
+      EXPECT_FALSE(from.contains("u0"));
+      from.insert("x", 7);
+      EXPECT_EQ(from.value_or("x", -1), 7);
+      for (int n = 0; n < 40; ++n) from.insert(fmt::format("y{}", n), 100 + n);
+      EXPECT_EQ(from.size(), 41U);
+      EXPECT_EQ(from.begin()->first, "x");
+      EXPECT_EQ(from.value_or("x", -1), 7);
+      EXPECT_EQ(from.value_or("y0", -1), 100);
+      EXPECT_EQ(from.value_or("y39", -1), 139);
+      EXPECT_FALSE(from.contains("u0"));
+    }
+  }
+}
+
+// The keep function reads the map as it stood before the walk, with the values changed so far; the entries it refuses
+// go when the walk ends. Here it keeps every third entry from the second on, and adds 100 to every value it is given.
+TEST(OrderedMap, RetainLetsItsKeepFunctionReadTheMap) {
+  const struct {
+    int count;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {1, {}},
+      {2, {"u1"}},
+      {10, {"u1", "u4", "u7"}},
+      {31, {"u1", "u4", "u7", "u10", "u13", "u16", "u19", "u22", "u25", "u28"}},
+      {40, {"u1", "u4", "u7", "u10", "u13", "u16", "u19", "u22", "u25", "u28", "u31", "u34", "u37"}},
+  };
+  for (const auto& [count, kept] : cases) {
+    SCOPED_TRACE(fmt::format("{} entries", count));
+    OrderedMap<int> map = numbered(count);
+    int walked = 0;
+    map.retain([&](const std::string& key, int& value) {
+      EXPECT_EQ(key, fmt::format("u{}", walked));
+      EXPECT_EQ(map.size(), static_cast<std::size_t>(count));
+      for (int n = 0; n < count; ++n) {
+        EXPECT_EQ(map.value_or(fmt::format("u{}", n), -1), n < walked ? n + 100 : n) << "u" << n << " at " << key;
+      }
+      EXPECT_FALSE(map.contains("nobody"));
+      int place = 0;
+      for (const auto& [other, other_value] : map) EXPECT_EQ(other, fmt::format("u{}", place++));
+      value += 100;
+      return walked++ % 3 == 1;
+    });
+    EXPECT_EQ(walked, count);
+    EXPECT_EQ(map.keys(), kept);
+    for (int n = 0; n < count; ++n) EXPECT_EQ(map.value_or(fmt::format("u{}", n), -1), n % 3 == 1 ? n + 100 : -1);
+  }
+}
+
 // The position of the first entry that has the id and for which `wanted` holds, or the list's size.
 std::size_t searched_place(const std::vector<std::string>& ids, std::string_view id, auto wanted) {
   for (std::size_t at = 0; at < ids.size(); ++at) {
@@ -184,7 +263,7 @@ TEST(ListPlaces, AnswersAsASearchDoesWhateverHappenedToTheListBetweenTicks) {
     utils::ListPlaces places;
     places.refresh(std::span<const std::string>(ids), std::identity{});
     ASSERT_TRUE(answers_as_a_search(places, ids));
-    places.stop();
+    places.stop(std::span<const std::string>(ids), std::identity{});
 
     change(ids);
     EXPECT_TRUE(answers_as_a_search(places, ids)) << "between ticks";
@@ -194,7 +273,7 @@ TEST(ListPlaces, AnswersAsASearchDoesWhateverHappenedToTheListBetweenTicks) {
       ids.emplace_back(added);
       EXPECT_TRUE(answers_as_a_search(places, ids)) << "after " << added << " was added during the tick";
     }
-    places.stop();
+    places.stop(std::span<const std::string>(ids), std::identity{});
   }
 }
 
@@ -211,6 +290,40 @@ TEST(ListPlaces, ACopyOrAReplacedListIsSearched) {
   ids = others;
   places = {};
   EXPECT_TRUE(answers_as_a_search(places, ids));
+}
+
+// While the index answers a list may only grow, which every build checks when it stops. Each change here makes the
+// index answer wrongly for the id looked up; the search gives 7, 3 and 39.
+TEST(ListPlacesDeathTest, IdsChangedWhileTheIndexAnswersEndTheProgram) {
+  using Change = void (*)(std::vector<std::string>&);
+  const struct {
+    const char* name;
+    Change change;
+    const char* looked_up;
+  } cases[] = {
+      {"an id written in place", [](std::vector<std::string>& ids) { ids[7] = "zz"; }, "zz"},
+      {"two entries swapped", [](std::vector<std::string>& ids) { std::swap(ids[3], ids[20]); }, "u20"},
+      {"shortened and grown again",
+       [](std::vector<std::string>& ids) {
+         ids.pop_back();
+         ids.emplace_back("zz");
+       },
+       "zz"},
+  };
+  for (const auto& [name, change, looked_up] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_DEATH(
+        {
+          std::vector<std::string> ids = repeated_ids();
+          const utils::ListPlaces places;
+          places.refresh(std::span<const std::string>(ids), std::identity{});
+          places.first(std::span<const std::string>(ids), "u0", std::identity{}, [](const auto&) { return true; });
+          change(ids);
+          places.first(std::span<const std::string>(ids), looked_up, std::identity{}, [](const auto&) { return true; });
+          places.stop(std::span<const std::string>(ids), std::identity{});
+        },
+        "a list's ids changed while its index was in use");
+  }
 }
 
 FighterDef named(const std::string& id) { return brawler_def(id); }
