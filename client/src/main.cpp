@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ client::Outcome run(const client::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the limit on the size of files then fails as one on a full disk does, which the state dump and the
+  // user's files report and come through whole. The signal would end the program in the middle of a line, unheard.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string_view> arguments(argv + (argc > 0), argv + argc);
   const auto options = client::parse_options(arguments);
   if (!options) {

@@ -20,20 +20,26 @@ Value prediction_stats(const FrameSource& source) {
   return {{"frame", stats->frame}, {"rollbacks", stats->rollbacks}, {"resyncs", stats->resyncs}};
 }
 
-// A line goes out whole or not at all: a file is put back to its length before the line when only a part went in, as
-// on a full disk. A pipe or a terminal cannot be put back, but a write to one that is full waits, and fails only when
-// nobody reads any more. Whatever the program wrote to the same stream before goes out first.
+// A line goes out whole or not at all: a file is put back as it was before the line when only a part went in, as on a
+// full disk. Both its length and its position go back, since another stream may share the position, as standard error
+// does in `> out 2>&1`, and would write its next line past the end, leaving a hole. A pipe or a terminal cannot be put
+// back, but a write to one that is full waits, and fails only when nobody reads any more. Whatever the program wrote
+// to the same stream before goes out first.
 bool write_whole_line(std::FILE* file, std::string_view line) {
   std::fflush(file);
   const int descriptor = fileno(file);
   struct stat before{};
-  const bool can_put_back = fstat(descriptor, &before) == 0 && S_ISREG(before.st_mode);
+  const off_t start = lseek(descriptor, 0, SEEK_CUR);
+  const bool can_put_back = start >= 0 && fstat(descriptor, &before) == 0 && S_ISREG(before.st_mode);
   while (!line.empty()) {
     const ssize_t written = ::write(descriptor, line.data(), line.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int reason = written < 0 ? errno : EIO;
-      if (can_put_back) static_cast<void>(ftruncate(descriptor, before.st_size));
+      if (can_put_back) {
+        static_cast<void>(ftruncate(descriptor, before.st_size));
+        static_cast<void>(lseek(descriptor, start, SEEK_SET));
+      }
       errno = reason;
       return false;
     }

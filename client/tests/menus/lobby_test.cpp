@@ -244,6 +244,52 @@ TEST_F(Lobby, ARoomKeepsThreePeersAndSaysOnceThatTheRestWereLeftOut) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), left_out);
 }
 
+// The page shows eight rooms, of codes a few characters long, so a list is not believed past its hundredth room, nor
+// past 8 KiB of codes, which one code may fill: the first room is always kept.
+TEST_F(Lobby, ARoomListKeepsItsFirstHundredRoomsWithin8KiBOfCodesAndSaysOnceThatTheRestWereLeftOut) {
+  const std::string left_out =
+      "[lobby] a room list keeps 100 rooms and 8192 bytes of their codes at most: the rest are left out\n";
+  const auto rooms_of = [](std::size_t count, std::size_t code_bytes) {
+    std::vector<protocol::RoomListEntry> rooms;
+    for (std::size_t number = 0; number < count; ++number)
+      rooms.push_back({fmt::format("{:0>{}}", number, code_bytes), 1});
+    return rooms;
+  };
+  const struct {
+    std::size_t listed;
+    std::size_t code_bytes;
+    std::size_t kept;
+    bool says;
+  } cases[] = {
+      {100, 81, 100, false},                             // 8,100 bytes of codes
+      {101, 3, 100, true},        {5, 3'000, 2, false},  // a third would make 9,000 bytes
+      {1'900, 8 << 10, 1, false}, {0, 3, 0, false},
+  };
+  choose(3);
+  choose(1);  // browse the rooms
+  for (const auto& [listed, code_bytes, kept, says] : cases) {
+    std::vector<protocol::RoomListEntry> rooms = rooms_of(listed, code_bytes);
+    std::vector<std::string> first_codes;
+    for (std::size_t room = 0; room < kept; ++room) first_codes.push_back(rooms[room].code);
+    testing::internal::CaptureStderr();
+    hear_signal(signal_reply::RoomList{std::move(rooms)});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), says ? left_out : "") << listed << " rooms";
+    EXPECT_EQ(shared.status, fmt::format("{} room(s) available", listed));
+    EXPECT_EQ(detail("rooms").size(), kept) << listed << " rooms of " << code_bytes << " bytes";
+    EXPECT_TRUE(detail("rooms").get<std::vector<std::string>>() == first_codes) << listed << " rooms";
+  }
+
+  // Joining the first room takes the first of a long list, and a new lobby says again that the rest were left out.
+  scene = scenes::make_lobby();
+  act(action::JoinFirstRoom{});
+  sent();
+  testing::internal::CaptureStderr();
+  hear_signal(signal_reply::RoomList{rooms_of(1'900, 8 << 10)});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), left_out);
+  EXPECT_THAT(sent(), ElementsAre(fmt::format(R"({{"type":"join","code":"{}"}})", std::string(8 << 10, '0'))));
+  EXPECT_EQ(page(), "SignalWaiting");
+}
+
 TEST_F(Lobby, JoiningTheFirstRoomAsksAgainUntilThereIsOne) {
   act(action::JoinFirstRoom{});
   hear_signal(signal_reply::RoomList{});

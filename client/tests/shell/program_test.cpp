@@ -22,11 +22,15 @@ constexpr std::chrono::seconds kLongestStart{60};
 
 const std::filesystem::path kExamples = std::filesystem::path(VESKAR_SOURCE_DIR) / "examples";
 
-// The player's id holds the process id, so it differs from run to run.
-std::string with_anonymous_player(std::string dump) {
-  const std::string id = dump_lines(dump).at(0)["playerId"];
-  for (std::size_t at = dump.find(id); at != std::string::npos; at = dump.find(id)) dump.replace(at, id.size(), "me");
-  return dump;
+// Where the dump begins in a file that standard error shares: after the lines said before its first.
+std::size_t dump_start(std::string_view text) { return text.starts_with('{') ? 0 : text.find("\n{") + 1; }
+
+// The player's id holds the process id, so it differs from run to run. It is read from the first line of the dump.
+std::string with_anonymous_player(std::string text) {
+  const std::size_t start = dump_start(text);
+  const std::string id = dump_lines(text.substr(start, text.find('\n', start) + 1 - start)).at(0)["playerId"];
+  for (std::size_t at = text.find(id); at != std::string::npos; at = text.find(id)) text.replace(at, id.size(), "me");
+  return text;
 }
 
 TEST(Program, AScriptedFightHurtsTheDummyTheSameWayEveryTime) {
@@ -199,30 +203,50 @@ TEST(Program, WhatCannotBeReadOrWrittenGivesItsReasonAndExitCode1) {
 }
 
 // A limit on the size of files plays a full disk: the write that crosses it takes what fits, and the next one fails.
+// The program is started as a shell starts it, so the signal of the limit would end it. When standard error shares
+// the file of the dump, as with `> out 2>&1`, it shares its position too, and its complaint follows the last whole
+// line.
 TEST(Program, ADumpThatCannotBeWrittenWholeKeepsItsWholeLinesAndGivesExitCode1) {
   const TempFolder home;
   const Arguments practice{"--practice", "--headless", "--run-for-ms", "1000"};
   Arguments to_file = practice;
   to_file.insert(to_file.end(), {"--dump-state", "dump.jsonl"});
-  ASSERT_EQ(run_client(home, to_file).exit_code, 0);
-  const std::string unlimited = home.read("dump.jsonl");
-  const std::size_t first_end = unlimited.find('\n') + 1;
-  const std::size_t second_end = unlimited.find('\n', first_end) + 1;
+  const ClientRun unlimited = ClientProcess(home, practice, {}, std::nullopt, Streams::Together).wait();
+  ASSERT_EQ(unlimited.exit_code, 0);
+  const std::string_view said_first = std::string_view(unlimited.out).substr(0, dump_start(unlimited.out));
+  const std::string dump = unlimited.out.substr(said_first.size());
+  const std::size_t first_end = dump.find('\n') + 1;
+  const std::size_t second_end = dump.find('\n', first_end) + 1;
   ASSERT_GT(second_end, first_end + 1000) << "the second line is to be cut far from either end";
-  const std::string first_line = with_anonymous_player(unlimited.substr(0, first_end));
+  const std::string first_line = with_anonymous_player(dump.substr(0, first_end));
   const std::size_t halfway_through_the_second = (first_end + second_end) / 2;
 
+  const std::string on_file = "[client] cannot write the state dump dump.jsonl: File too large\n";
+  const std::string on_output = "[client] cannot write the state dump on standard output: File too large\n";
   const struct {
+    std::string_view name;
     Arguments arguments;
-    std::string dump;
+    Streams streams;
+    std::size_t largest_file;
+    std::string kept;  // in the dump's file
     std::string complaint;
-  } cases[] = {{to_file, "dump.jsonl", "[client] cannot write the state dump dump.jsonl: File too large\n"},
-               {practice, "", "[client] cannot write the state dump on standard output: File too large\n"}};
-  for (const auto& [arguments, dump, complaint] : cases) {
-    const ClientRun run = ClientProcess(home, arguments, {}, halfway_through_the_second).wait_at_most(kLongestStart);
-    EXPECT_EQ(run.exit_code, 1) << complaint;
-    EXPECT_THAT(run.err, testing::EndsWith(complaint));
-    EXPECT_EQ(with_anonymous_player(dump.empty() ? run.out : home.read(dump)), first_line) << complaint;
+  } cases[] = {
+      {"to a file", to_file, Streams::Apart, halfway_through_the_second, first_line, on_file},
+      {"on standard output", practice, Streams::Apart, halfway_through_the_second, first_line, on_output},
+      {"beside standard error", practice, Streams::Together, said_first.size() + halfway_through_the_second,
+       fmt::format("{}{}{}", said_first, first_line, on_output), on_output},
+  };
+  for (const auto& [name, arguments, streams, largest_file, kept, complaint] : cases) {
+    const ClientRun run = ClientProcess(home, arguments, {}, largest_file, streams).wait_at_most(kLongestStart);
+    EXPECT_EQ(run.exit_code, 1) << name;
+    if (streams == Streams::Apart) {
+      EXPECT_THAT(run.err, testing::EndsWith(complaint)) << name;
+    }
+    const std::string file = arguments == to_file ? home.read("dump.jsonl") : run.out;
+    EXPECT_EQ(std::ranges::count(file, '\0'), 0) << name << ": the bytes of a hole";
+    EXPECT_TRUE(with_anonymous_player(file) == kept)
+        << name << ": kept " << file.size() << " bytes, not " << kept.size() << ", and ends with "
+        << file.substr(file.rfind('\n', file.size() - 2) + 1);
   }
 }
 

@@ -13,7 +13,8 @@
 namespace client::test {
 
 ClientProcess::ClientProcess(const TempFolder& home, const std::vector<std::string>& arguments,
-                             const std::vector<std::string>& environment, std::optional<std::size_t> largest_file) {
+                             const std::vector<std::string>& environment, std::optional<std::size_t> largest_file,
+                             Streams streams) {
   // Everything is prepared before the fork: a test may have threads, and the child must not allocate.
   std::vector<std::string> words{"env", "HOME=" + home.path().string()};
   words.insert(words.end(), environment.begin(), environment.end());
@@ -29,10 +30,11 @@ ClientProcess::ClientProcess(const TempFolder& home, const std::vector<std::stri
   if (pid_ < 0) throw std::runtime_error("cannot start the client");
   if (pid_ > 0) return;
   dup2(open(out.c_str(), O_WRONLY), STDOUT_FILENO);
-  dup2(open(err.c_str(), O_WRONLY), STDERR_FILENO);
+  dup2(streams == Streams::Together ? STDOUT_FILENO : open(err.c_str(), O_WRONLY), STDERR_FILENO);
   if (largest_file) {
-    // Otherwise the signal would end the program instead of failing the write. Both outlast the exec.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // The program is to ignore the signal of the limit itself: it starts as a shell would start it. Both outlast the
+    // exec.
+    std::signal(SIGXFSZ, SIG_DFL);
     const rlimit limit{*largest_file, *largest_file};
     setrlimit(RLIMIT_FSIZE, &limit);
   }

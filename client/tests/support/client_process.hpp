@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,13 +23,16 @@ struct ClientRun {
   std::string err;
 };
 
+// Where standard error goes: to a file of its own, or into standard output's, as with `> out 2>&1`.
+enum class Streams : std::uint8_t { Apart, Together };
+
 class ClientProcess {
  public:
   // `environment` holds further "NAME=value" entries. With `largest_file`, a write that would make a file larger takes
-  // only what fits, and the next fails, as on a full disk.
+  // only what fits, and the next fails, as on a full disk, unless the program lets the signal of the limit end it.
   ClientProcess(const TempFolder& home, const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment = {},
-                std::optional<std::size_t> largest_file = std::nullopt);
+                std::optional<std::size_t> largest_file = std::nullopt, Streams streams = Streams::Apart);
   ClientProcess(const ClientProcess&) = delete;
   ClientProcess& operator=(const ClientProcess&) = delete;
   // Ends a program that nobody waited for.

@@ -39,9 +39,15 @@ struct MainMenu {
 };
 
 struct RoomBrowser {
-  std::vector<protocol::RoomListEntry> rooms;
-  bool auto_join = false;  // the first room, as soon as there is one
-  double asked_at = 0.0;   // app time
+  // A room code is a few characters that a person types, and the page shows eight rooms. A list keeps its first
+  // hundred, and no more bytes of their codes than one code may have, so that the first room is always kept.
+  static constexpr std::size_t kMostRooms = 100;
+  static constexpr std::size_t kMostCodeBytes = protocol::kLongestId.bytes;
+
+  std::vector<protocol::RoomListEntry> rooms;  // the first of the last list, within both bounds
+  bool rooms_left_out = false;                 // a server has listed more; said once for the lobby
+  bool auto_join = false;                      // the first room, as soon as there is one
+  double asked_at = 0.0;                       // app time
   std::string typed_code;
 };
 

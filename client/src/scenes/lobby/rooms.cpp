@@ -21,6 +21,17 @@ void ask_for_rooms(RoomBrowser& browser, Shared& shared) {
   browser.asked_at = shared.now;
 }
 
+// The first rooms of a list, in its order, as many as a browser keeps.
+std::vector<protocol::RoomListEntry> first_rooms(std::vector<protocol::RoomListEntry> rooms) {
+  std::size_t kept = 0;
+  for (std::size_t code_bytes = 0; kept < std::min(rooms.size(), RoomBrowser::kMostRooms); ++kept) {
+    code_bytes += rooms[kept].code.size();
+    if (code_bytes > RoomBrowser::kMostCodeBytes) break;
+  }
+  rooms.erase(rooms.begin() + static_cast<std::ptrdiff_t>(kept), rooms.end());
+  return rooms;
+}
+
 // One overload for each kind of message that the lobby acts on.
 class Listener {
  public:
@@ -41,14 +52,20 @@ class Listener {
     scene_.room_codes.line("room created: {}", loggable(created.code));
   }
 
-  void on(const reply::RoomList& list) {
+  // The count is the server's, as it was when the page showed eight of a longer list.
+  void on(reply::RoomList& list) {
     RoomBrowser& browser = scene_.browser;
-    browser.rooms = list.rooms;
+    const std::size_t listed = list.rooms.size();
+    browser.rooms = first_rooms(std::move(list.rooms));
+    if (browser.rooms.size() < listed && !std::exchange(browser.rooms_left_out, true)) {
+      log_line("lobby", "a room list keeps {} rooms and {} bytes of their codes at most: the rest are left out",
+               RoomBrowser::kMostRooms, RoomBrowser::kMostCodeBytes);
+    }
     if (!browser.auto_join) {
-      shared_.status = fmt::format("{} room(s) available", list.rooms.size());
-    } else if (!list.rooms.empty()) {
+      shared_.status = fmt::format("{} room(s) available", listed);
+    } else if (!browser.rooms.empty()) {
       browser.auto_join = false;
-      join_room(scene_, shared_, list.rooms.front().code);
+      join_room(scene_, shared_, browser.rooms.front().code);
     }
   }
 
