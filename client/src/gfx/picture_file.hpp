@@ -26,7 +26,7 @@ inline constexpr std::size_t kMostPictureBytes = 64 * kMebibyte;
 inline constexpr std::uint64_t kMostPicturePixels = std::uint64_t{8192} * 8192;
 // What one picture may decode to (see `decoded_bytes`): one of the largest pictures above, in 8-bit RGBA.
 inline constexpr std::uint64_t kMostDecodedBytes = 4 * kMostPicturePixels;
-// What all the pictures held may decode to together: two of the largest, and several times all the art of the game.
+// What all the pictures held may decode to together: two of the largest.
 inline constexpr std::uint64_t kAllPicturesBudget = 2 * kMostDecodedBytes;
 
 struct PictureSize {
