@@ -30,8 +30,8 @@ std::uint32_t little_endian_32(std::string_view bytes, std::size_t at) {
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 constexpr std::size_t kPngChunkFrame = 12;  // length, type and checksum
 
-// The first chunk holds the size, after the one that some phones' PNGs put before it, and so tells the data of those
-// apart: it is deflated without the frame of a zlib stream.
+// Where the chunk that holds the size lies: first, or after the chunk that some phones' PNGs put before it, whose data
+// is then deflated without the frame of a zlib stream.
 struct PngHeader {
   std::size_t at = kPngSignature.size();
   bool bare_deflate = false;
