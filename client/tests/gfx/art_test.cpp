@@ -36,8 +36,8 @@ TEST(Placeholders, AnAnimationGoesOnlyWhenEveryFrameIsAnOpaqueBlockOfFewColours)
   EXPECT_TRUE(frames.contains("mixed_0") && frames.contains("ui_corner"));
 }
 
-// An image of 2048 x 4096 is read four times over by 8388608 x 4 pixels; one of 64 x 64, whose four passes are fewer,
-// by as many as one of 4096 x 4096 has.
+// An image of 2048 x 2049 is read four times over by four frames of the whole of it; one of 64 x 64, whose four passes
+// are fewer, is read for as many pixels as one of 4096 x 4096 has.
 TEST(Placeholders, TheScanReadsAFewTimesTheImageAndKeepsWhatItLeavesUnread) {
   const auto scan = [](int width, int height, const NameMap<Rect>& table) {
     std::vector<Color> pixels(static_cast<std::size_t>(width) * height, kWhite);
@@ -52,15 +52,15 @@ TEST(Placeholders, TheScanReadsAFewTimesTheImageAndKeepsWhatItLeavesUnread) {
     return table;
   };
   using Names = std::vector<std::string>;
-  EXPECT_EQ(scan(2048, 4096, whole(2048, 4096, "flat", 4)), std::pair(Names{"flat"}, Names{}));
-  EXPECT_EQ(scan(2048, 4096, whole(2048, 4096, "flat", 5)), std::pair(Names{}, Names{"flat"}));
+  EXPECT_EQ(scan(2048, 2049, whole(2048, 2049, "flat", 4)), std::pair(Names{"flat"}, Names{}));
+  EXPECT_EQ(scan(2048, 2049, whole(2048, 2049, "flat", 5)), std::pair(Names{}, Names{"flat"}));
   EXPECT_EQ(scan(64, 64, whole(64, 64, "flat", 4096)), std::pair(Names{"flat"}, Names{}));
   EXPECT_EQ(scan(64, 64, whole(64, 64, "flat", 4097)), std::pair(Names{}, Names{"flat"}));
 
   // Frames that tile the image are read once, however many of them there are.
   NameMap<Rect> tiles;
-  for (int i = 0; i < 64 * 128; ++i) tiles.emplace(fmt::format("tile_{}", i), Rect{i % 64 * 32, i / 64 * 32, 32, 32});
-  EXPECT_EQ(scan(2048, 4096, tiles), std::pair(Names{"tile"}, Names{}));
+  for (int i = 0; i < 64 * 64; ++i) tiles.emplace(fmt::format("tile_{}", i), Rect{i % 64 * 32, i / 64 * 32, 32, 32});
+  EXPECT_EQ(scan(2048, 2049, tiles), std::pair(Names{"tile"}, Names{}));
 }
 
 TEST(Atlases, ATableIsReadOnlyUpToItsLimit) {
