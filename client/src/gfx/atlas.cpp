@@ -87,18 +87,24 @@ bool lies_within(const fs::path& file, const fs::path& folder) {
   return !way.empty() && *way.begin() != "..";
 }
 
-bool is_flat(std::span<const Color> pixels, int width, int height, Rect frame) {
+// Nothing when the frame has more pixels than `allowance`, which counts down the pixels read.
+std::optional<bool> is_flat(std::span<const Color> pixels, int width, int height, Rect frame,
+                            std::uint64_t& allowance) {
   const auto clipped = [](double value, int limit) { return std::clamp(pixel(value), 0, limit); };
   const int left = clipped(frame.x, width);
   const int right = clipped(frame.right(), width);
   const int top = clipped(frame.y, height);
   const int bottom = clipped(frame.bottom(), height);
   if (right <= left || bottom <= top) return false;
+  if (std::uint64_t{static_cast<unsigned>(right - left)} * static_cast<unsigned>(bottom - top) > allowance) {
+    return std::nullopt;
+  }
 
   std::vector<Color> colors;
   std::size_t cut_out = 0;
   for (int y = top; y < bottom; ++y) {
     for (const Color color : pixels.subspan(static_cast<std::size_t>(y) * width + left, right - left)) {
+      --allowance;
       if (color.a < kFaintestOpaque) ++cut_out;
       if (std::find(colors.begin(), colors.end(), color) != colors.end()) continue;
       if (colors.size() == kMostFlatColors) return false;
@@ -129,28 +135,33 @@ std::optional<fs::path> resolve_asset_root(const std::optional<std::string>& cho
   return std::nullopt;
 }
 
-std::vector<std::string> drop_placeholders(NameMap<Rect>& frames, const Image& image) {
+PlaceholderScan drop_placeholders(NameMap<Rect>& frames, const Image& image) {
   const std::unique_ptr<Color, decltype(&UnloadImageColors)> colors(LoadImageColors(image), UnloadImageColors);
   if (!colors) return {};
   const std::span pixels(colors.get(), static_cast<std::size_t>(image.width) * image.height);
 
-  std::map<std::string, bool, std::less<>> all_flat;
+  enum class Verdict : std::uint8_t { Flat, Detailed, Unjudged };
+  std::uint64_t allowance = std::max(kScanPasses * pixels.size(), kLeastScanPixels);
+  std::map<std::string, Verdict, std::less<>> verdicts;
   for (const auto& [name, rect] : frames) {
     const auto parts = split_frame_name(name);
     if (!parts) continue;
-    bool& flat = all_flat.emplace(parts->animation, true).first->second;
-    flat = flat && is_flat(pixels, image.width, image.height, rect);
+    Verdict& verdict = verdicts.emplace(parts->animation, Verdict::Flat).first->second;
+    if (verdict != Verdict::Flat) continue;
+    const std::optional<bool> flat = is_flat(pixels, image.width, image.height, rect, allowance);
+    verdict = !flat ? Verdict::Unjudged : *flat ? Verdict::Flat : Verdict::Detailed;
   }
   std::erase_if(frames, [&](const auto& frame) {
     const auto parts = split_frame_name(frame.first);
-    return parts && all_flat.find(parts->animation)->second;
+    return parts && verdicts.find(parts->animation)->second == Verdict::Flat;
   });
 
-  std::vector<std::string> dropped;
-  for (const auto& [animation, flat] : all_flat) {
-    if (flat) dropped.push_back(animation);
+  PlaceholderScan scan;
+  for (const auto& [animation, verdict] : verdicts) {
+    if (verdict == Verdict::Flat) scan.dropped.push_back(animation);
+    if (verdict == Verdict::Unjudged) scan.unjudged.push_back(animation);
   }
-  return dropped;
+  return scan;
 }
 
 std::expected<AtlasTable, std::string> AtlasTable::parse(std::string_view text) {
@@ -169,17 +180,23 @@ std::expected<Atlas, std::string> Atlas::load(const fs::path& sprites, std::stri
 
   const fs::path path = sprites / table->image.value_or(fmt::format("{}.png", name));
   if (!lies_within(path, sprites / "..")) return failure("image {} lies outside the asset folder", path.string());
-  const auto loaded =
-      load_image(path, "Image data is null. Either the file doesnt exist or the image type is unsupported.");
+  auto loaded = load_image(path, "Image data is null. Either the file doesnt exist or the image type is unsupported.");
   if (!loaded) return failure("load image {}: {}", path.string(), loaded.error());
-  Image image = *loaded;
+  const Image image = loaded->image;
 
-  if (const auto dropped = drop_placeholders(table->frames, image); !dropped.empty()) {
+  const PlaceholderScan scan = drop_placeholders(table->frames, image);
+  if (!scan.dropped.empty()) {
     log_line("gfx", "atlas '{}': dropped {} placeholder animation(s) (flat tiles, shape fallback takes over): {}", name,
-             dropped.size(), fmt::join(dropped, ", "));
+             scan.dropped.size(), fmt::join(scan.dropped, ", "));
+  }
+  if (!scan.unjudged.empty()) {
+    log_line("gfx",
+             "atlas '{}': kept {} animation(s) unjudged, as the placeholder scan reads no more than {} times the "
+             "pixels of its image: {}",
+             name, scan.unjudged.size(), kScanPasses, fmt::join(scan.unjudged, ", "));
   }
 
-  OwnedTexture texture(LoadTextureFromImage(image));
+  OwnedTexture texture(LoadTextureFromImage(image), std::move(loaded->charge));
   UnloadImage(image);
   if (texture.get().id == 0) return failure("load texture {}: failed to load image as a texture.", path.string());
   return Atlas{std::move(texture), std::move(table->frames)};

@@ -1,6 +1,7 @@
 // The asset folder and its sprite atlases: a JSON table of named frames over one image.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "client/src/gfx/draw.hpp"
+#include "client/src/gfx/picture_file.hpp"
 #include "game/src/utils/ordered_map.hpp"
 
 namespace client::gfx {
@@ -23,26 +25,6 @@ struct NameHash {
 // Searched by string_view, so that a lookup while drawing allocates nothing.
 template <class Value>
 using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
-
-// Unloads its texture, so it must not outlive the window.
-class OwnedTexture {
- public:
-  explicit OwnedTexture(Texture2D texture) : texture_(texture) {}
-  OwnedTexture(OwnedTexture&& other) noexcept : texture_(std::exchange(other.texture_, {})) {}
-  OwnedTexture& operator=(OwnedTexture&& other) noexcept {
-    std::swap(texture_, other.texture_);
-    return *this;
-  }
-  ~OwnedTexture() {
-    if (texture_.id != 0) UnloadTexture(texture_);
-  }
-
-  const Texture2D& get() const { return texture_; }
-  Picture picture() const { return Picture::whole(texture_); }
-
- private:
-  Texture2D texture_{};
-};
 
 // The folder given, if it holds the one required atlas; with none given, the nearest "assets" around the working folder
 // or the executable.
@@ -72,8 +54,19 @@ struct Atlas {
 // In load order.
 using AtlasSet = game::utils::OrderedMap<Atlas>;
 
+// What a scan for placeholders found.
+struct PlaceholderScan {
+  std::vector<std::string> dropped;   // the animations removed, sorted
+  std::vector<std::string> unjudged;  // those kept, sorted, because a frame was left unread once the scan had its fill
+};
+
+// However a table lays its frames over the image, the scan reads at most this many times the image's pixels, or the
+// pixels of a 4096 x 4096 image if the image is smaller. A table's frames tile its image, so they add up to one.
+inline constexpr std::uint64_t kScanPasses = 4;
+inline constexpr std::uint64_t kLeastScanPixels = std::uint64_t{4096} * 4096;
+
 // Removes the animations whose every frame is an opaque block of a few colours: stand-ins for art still to be drawn,
-// which look worse than the plain shapes. Returns their names, sorted.
-std::vector<std::string> drop_placeholders(NameMap<Rect>& frames, const Image& image);
+// which look worse than the plain shapes.
+PlaceholderScan drop_placeholders(NameMap<Rect>& frames, const Image& image);
 
 }  // namespace client::gfx

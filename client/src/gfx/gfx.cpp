@@ -52,9 +52,9 @@ std::vector<fs::path> png_files_in(const fs::path& folder) {
 }
 
 // `what` and `name` word the warning.
-std::optional<Texture2D> load_picture(const fs::path& file, std::string_view what, std::string_view name) {
-  const auto texture = load_texture(file, "failed to load the texture");
-  if (texture) return *texture;
+std::optional<OwnedTexture> load_picture(const fs::path& file, std::string_view what, std::string_view name) {
+  auto texture = load_texture(file, "failed to load the texture");
+  if (texture) return std::move(*texture);
   log_line("gfx", "WARNING: {} '{}' skipped: {}.\npath: {}", what, name, texture.error(), file.string());
   return std::nullopt;
 }
@@ -64,9 +64,9 @@ Pictures load_portraits(const fs::path& folder) {
   for (const fs::path& file : png_files_in(folder)) {
     auto texture = load_picture(file, "portrait", file.stem().string());
     if (!texture) continue;
-    GenTextureMipmaps(&*texture);
-    SetTextureFilter(*texture, TEXTURE_FILTER_TRILINEAR);
-    pictures.emplace(file.stem().string(), *texture);
+    texture->generate_mipmaps();
+    SetTextureFilter(texture->get(), TEXTURE_FILTER_TRILINEAR);
+    pictures.emplace(file.stem().string(), std::move(*texture));
   }
   return pictures;
 }
@@ -77,10 +77,10 @@ std::vector<OwnedTexture> load_menu_frames(const fs::path& folder) {
   for (const fs::path& file : png_files_in(folder)) {
     const std::string stem = file.stem().string();
     if (!stem.starts_with(kPrefix) || stem == kPrefix) continue;
-    const auto texture = load_picture(file, "menu seq frame", file.string());
+    auto texture = load_picture(file, "menu seq frame", file.string());
     if (!texture) continue;
-    SetTextureFilter(*texture, TEXTURE_FILTER_BILINEAR);
-    frames.emplace_back(*texture);
+    SetTextureFilter(texture->get(), TEXTURE_FILTER_BILINEAR);
+    frames.push_back(std::move(*texture));
   }
   if (!frames.empty()) log_line("gfx", "menu rooftop loop: {} frames", frames.size());
   return frames;

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <zlib.h>
 
 #include "client/src/gfx/gfx.hpp"
 #include "client/src/gfx/picture_file.hpp"
@@ -29,10 +30,37 @@ TEST(Placeholders, AnAnimationGoesOnlyWhenEveryFrameIsAnOpaqueBlockOfFewColours)
                        {"mixed_1", block(2)},   {"ui_corner", block(0)},
                        {"outside_0", block(9)}, {"wild_0", {-1e30, -1e30, 1e31, 1e31}}};
 
-  EXPECT_THAT(drop_placeholders(frames, {pixels.data(), kWidth, 10, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8}),
+  EXPECT_THAT(drop_placeholders(frames, {pixels.data(), kWidth, 10, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8}).dropped,
               ElementsAre("chipped", "plain"));
   EXPECT_EQ(frames.size(), 7U);
   EXPECT_TRUE(frames.contains("mixed_0") && frames.contains("ui_corner"));
+}
+
+// An image of 2048 x 2049 is read four times over by four frames of the whole of it; one of 64 x 64, whose four passes
+// are fewer, is read for as many pixels as one of 4096 x 4096 has.
+TEST(Placeholders, TheScanReadsAFewTimesTheImageAndKeepsWhatItLeavesUnread) {
+  const auto scan = [](int width, int height, const NameMap<Rect>& table) {
+    std::vector<Color> pixels(static_cast<std::size_t>(width) * height, kWhite);
+    NameMap<Rect> frames = table;
+    PlaceholderScan result =
+        drop_placeholders(frames, {pixels.data(), width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8});
+    return std::pair(result.dropped, result.unjudged);
+  };
+  const auto whole = [](int width, int height, std::string_view animation, int frames) {
+    NameMap<Rect> table;
+    for (int i = 0; i < frames; ++i) table.emplace(fmt::format("{}_{}", animation, i), Rect{0, 0, width, height});
+    return table;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(scan(2048, 2049, whole(2048, 2049, "flat", 4)), std::pair(Names{"flat"}, Names{}));
+  EXPECT_EQ(scan(2048, 2049, whole(2048, 2049, "flat", 5)), std::pair(Names{}, Names{"flat"}));
+  EXPECT_EQ(scan(64, 64, whole(64, 64, "flat", 4096)), std::pair(Names{"flat"}, Names{}));
+  EXPECT_EQ(scan(64, 64, whole(64, 64, "flat", 4097)), std::pair(Names{}, Names{"flat"}));
+
+  // Frames that tile the image are read once, however many of them there are.
+  NameMap<Rect> tiles;
+  for (int i = 0; i < 64 * 64; ++i) tiles.emplace(fmt::format("tile_{}", i), Rect{i % 64 * 32, i / 64 * 32, 32, 32});
+  EXPECT_EQ(scan(2048, 2049, tiles), std::pair(Names{"tile"}, Names{}));
 }
 
 TEST(Atlases, ATableIsReadOnlyUpToItsLimit) {
@@ -71,6 +99,63 @@ std::string qoi_header(std::uint32_t width, std::uint32_t height) {
   return "qoif" + big_endian(width) + big_endian(height) + std::string("\x04\x00", 2);
 }
 
+// The header's bit depth, colour type and interlace method, after the size.
+struct PngLayout {
+  std::uint32_t width = 1;
+  std::uint32_t height = 1;
+  int depth = 8;
+  int color_type = 6;  // RGBA
+  bool interlaced = false;
+};
+
+std::string png_chunk(std::string_view type, std::string_view data) {
+  const std::string body = std::string(type) + std::string(data);
+  const auto checksum = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+  return big_endian(static_cast<std::uint32_t>(data.size())) + body + big_endian(static_cast<std::uint32_t>(checksum));
+}
+
+// A whole PNG file whose data is `raw`, deflated.
+std::string png_file(const PngLayout& layout, std::string_view raw) {
+  const std::string header = big_endian(layout.width) + big_endian(layout.height) + static_cast<char>(layout.depth) +
+                             static_cast<char>(layout.color_type) + std::string(2, '\0') +
+                             static_cast<char>(layout.interlaced);
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string deflated(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+            static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION);
+  deflated.resize(size);
+  return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header) + png_chunk("IDAT", deflated) + png_chunk("IEND", "");
+}
+
+// A DDS header and how its pixels are laid out, with `pixel_bytes` of pixels after it.
+struct DdsLayout {
+  std::uint32_t flags = 0x41;  // RGBA
+  std::uint32_t bits = 32;
+  std::uint32_t alpha_mask = 0xFF000000;
+  std::string_view four_cc = std::string_view("\0\0\0\0", 4);
+  std::uint32_t linear_size = 0;
+  std::uint32_t copies = 0;  // mipmaps
+};
+
+std::string dds_file(std::uint32_t width, std::uint32_t height, const DdsLayout& layout, std::size_t pixel_bytes) {
+  std::string bytes = "DDS " + little_endian(124, 4) + little_endian(0x100F, 4) + little_endian(height, 4) +
+                      little_endian(width, 4) + little_endian(layout.linear_size, 4) + little_endian(0, 4) +
+                      little_endian(layout.copies, 4) + std::string(44, '\0') + little_endian(32, 4) +
+                      little_endian(layout.flags, 4) + std::string(layout.four_cc) + little_endian(layout.bits, 4) +
+                      std::string(12, '\0') + little_endian(layout.alpha_mask, 4) + std::string(20, '\0');
+  for (std::size_t i = 0; i < pixel_bytes; ++i) bytes.push_back(static_cast<char>(i * 37 % 251));
+  return bytes;
+}
+
+// Why the file was not decoded, or "decoded" with its size.
+std::string outcome(const TempFolder& folder, const std::string& name, std::string_view bytes) {
+  folder.write(name, bytes);
+  const auto image = load_image(folder.path() / name, "no picture");
+  if (!image) return image.error();
+  UnloadImage(image->image);
+  return fmt::format("decoded {} x {}", image->image.width, image->image.height);
+}
+
 TEST(Pictures, TheHeaderOfEachKindThatDecodesDeclaresTheSize) {
   using namespace std::string_literals;
   const std::string iphone = png_header(57, 60).insert(8, "\0\0\0\x04"s + "CgBI\x50\0\x20\x06"s + "\0\0\0\0"s);
@@ -91,8 +176,9 @@ TEST(Pictures, TheHeaderOfEachKindThatDecodesDeclaresTheSize) {
       {old_bmp, {{320, 200}}},
       {png_header(640, 480).substr(0, 23), std::nullopt},
       {png_header(640, 480).replace(12, 4, "IDAT"), std::nullopt},
-      {"DDS " + little_endian(124, 4) + little_endian(0, 4) + little_endian(64, 4) + little_endian(64, 4),
-       std::nullopt},
+      {"DDS " + little_endian(124, 4) + little_endian(0, 4) + little_endian(32, 4) + little_endian(1024, 4),
+       {{1024, 32}}},
+      {"DDS " + little_endian(124, 4) + little_endian(0, 4) + little_endian(32, 4) + "\0\0\0"s, std::nullopt},
       {"\xFF\xD8\xFF\xE0\0\x10JFIF\0"s, std::nullopt},
       {"not a picture", std::nullopt},
       {"", std::nullopt},
@@ -113,7 +199,7 @@ TEST(Pictures, OneThatDeclaresMorePixelsThanAPictureMayHaveIsNotDecoded) {
   const auto error = [&](const std::string& name, std::string_view bytes) {
     folder.write(name, bytes);
     const auto image = load_image(folder.path() / name, "no picture");
-    if (image) UnloadImage(*image);
+    if (image) UnloadImage(image->image);
     return image ? "decoded" : image.error();
   };
   EXPECT_EQ(error("over.png", png_header(8192, 8193)),
@@ -135,8 +221,101 @@ TEST(Pictures, OneThatDeclaresMorePixelsThanAPictureMayHaveIsNotDecoded) {
   write_picture(folder.path() / "real.png", 48, 24, Look::Tile);
   const auto image = load_image(folder.path() / "real.png", "no picture");
   ASSERT_TRUE(image) << image.error();
-  EXPECT_EQ(std::pair(image->width, image->height), std::pair(48, 24));
-  UnloadImage(*image);
+  EXPECT_EQ(std::pair(image->image.width, image->image.height), std::pair(48, 24));
+  UnloadImage(image->image);
+}
+
+// A row of pixels is a filter byte and the row's bytes, in each of the seven passes of an interlaced picture.
+TEST(Pictures, OneWhoseDataInflatesPastWhatItsSizeNeedsIsNotDecoded) {
+  const TempFolder folder;
+  const struct {
+    PngLayout layout;
+    std::size_t needed;
+    std::string whole;  // what a picture of just that much data comes to
+  } cases[] = {
+      {{1, 1}, 5, "decoded 1 x 1"},
+      {{3, 2, 16, 0}, 2 * (1 + 6), "decoded 3 x 2"},
+      {{9, 1, 1, 3}, 1 + 2, "no picture"},  // a palette with no colours
+      {{3, 3, 8, 6, true}, 5 + 0 + 0 + 5 + 9 + 10 + 13, "decoded 3 x 3"},
+      {{1, 1, 8, 6, true}, 5, "decoded 1 x 1"},
+  };
+  for (const auto& [layout, needed, whole] : cases) {
+    const std::string name = fmt::format("{}x{}.png", layout.width, layout.height);
+    EXPECT_EQ(outcome(folder, name, png_file(layout, std::string(needed, '\0'))), whole) << needed;
+    EXPECT_EQ(outcome(folder, name, png_file(layout, std::string(needed + 1, '\0'))),
+              fmt::format("its data inflates to more than the {} bytes that {} x {} pixels need", needed, layout.width,
+                          layout.height));
+  }
+  EXPECT_EQ(outcome(folder, "bomb.png", png_file({1, 1}, std::string(kMebibyte, '\0'))),
+            "its data inflates to more than the 5 bytes that 1 x 1 pixels need");
+}
+
+TEST(Pictures, OneCostsFourBytesAPixelTwiceForSixteenBitsAndTwiceAgainInterlaced) {
+  const auto deep = [](std::string header) { return header.replace(24, 1, "\x10"); };
+  const auto interlaced = [](std::string header) { return header.replace(28, 1, "\x01"); };
+  const std::string square = png_header(8192, 8192);
+  EXPECT_EQ(decoded_bytes(square, {8192, 8192}), 268435456U);
+  EXPECT_EQ(decoded_bytes(deep(square), {8192, 8192}), 536870912U);
+  EXPECT_EQ(decoded_bytes(interlaced(square), {8192, 8192}), 536870912U);
+  EXPECT_EQ(decoded_bytes(deep(interlaced(square)), {8192, 8192}), 1073741824U);
+  EXPECT_EQ(decoded_bytes(gif_header(100, 50), {100, 50}), 20000U);
+
+  const TempFolder folder;
+  const std::string over = "more than the 268435456 that a picture may take";
+  EXPECT_EQ(outcome(folder, "deep.png", deep(square)), "decodes to 536870912 bytes, " + over);
+  EXPECT_EQ(outcome(folder, "interlaced.png", interlaced(square)), "decodes to 536870912 bytes, " + over);
+  EXPECT_EQ(outcome(folder, "half.png", deep(png_header(8192, 4096))), "no picture") << "the limit itself is decoded";
+}
+
+TEST(Pictures, AllThePicturesHeldKeepWithinABudget) {
+  const TempFolder folder;
+  write_picture(folder.path() / "small.png", 48, 24, Look::Tile);  // 4608 bytes
+  const std::uint64_t left = PictureCharge::left();
+  {
+    const auto image = load_image(folder.path() / "small.png", "no picture");
+    ASSERT_TRUE(image) << image.error();
+    UnloadImage(image->image);
+    EXPECT_EQ(PictureCharge::left(), left - 4608) << "held while the picture is";
+  }
+  EXPECT_EQ(PictureCharge::left(), left);
+
+  std::optional<PictureCharge> others = PictureCharge::take(left - 4607);
+  ASSERT_TRUE(others);
+  EXPECT_EQ(outcome(folder, "small.png", folder.read("small.png")),
+            "decodes to 4608 bytes, more than the 4607 left of the 536870912 that all pictures may take together");
+  EXPECT_FALSE(PictureCharge::take(4608));
+  others.reset();
+  EXPECT_EQ(outcome(folder, "small.png", folder.read("small.png")), "decoded 48 x 24");
+}
+
+// The decoder copies a DDS file's pixels by the size that its header gives, so the file must hold them. Each picture
+// is 8 x 4, or 32 pixels, after a header of 128 bytes.
+TEST(Pictures, ADdsFileDecodesWhenItHoldsThePixelsItsHeaderDeclares) {
+  const TempFolder folder;
+  const struct {
+    DdsLayout layout;
+    std::size_t whole;
+  } cases[] = {
+      {{}, 128 + 32 * 4},
+      {{.flags = 0x40, .bits = 24}, 128 + 32 * 3},
+      {{.flags = 0x40, .bits = 16}, 128 + 32 * 2},
+      {{.bits = 16, .alpha_mask = 0x8000}, 128 + 32 * 2},
+      {{.bits = 16, .alpha_mask = 0xF000}, 128 + 32 * 2},
+      {{.copies = 3}, 128 + 128 + 128 / 3},  // and a third more for the smaller copies
+      {{.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 16}, 128 + 16},
+      {{.flags = 0x05, .bits = 0, .four_cc = "DXT5", .linear_size = 32, .copies = 2}, 128 + 32 + 10},
+  };
+  for (const auto& [layout, whole] : cases) {
+    EXPECT_EQ(outcome(folder, "whole.dds", dds_file(8, 4, layout, whole - 128)), "decoded 8 x 4") << whole;
+    EXPECT_EQ(outcome(folder, "short.dds", dds_file(8, 4, layout, whole - 129)),
+              fmt::format("holds {} bytes, fewer than the {} that its header declares", whole - 1, whole));
+  }
+  EXPECT_EQ(outcome(folder, "cut.dds", dds_file(8, 4, {}, 0).substr(0, 100)),
+            "holds 100 bytes, fewer than the 128 that its header declares");
+  EXPECT_EQ(outcome(folder, "odd.dds", dds_file(8, 4, {.bits = 16, .alpha_mask = 0}, 0)), "no picture")
+      << "a kind that the decoder turns down copies nothing";
+  EXPECT_EQ(outcome(folder, "wide.dds", dds_file(16384, 16384, {}, 0)),
+            "declares 16384 x 16384 pixels, more than the 67108864 that a picture may have");
 }
 
 TEST(ArtIds, FollowFormStageNameAndRole) {
@@ -238,6 +417,36 @@ TEST_F(WindowArt, EveryPictureThatDeclaresMoreThanItMayHaveCostsAWarningWithItsS
   EXPECT_FALSE(sprite_frame("star_idle", 0) || portrait("maid") || portrait("wide") || menu_picture("rooftop_a"));
   ASSERT_TRUE(portrait("edge")) << "a texture as wide as the driver takes";
   EXPECT_EQ(portrait("edge")->texture.width, *side);
+}
+
+// The fighters are 8 frames of 32 x 32, 32768 bytes once decoded, and each portrait 48 x 24, 4608 bytes.
+TEST_F(WindowArt, APictureBeyondTheBudgetCostsAWarningAndAnAtlasImageMayBeADdsFile) {
+  std::string frames;
+  for (int i = 0; i < 8; ++i) {
+    frames += fmt::format(R"({}"hollow_idle_{}":{{"frame":{{"x":{},"y":0,"w":32,"h":32}}}})", i ? "," : "", i, 32 * i);
+  }
+  write("sprites/fighters.json", R"({"meta":{"image":"fighters.dds"},"frames":{)" + frames + "}}");
+  write("sprites/fighters.dds", dds_file(256, 32, {}, 256 * 32 * 4));
+  for (const char* name : {"a", "b"})
+    write_picture(root / fmt::format("sprites/portraits/{}.png", name), 48, 24, Look::Figure);
+  const std::uint64_t left = PictureCharge::left();
+  std::optional<PictureCharge> others = PictureCharge::take(left - (32768 + 4608 + 100));
+  ASSERT_TRUE(others);
+
+  ASSERT_EQ(load(), GraphicsMode::Fancy) << log;
+  EXPECT_THAT(log,
+              HasSubstr(fmt::format("[gfx] WARNING: portrait 'b' skipped: decodes to 4608 bytes, more than the 100 "
+                                    "left of the 536870912 that all pictures may take together.\npath: {}\n",
+                                    (root / "sprites/portraits/b.png").string())));
+  EXPECT_TRUE(portrait("a"));
+  EXPECT_FALSE(portrait("b"));
+  const auto frame = sprite_frame("hollow_idle", 0);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(std::pair(frame->texture.width, frame->texture.height), std::pair(256, 32));
+
+  unload();
+  others.reset();
+  EXPECT_EQ(PictureCharge::left(), left) << "every share is given back with its picture";
 }
 
 TEST_F(WindowArt, WithoutTheRequiredAtlasOrByChoiceThereIsNoArtAtAll) {

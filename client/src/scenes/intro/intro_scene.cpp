@@ -28,9 +28,9 @@ std::vector<gfx::OwnedTexture> load_keyframes(const fs::path& folder) {
   for (const IntroCut& cut : kCuts) {
     for (std::size_t i = 0; i < kKeyframesPerCut; ++i) {
       const std::string file = folder / fmt::format("{}_f{}.png", cut.name, i);
-      const auto texture = gfx::load_texture(file, "failed to load the texture");
+      auto texture = gfx::load_texture(file, "failed to load the texture");
       if (texture) {
-        keyframes.emplace_back(*texture);
+        keyframes.push_back(std::move(*texture));
         continue;
       }
       log_line("intro", "load {0} failed: {1}.\npath: {0} — skipping intro", file, texture.error());

@@ -21,6 +21,12 @@ gfx::NameMap<std::optional<Texture2D>>& cache() {
   return textures;
 }
 
+// The shares of the picture budget that the textures from files hold; given back with them by `unload_all`.
+std::vector<gfx::PictureCharge>& charges() {
+  static std::vector<gfx::PictureCharge> held;
+  return held;
+}
+
 std::optional<Texture2D> upload(const void* rgba, int width, int height, int wrap) {
   constexpr int kFormat = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
   constexpr int kAnisotropy = 8;
@@ -53,15 +59,17 @@ std::optional<Texture2D> load_override(std::string_view name, Override rule) {
   std::optional<Texture2D> texture;
   // Empty for a picture that does not decode; otherwise why the file was not decoded at all.
   std::string refused;
-  if (auto image = gfx::load_image(*file, "")) {
-    if (image->width > 0 && image->height > 0) {
-      ImageFormat(&*image, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
-      texture = upload(image->data, image->width, image->height,
+  if (auto loaded = gfx::load_image(*file, "")) {
+    Image& image = loaded->image;
+    if (image.width > 0 && image.height > 0) {
+      ImageFormat(&image, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+      texture = upload(image.data, image.width, image.height,
                        rule == Override::Mirrored ? RL_TEXTURE_WRAP_MIRROR_REPEAT : RL_TEXTURE_WRAP_CLAMP);
     }
-    UnloadImage(*image);
+    UnloadImage(image);
+    if (texture) charges().push_back(std::move(loaded->charge));
   } else {
-    refused = std::move(image.error());
+    refused = std::move(loaded.error());
   }
 
   if (texture) {
@@ -96,6 +104,7 @@ void unload_all() {
     if (built) rlUnloadTexture(built->id);
   }
   cache().clear();
+  charges().clear();
   release_light_maps();
 }
 
