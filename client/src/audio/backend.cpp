@@ -52,7 +52,8 @@ constexpr std::size_t kMp3OpeningBytes = std::size_t{64} << 10U;
 // when the file does not read as a sound.
 std::expected<SoundShape, std::string> declared_shape(const fs::path& path, const std::string& bytes) {
   if (path.extension() == ".wav") return wav_shape(bytes);
-  const Music stream = LoadMusicStreamFromMemory(path.extension().c_str(), bytes_of(bytes), static_cast<int>(bytes.size()));
+  const Music stream =
+      LoadMusicStreamFromMemory(path.extension().c_str(), bytes_of(bytes), static_cast<int>(bytes.size()));
   const bool valid = IsMusicValid(stream);
   const SoundShape shape{.rate = stream.stream.sampleRate,
                          .channels = stream.stream.channels,
@@ -235,7 +236,7 @@ class AudioBackend::Device final : public MusicOutput {
   Logging logging_;
   std::uint32_t device_rate_;
   std::uint64_t sounds_bytes_ = 0;  // of all sound effects and voice lines, as converted
-  Sounds sfx_;  // by stem; kinds that share one restart it
+  Sounds sfx_;                      // by stem; kinds that share one restart it
   Sounds voices_;
   std::map<MusicTrack, LoadedMusic> music_;  // unloaded before their bytes go
 };

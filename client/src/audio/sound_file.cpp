@@ -104,7 +104,8 @@ std::string mp3_opening(std::string_view bytes, std::size_t span) {
   std::size_t tag = 0;
   if (bytes.size() >= kId3Header && bytes.starts_with("ID3")) {
     tag = kId3Header;
-    for (std::size_t i = 6; i < kId3Header; ++i) tag += std::size_t{static_cast<unsigned char>(bytes[i]) & 0x7FU} << (7 * (9 - i));
+    for (std::size_t i = 6; i < kId3Header; ++i)
+      tag += std::size_t{static_cast<unsigned char>(bytes[i]) & 0x7FU} << (7 * (9 - i));
     constexpr unsigned kFooter = 0x10;
     if ((static_cast<unsigned char>(bytes[5]) & kFooter) != 0) tag += kId3Header;
   }
