@@ -64,6 +64,13 @@ std::expected<SoundShape, std::string> declared_shape(const fs::path& path, cons
   return shape;
 }
 
+// Why the file cannot hold the length it declares; none when it can. A WAV file's length is that of its data, checked
+// with its chunks, and an MP3 file's is counted from its frames; an OGG file's last page declares one of its own.
+std::optional<std::string> overstated(const fs::path& path, std::string_view bytes, const SoundShape& shape) {
+  if (path.extension() == ".ogg") return ogg_overstated(bytes, shape.frames);
+  return std::nullopt;
+}
+
 // The rate at which the device mixes: that of a sound made for it.
 std::uint32_t device_rate() {
   std::int16_t silence = 0;
@@ -169,6 +176,7 @@ class AudioBackend::Device final : public MusicOutput {
     const auto shape = declared_shape(path, *bytes);
     if (!shape) return refused(shape.error().empty() ? "failed to load sound" : shape.error());
     if (const auto unlike = unlike_any_sound(*shape)) return refused(*unlike);
+    if (const auto lie = overstated(path, *bytes, *shape)) return refused(*lie);
     if (const auto over = past_budget(*shape)) return refused(*over);
 
     const Wave wave = LoadWaveFromMemory(path.extension().c_str(), bytes_of(*bytes), static_cast<int>(bytes->size()));
@@ -210,6 +218,7 @@ class AudioBackend::Device final : public MusicOutput {
     const auto shape = declared_shape(path, *bytes);
     if (!shape) return report_unloadable(path, shape.error().empty() ? kUndecodableMusic : shape.error());
     if (const auto unlike = unlike_any_track(*shape)) return report_unloadable(path, *unlike);
+    if (const auto lie = overstated(path, *bytes, *shape)) return report_unloadable(path, *lie);
     // The stream would look for its first frame for ever, in every frame, where the decoder finds none.
     if (path.extension() == ".mp3" && !decodes_from_start(mp3_opening(*bytes, kMp3OpeningBytes))) {
       return report_unloadable(path, "no frame of it decodes from its start");

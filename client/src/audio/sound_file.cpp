@@ -22,6 +22,11 @@ std::uint32_t little_endian(std::string_view bytes, std::size_t at, std::size_t 
   return value;
 }
 
+constexpr std::size_t kOggPageHeader = 27;     // before its table of segment sizes
+constexpr std::size_t kVorbisBlockSizes = 28;  // in the identification packet: two exponents of 2, the long one high
+constexpr std::uint64_t kVorbisHeaderPackets = 3;
+constexpr unsigned kLacingContinues = 255;  // a segment of this size goes on into the next one
+
 template <std::size_t N>
 bool is_one_of(const std::array<std::uint32_t, N>& values, std::uint32_t value) {
   return std::ranges::find(values, value) != values.end();
@@ -68,6 +73,33 @@ std::expected<SoundShape, std::string> wav_shape(std::string_view bytes) {
     at = start + size + (size % 2);
   }
   return std::unexpected("");
+}
+
+std::optional<std::string> ogg_overstated(std::string_view bytes, std::uint64_t frames) {
+  std::uint64_t packets = 0;
+  std::uint64_t long_block = 0;
+  for (std::size_t at = 0; at + kOggPageHeader <= bytes.size() && bytes.substr(at, 4) == "OggS";) {
+    const std::size_t segments = static_cast<unsigned char>(bytes[at + kOggPageHeader - 1]);
+    const std::size_t data = at + kOggPageHeader + segments;
+    if (data > bytes.size()) break;
+    const std::string_view sizes = bytes.substr(at + kOggPageHeader, segments);
+    std::size_t size = 0;
+    for (const char lacing : sizes) size += static_cast<unsigned char>(lacing);
+    if (size > bytes.size() - data) break;
+    if (at == 0) {
+      const std::string_view identification = bytes.substr(data, size);
+      if (identification.size() <= kVorbisBlockSizes || !identification.starts_with("\x01vorbis")) return std::nullopt;
+      long_block = std::uint64_t{1} << (static_cast<unsigned char>(identification[kVorbisBlockSizes]) >> 4U);
+    }
+    packets += static_cast<std::uint64_t>(std::ranges::count_if(
+        sizes, [](char lacing) { return static_cast<unsigned char>(lacing) != kLacingContinues; }));
+    at = data + size;
+  }
+  if (long_block == 0) return std::nullopt;
+  const std::uint64_t audio = packets - std::min(packets, kVorbisHeaderPackets);
+  const std::uint64_t most = audio * long_block / 2;
+  if (frames <= most) return std::nullopt;
+  return fmt::format("declares {} frames, more than the {} that its {} packets can hold", frames, most, audio);
 }
 
 std::optional<std::string> unlike_any_track(const SoundShape& shape) {

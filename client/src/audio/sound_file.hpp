@@ -35,6 +35,12 @@ inline constexpr std::size_t kMostSoundsBytes = std::size_t{512} << 20U;
 // take that length on trust.
 std::expected<SoundShape, std::string> wav_shape(std::string_view bytes);
 
+// Why an Ogg Vorbis stream cannot hold the `frames` it declares in its last page's granule position: each audio packet
+// decodes to at most half a long block, so a length past what its packets can hold would leave a sound's tail
+// undecoded, or run a track on past its data. None when it can hold them, and when the pages do not read as a Vorbis
+// stream, for the decoder to judge.
+std::optional<std::string> ogg_overstated(std::string_view bytes, std::uint64_t frames);
+
 // Why no sound of the game could have this shape; none when one could. Holds for music as well.
 std::optional<std::string> unlike_any_track(const SoundShape& shape);
 // The same, and also why it is too long to keep whole.

@@ -11,7 +11,7 @@
 #include <span>
 #include <thread>
 
-#include "client/src/files.hpp"
+#include "client/tests/audio/sound_fixtures.hpp"
 #include "client/tests/audio/wav_header.hpp"
 #include "client/tests/support/client_process.hpp"
 #include "client/tests/support/generated_assets.hpp"
@@ -134,35 +134,10 @@ TEST_F(Speakers, SoundsAreHeardAtTheirVolumeAndPitchAndABrokenOneCostsAWarning) 
   EXPECT_THAT(log_, HasSubstr("sfx/parry.wav failed: failed to load sound"));
 }
 
-std::string test_file(std::string_view name) {
-  const auto bytes = read_file(std::filesystem::path(VESKAR_SOURCE_DIR) / "client/tests/audio/files" / name, kMebibyte);
-  return bytes.value_or("");
-}
-
-// The Ogg page checksum: CRC-32 of polynomial 0x04C11DB7, most significant bit first, over the page with its own
-// checksum taken as zero.
-std::uint32_t ogg_checksum(std::string_view page) {
-  std::uint32_t crc = 0;
-  for (const char byte : page) {
-    crc ^= std::uint32_t{static_cast<unsigned char>(byte)} << 24U;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000'0000U) != 0 ? (crc << 1U) ^ 0x04C1'1DB7U : crc << 1U;
-  }
-  return crc;
-}
-
-// The OGG with its last page's granule position, which tells its length, set to `frames`.
-std::string ogg_declaring(std::string ogg, std::uint64_t frames) {
-  const std::size_t last = ogg.rfind("OggS");
-  for (std::size_t i = 0; i < 8; ++i) ogg[last + 6 + i] = static_cast<char>((frames >> (8 * i)) & 0xFFU);
-  ogg.replace(last + 22, 4, 4, '\0');
-  const std::uint32_t crc = ogg_checksum(std::string_view(ogg).substr(last));
-  for (std::size_t i = 0; i < 4; ++i) ogg[last + 22 + i] = static_cast<char>((crc >> (8 * i)) & 0xFFU);
-  return ogg;
-}
-
 TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
-  const std::string tone_ogg = test_file("tone.ogg");  // 0.5 s at 22050 Hz
-  const std::string cut_mp3 = test_file("cut.mp3");    // the first 2000 bytes of a longer MP3
+  // 0.5 s at 22050 Hz (11025 frames), in 23 audio packets of at most half a long block of 1024 frames: 11776 at most.
+  const std::string tone_ogg = test_file("tone.ogg");
+  const std::string cut_mp3 = test_file("cut.mp3");  // the first 2000 bytes of a longer MP3
   ASSERT_THAT(tone_ogg.size(), testing::AllOf(testing::Gt(1000U), testing::Lt(8000U)));
   ASSERT_EQ(cut_mp3.size(), 2000U);
   const std::string too_long = "longer than the 120 s that a sound may last";
@@ -185,12 +160,17 @@ TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
       {"sfx/graze.wav", wav_header(44100, 16, 1, 44100) + std::string(100, '\0'),
        "its data chunk declares 88200 bytes, but only 100 follow"},
       {"sfx/block.ogg", tone_ogg, ""},
-      {"sfx/parry.ogg", ogg_declaring(tone_ogg, 22050 * 120), ""},
+      // Within two minutes, but far past what its 23 audio packets of at most 512 frames each can hold.
+      {"sfx/parry.ogg", ogg_declaring(tone_ogg, 22050 * 120),
+       "declares 2646000 frames, more than the 11776 that its 23 packets can hold"},
       // Its last frames are cut off: partly written.
       {"music/music_menu.mp3", cut_mp3, ""},
       // Zeros follow the cut: the decoder finds no frame that the next ones confirm.
       {"music/music_battle.mp3", cut_mp3 + std::string(1000, '\0'), "no frame of it decodes from its start"},
       {"music/music_hub.wav", wav_header(44100, 16, 2, 0), "declares no sound"},
+      // A track streams, but would run on past its data.
+      {"music/music_intro.ogg", ogg_declaring(tone_ogg, 11777),
+       "declares 11777 frames, more than the 11776 that its 23 packets can hold"},
       {"voice/star.wav", wav_header(1000, 16, 1, 10) + std::string(20, '\0'),
        "declares 1000 Hz, outside the 8000 to 192000 Hz that a sound may have"},
   };
@@ -211,7 +191,7 @@ TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
       EXPECT_THAT(log, HasSubstr(fmt::format("[audio] load {0} failed: {1}\npath: {0}\n", path, test.line)));
     }
   }
-  EXPECT_THAT(log, HasSubstr("device ready: 3 sfx + 1 music + 0 voice loaded from"));
+  EXPECT_THAT(log, HasSubstr("device ready: 2 sfx + 1 music + 0 voice loaded from"));
 
   // Every frame plays what loaded; the track whose decoder finds nothing is not among them.
   audio::AudioCtl requests;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "client/tests/audio/sound_fixtures.hpp"
 #include "client/tests/audio/wav_header.hpp"
 
 namespace client::test {
@@ -30,6 +31,54 @@ TEST(WavShape, IsReadFromTheChunksAndADataChunkThatDoesNotFollowIsRefused) {
   for (const std::string& unreadable : {std::string("not a sound"), wav_header(8000, 16, 1, 0).substr(0, 30),
                                         wav_header(8000, 16, 1, 0).substr(0, 36)}) {
     EXPECT_EQ(audio::wav_shape(unreadable).error(), "") << "does not decode";
+  }
+}
+
+TEST(OggLength, MayBeNoMoreThanItsAudioPacketsCanHold) {
+  // Three pages: the identification packet; the comment and setup packets; 23 audio packets, whose granule position
+  // declares 11025 frames. Its blocks are 2^10 frames long, both the short and the long ones (0xAA at byte 28 of the
+  // first packet, which begins after the first page's 27 bytes and one lacing value), and each packet decodes to at
+  // most half a long one: 23 x 512 = 11776.
+  const std::string tone = test_file("tone.ogg");
+  ASSERT_EQ(tone.size(), 4030U);
+  ASSERT_EQ(tone[27 + 1 + 28], '\xAA');
+  std::string long_blocks = tone;
+  long_blocks[27 + 1 + 28] = '\xB8';  // short blocks of 2^8, long ones of 2^11: 23 x 1024 = 23552
+  const std::size_t last_page = 3409;
+  ASSERT_EQ(tone.rfind("OggS"), last_page);
+
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::uint64_t frames;
+    std::string line;  // empty when the packets can hold them, or when the pages are left to the decoder
+  };
+  const std::string more_than = "more than the 11776 that its 23 packets can hold";
+  const std::string none_held = "declares 11025 frames, more than the 0 that its 0 packets can hold";
+  const std::vector<Case> cases{
+      {"as written", tone, 11025, ""},
+      {"all that its packets can hold", ogg_declaring(tone, 11776), 11776, ""},
+      {"one frame more", ogg_declaring(tone, 11777), 11777, "declares 11777 frames, " + more_than},
+      {"far more", ogg_declaring(tone, 0x20000010), 0x20000010, "declares 536870928 frames, " + more_than},
+      {"the long blocks are the high four bits", long_blocks, 23552, ""},
+      {"past the longer blocks", long_blocks, 23553,
+       "declares 23553 frames, more than the 23552 that its 23 packets can hold"},
+      {"a page after what is no page is not counted", tone + "x" + tone.substr(last_page), 11777,
+       "declares 11777 frames, " + more_than},
+      // Cut within the last page's data, its table of sizes or its header, or after the first page: no audio packet
+      // reads.
+      {"cut in the last page", tone.substr(0, 4000), 11025, none_held},
+      {"cut in its sizes", tone.substr(0, last_page + 30), 11025, none_held},
+      {"cut in its header", tone.substr(0, last_page + 20), 11025, none_held},
+      {"only the first page", tone.substr(0, 58), 11025, none_held},
+      {"the first page cut", tone.substr(0, 57), 11025, ""},
+      {"not Vorbis", std::string(tone).replace(29, 6, "theora"), 0x20000010, ""},
+      {"not an OGG", "not a sound", 0x20000010, ""},
+      {"nothing", "", 0x20000010, ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(audio::ogg_overstated(test.bytes, test.frames).value_or(""), test.line);
   }
 }
 
