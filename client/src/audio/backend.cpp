@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/src/audio/sound_file.hpp"
 #include "client/src/files.hpp"
 #include "client/src/log.hpp"
 
@@ -39,7 +40,48 @@ void report_unloadable(const fs::path& path, std::string_view reason) {
   log_line("audio", "load {0} failed: {1}\npath: {0}", path.string(), reason);
 }
 
-const unsigned char* bytes_of(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+const unsigned char* bytes_of(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+
+constexpr std::string_view kUndecodableMusic = "music could not be loaded from file";
+
+// Enough of an MP3 for the frames that confirm its first one, many times over.
+constexpr std::size_t kMp3OpeningBytes = std::size_t{64} << 10U;
+
+// As the file's header says, before anything is decoded. A stream is opened only to read its header, except that an
+// MP3 without a length in its first frame is counted frame by frame, without decoding the sound. The error is empty
+// when the file does not read as a sound.
+std::expected<SoundShape, std::string> declared_shape(const fs::path& path, const std::string& bytes) {
+  if (path.extension() == ".wav") return wav_shape(bytes);
+  const Music stream =
+      LoadMusicStreamFromMemory(path.extension().c_str(), bytes_of(bytes), static_cast<int>(bytes.size()));
+  const bool valid = IsMusicValid(stream);
+  const SoundShape shape{.rate = stream.stream.sampleRate,
+                         .channels = stream.stream.channels,
+                         .sample_bits = stream.stream.sampleSize,
+                         .frames = stream.frameCount};
+  UnloadMusicStream(stream);
+  if (!valid) return std::unexpected("");
+  return shape;
+}
+
+// Why the file cannot hold the length it declares; none when it can. A WAV file's length is that of its data, checked
+// with its chunks, and an MP3 file's is counted from its frames; an OGG file's last page declares one of its own.
+std::optional<std::string> overstated(const fs::path& path, std::string_view bytes, const SoundShape& shape) {
+  if (path.extension() == ".ogg") return ogg_overstated(bytes, shape.frames);
+  return std::nullopt;
+}
+
+// The rate at which the device mixes: that of a sound made for it.
+std::uint32_t device_rate() {
+  std::int16_t silence = 0;
+  const Wave one{.frameCount = 1, .sampleRate = 48000, .sampleSize = 16, .channels = 1, .data = &silence};
+  const Sound sound = LoadSoundFromWave(one);
+  const std::uint32_t rate = sound.stream.sampleRate;
+  UnloadSound(sound);
+  return rate;
+}
+
+std::string mebibytes(std::uint64_t bytes) { return fmt::format("{:.1f} MiB", static_cast<double>(bytes) / kMebibyte); }
 
 }  // namespace
 
@@ -68,7 +110,7 @@ fs::path resolve_audio_path(const fs::path& folder, std::string_view stem) {
 // Takes over the open device, and owns all that is loaded into it.
 class AudioBackend::Device final : public MusicOutput {
  public:
-  explicit Device(Logging logging) : logging_(logging) {}
+  explicit Device(Logging logging) : logging_(logging), device_rate_(device_rate()) {}
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
   ~Device() override {
@@ -123,36 +165,77 @@ class AudioBackend::Device final : public MusicOutput {
     PlaySound(sound->second);
   }
 
-  bool load_sound(Sounds& sounds, std::string_view group, std::string_view key, const fs::path& path) const {
+  bool load_sound(Sounds& sounds, std::string_view group, std::string_view key, const fs::path& path) {
+    const auto refused = [&](std::string_view reason) {
+      report_unloadable(path, reason);
+      return false;
+    };
     // Read like every other file, so that a pipe or a device among the sounds cannot keep the client waiting.
     const auto bytes = read_file(path, kMostSoundBytes);
-    if (!bytes) {
-      report_unloadable(path, bytes.error());
-      return false;
-    }
+    if (!bytes) return refused(bytes.error());
+    const auto shape = declared_shape(path, *bytes);
+    if (!shape) return refused(shape.error().empty() ? "failed to load sound" : shape.error());
+    if (const auto unlike = unlike_any_sound(*shape)) return refused(*unlike);
+    if (const auto lie = overstated(path, *bytes, *shape)) return refused(*lie);
+    if (const auto over = past_budget(*shape)) return refused(*over);
+
     const Wave wave = LoadWaveFromMemory(path.extension().c_str(), bytes_of(*bytes), static_cast<int>(bytes->size()));
-    const Sound sound = LoadSoundFromWave(wave);
+    // An MP3 may hold more than its first frame says.
+    const SoundShape decoded{wave.sampleRate, wave.channels, wave.sampleSize, wave.frameCount};
+    std::optional<std::string> unlike = IsWaveValid(wave) ? unlike_any_sound(decoded) : "failed to load sound";
+    if (!unlike) unlike = past_budget(decoded);
+    const Sound sound = unlike ? Sound{} : LoadSoundFromWave(wave);
     UnloadWave(wave);
-    if (!IsSoundValid(sound)) {
-      report_unloadable(path, "failed to load sound");
-      return false;
-    }
+    if (unlike) return refused(*unlike);
+    if (!IsSoundValid(sound)) return refused("failed to load sound");
+
     const auto [entry, is_new] = sounds.try_emplace(std::string(key), sound);
-    if (!is_new) UnloadSound(std::exchange(entry->second, sound));
+    sounds_bytes_ += converted_bytes(decoded, device_rate_);
+    if (!is_new) {
+      sounds_bytes_ -= std::min<std::uint64_t>(sounds_bytes_, converted_bytes(shape_of(entry->second), device_rate_));
+      UnloadSound(std::exchange(entry->second, sound));
+    }
     report_loaded(group, key, path);
     return true;
+  }
+
+  // Why the sound would take more than is left of what all sounds may take.
+  std::optional<std::string> past_budget(const SoundShape& shape) const {
+    const std::uint64_t bytes = converted_bytes(shape, device_rate_);
+    if (sounds_bytes_ + bytes <= kMostSoundsBytes) return std::nullopt;
+    return fmt::format("would take {} once converted, past the {} that all sounds together may take ({} taken)",
+                       mebibytes(bytes), mebibytes(kMostSoundsBytes), mebibytes(sounds_bytes_));
+  }
+
+  static SoundShape shape_of(const Sound& sound) {
+    return {sound.stream.sampleRate, sound.stream.channels, sound.stream.sampleSize, sound.frameCount};
   }
 
   void load_music(MusicTrack track, const fs::path& folder) {
     const fs::path path = resolve_audio_path(folder, game::json::name_of(track));
     auto bytes = read_file(path, kMostMusicBytes);
     if (!bytes) return report_unloadable(path, bytes.error());
+    const auto shape = declared_shape(path, *bytes);
+    if (!shape) return report_unloadable(path, shape.error().empty() ? kUndecodableMusic : shape.error());
+    if (const auto unlike = unlike_any_track(*shape)) return report_unloadable(path, *unlike);
+    if (const auto lie = overstated(path, *bytes, *shape)) return report_unloadable(path, *lie);
+    // The stream would look for its first frame for ever, in every frame, where the decoder finds none.
+    if (path.extension() == ".mp3" && !decodes_from_start(mp3_opening(*bytes, kMp3OpeningBytes))) {
+      return report_unloadable(path, "no frame of it decodes from its start");
+    }
     auto kept = std::make_unique<const std::string>(std::move(*bytes));
     const Music stream =
         LoadMusicStreamFromMemory(path.extension().c_str(), bytes_of(*kept), static_cast<int>(kept->size()));
-    if (!IsMusicValid(stream)) return report_unloadable(path, "music could not be loaded from file");
+    if (!IsMusicValid(stream)) return report_unloadable(path, kUndecodableMusic);
     music_.emplace(track, LoadedMusic{std::move(kept), stream});
     report_loaded("music", game::json::name_of(track), path);
+  }
+
+  static bool decodes_from_start(std::string_view opening) {
+    const Wave wave = LoadWaveFromMemory(".mp3", bytes_of(opening), static_cast<int>(opening.size()));
+    const bool decodes = IsWaveValid(wave);
+    UnloadWave(wave);
+    return decodes;
   }
 
   void report_loaded(std::string_view group, std::string_view key, const fs::path& path) const {
@@ -160,7 +243,9 @@ class AudioBackend::Device final : public MusicOutput {
   }
 
   Logging logging_;
-  Sounds sfx_;  // by stem; kinds that share one restart it
+  std::uint32_t device_rate_;
+  std::uint64_t sounds_bytes_ = 0;  // of all sound effects and voice lines, as converted
+  Sounds sfx_;                      // by stem; kinds that share one restart it
   Sounds voices_;
   std::map<MusicTrack, LoadedMusic> music_;  // unloaded before their bytes go
 };

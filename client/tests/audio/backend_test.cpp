@@ -11,6 +11,8 @@
 #include <span>
 #include <thread>
 
+#include "client/tests/audio/sound_fixtures.hpp"
+#include "client/tests/audio/wav_header.hpp"
 #include "client/tests/support/client_process.hpp"
 #include "client/tests/support/generated_assets.hpp"
 
@@ -130,6 +132,78 @@ TEST_F(Speakers, SoundsAreHeardAtTheirVolumeAndPitchAndABrokenOneCostsAWarning) 
 
   EXPECT_EQ(hear(Parry).samples, 0);
   EXPECT_THAT(log_, HasSubstr("sfx/parry.wav failed: failed to load sound"));
+}
+
+TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
+  // 0.5 s at 22050 Hz (11025 frames), in 23 audio packets of at most half a long block of 1024 frames: 11776 at most.
+  const std::string tone_ogg = test_file("tone.ogg");
+  const std::string cut_mp3 = test_file("cut.mp3");  // the first 2000 bytes of a longer MP3
+  ASSERT_THAT(tone_ogg.size(), testing::AllOf(testing::Gt(1000U), testing::Lt(8000U)));
+  ASSERT_EQ(cut_mp3.size(), 2000U);
+  const std::string too_long = "longer than the 120 s that a sound may last";
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string line;  // after "failed: "; empty for one that loads
+  };
+  const std::vector<Case> cases{
+      // Converted to the device's rate, eleven thousand frames at 1 Hz would be more than 4 GiB.
+      {"sfx/sword_hit.wav", wav_header(1, 8, 1, 11185) + std::string(11185, '\x80'),
+       "declares 1 Hz, outside the 8000 to 192000 Hz that a sound may have"},
+      {"sfx/hammer_hit.ogg", ogg_declaring(tone_ogg, 0x20000010),
+       "declares 536870928 frames at 22050 Hz (24347.9 s), " + too_long},
+      {"sfx/spear_hit.wav", wav_header(8000, 8, 1, 121 * 8000) + std::string(121 * 8000, '\x80'),
+       "declares 968000 frames at 8000 Hz (121.0 s), " + too_long},
+      {"sfx/dagger_hit.wav", wav_header(8000, 8, 1, 120 * 8000) + std::string(120 * 8000, '\x80'), ""},
+      {"sfx/explosion.wav", wav_header(44100, 16, 3, 100) + std::string(600, '\0'),
+       "declares 3 channels, where a sound has 1 or 2"},
+      {"sfx/graze.wav", wav_header(44100, 16, 1, 44100) + std::string(100, '\0'),
+       "its data chunk declares 88200 bytes, but only 100 follow"},
+      {"sfx/block.ogg", tone_ogg, ""},
+      // Within two minutes, but far past what its 23 audio packets of at most 512 frames each can hold.
+      {"sfx/parry.ogg", ogg_declaring(tone_ogg, 22050 * 120),
+       "declares 2646000 frames, more than the 11776 that its 23 packets can hold"},
+      // Its last frames are cut off: partly written.
+      {"music/music_menu.mp3", cut_mp3, ""},
+      // Zeros follow the cut: the decoder finds no frame that the next ones confirm.
+      {"music/music_battle.mp3", cut_mp3 + std::string(1000, '\0'), "no frame of it decodes from its start"},
+      {"music/music_hub.wav", wav_header(44100, 16, 2, 0), "declares no sound"},
+      // A track streams, but would run on past its data.
+      {"music/music_intro.ogg", ogg_declaring(tone_ogg, 11777),
+       "declares 11777 frames, more than the 11776 that its 23 packets can hold"},
+      {"voice/star.wav", wav_header(1000, 16, 1, 10) + std::string(20, '\0'),
+       "declares 1000 Hz, outside the 8000 to 192000 Hz that a sound may have"},
+  };
+  const TempFolder assets;
+  for (const Case& test : cases) assets.write("audio/" + test.name, test.bytes);
+  setenv("VESKAR_ASSETS", (assets.path() / "audio").c_str(), 1);
+  setenv("ALSA_CONFIG_PATH", assets.write("alsa.conf", "pcm.default { type null }\n").c_str(), 1);
+  testing::internal::CaptureStderr();
+  std::optional<audio::AudioBackend> backend = audio::AudioBackend::init(audio::Logging::On);
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(backend) << log;
+
+  for (const Case& test : cases) {
+    const std::string path = (assets.path() / "audio" / test.name).string();
+    if (test.line.empty()) {
+      EXPECT_THAT(log, testing::ContainsRegex(fmt::format("(sfx|music) [a-z_]+ <- {}\n", path)));
+    } else {
+      EXPECT_THAT(log, HasSubstr(fmt::format("[audio] load {0} failed: {1}\npath: {0}\n", path, test.line)));
+    }
+  }
+  EXPECT_THAT(log, HasSubstr("device ready: 2 sfx + 1 music + 0 voice loaded from"));
+
+  // Every frame plays what loaded; the track whose decoder finds nothing is not among them.
+  audio::AudioCtl requests;
+  requests.set_music(audio::MusicTrack::Battle);
+  for (int frame = 0; frame < 5; ++frame) {
+    requests.begin_frame(frame * 16.0);
+    requests.play(audio::SfxKind::Block);
+    backend->pump(requests);
+  }
+  backend.reset();
+  unsetenv("VESKAR_ASSETS");
+  unsetenv("ALSA_CONFIG_PATH");
 }
 
 TEST(AudioFolder, IsLookedForInTheChosenFolderThenNearTheWorkingFolderThenNearTheProgram) {
