@@ -237,9 +237,12 @@ class SocketLoop {
   // What arrived before the end is still delivered, unless nobody is left to take it.
   bool finished() const { return ended_ && (link_.outbound_closed || !incoming_.next_due_ms()); }
 
-  // The limit runs from the last whole message: a peer that keeps sending parts of one that never ends is not silent,
-  // and is given up all the same.
-  double silent_at_ms() const { return ended_ ? kNever : last_heard_ms_ + silence_limit_ms_; }
+  // The limit runs from the last whole message, and for a message that has begun from its first part: a peer that keeps
+  // sending parts of one that never ends is not silent, and is given up all the same.
+  double silent_at_ms() const {
+    if (ended_) return kNever;
+    return (in_message_ ? message_began_ms_ : last_heard_ms_) + silence_limit_ms_;
+  }
   std::string silence() const {
     if (!in_message_) return "the peer has gone silent";
     return fmt::format("a message has gone on for {:g} s without an end", silence_limit_ms_ / 1000.0);
@@ -279,11 +282,12 @@ class SocketLoop {
         end(describe(error));
         return;
       }
-      in_message_ = !socket_.is_message_done();
-      if (in_message_) {
+      if (!socket_.is_message_done()) {
+        if (!std::exchange(in_message_, true)) message_began_ms_ = now_ms();
         read_next();
         return;
       }
+      in_message_ = false;
       last_heard_ms_ = now_ms();
       if (socket_.got_text()) incoming_.push(beast::buffers_to_string(buffer_.data()), now_ms());
       buffer_.clear();
@@ -338,7 +342,8 @@ class SocketLoop {
   bool ended_ = false;
   bool in_message_ = false;  // part of a message has arrived, and not yet its end
   double next_ping_ms_ = 0.0;
-  double last_heard_ms_ = 0.0;
+  double last_heard_ms_ = 0.0;     // when the last whole message arrived
+  double message_began_ms_ = 0.0;  // when the first part of the message that has not ended arrived
   double give_up_at_ms_ = kNever;  // on a closing handshake that the peer does not finish
   double write_due_ms_ = kNever;   // while a message is being written
 };
