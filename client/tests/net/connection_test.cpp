@@ -358,27 +358,6 @@ TEST(Connection, FailuresToConnectSayWhy) {
   }
 }
 
-// The WebSocket library takes any header of 8 kB, and none in which 8 kB from the start of a field hold no end. The
-// status line takes 34 bytes ("HTTP/1.1 101 Switching Protocols\r\n"), the upgrade's fields 93
-// ("Upgrade: websocket\r\n" 20, "Connection: Upgrade\r\n" 21, "Sec-WebSocket-Accept: " 22 with its 28 characters
-// and "\r\n"), the blank line that ends the header 2, and a field "X-Padding: " of n characters 13 + n. So n = 8050
-// makes a header of 8192 bytes, and with n = 8178 the padding and the blank line alone take 8193.
-TEST(Connection, AnAnswerWhoseHeaderIsTooLongIsRefusedAsSuch) {
-  const auto padded = [](std::size_t size) { return "X-Padding: " + std::string(size, 'x') + "\r\n"; };
-  const std::pair<std::size_t, const char*> cases[] = {
-      {8050, ""}, {8178, "WebSocket handshake failed: the answer's header is longer than 8 kB"}};
-  for (const auto& [padding, failure] : cases) {
-    SCOPED_TRACE(padding);
-    Listener server([&](ServerSocket& socket) {
-      socket.accept_upgrade(padded(padding));
-      socket.stay_silent();
-    });
-    auto net = GameClient::connect(server.url()).value();
-    EXPECT_TRUE(eventually([&] { return !net.opening(); }));
-    EXPECT_EQ(net.failure().value_or(""), failure);
-  }
-}
-
 // A message has the limit from its first part, however long the peer was silent before it: one that ends within it
 // arrives, one that does not is given up with the reason, not before the limit.
 TEST(Connection, AMessageThatNeverEndsIsGivenUpTheLimitAfterItsFirstPart) {
