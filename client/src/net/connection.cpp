@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <atomic>
 #include <boost/asio/compose.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <future>
 #include <limits>
+#include <span>
 #include <thread>
 
 #include "client/src/log.hpp"
@@ -67,15 +69,99 @@ void async_teardown(beast::role_type role, TlsStream& stream, Handler&& handler)
   asio::async_compose<Handler, void(beast::error_code)>(TlsTeardown(role, stream), handler, stream);
 }
 
-using PlainSocket = websocket::stream<beast::tcp_stream, false>;
-using SecureSocket = websocket::stream<TlsStream, false>;
+// 8 kB, from the first byte of the status line to the last of the blank line that ends the header.
+constexpr std::size_t kLargestAnswerHeader = 8 << 10;
+
+// Hands the answer to the upgrade request on a few bytes at a time, so that no read goes past the blank line that ends
+// its header, and refuses a header that goes over the limit. The WebSocket library keeps what it read past the header
+// in a buffer of its own, smaller than a long header, and refuses the opening when that did not fit; so the first
+// messages, which a server may send in the same write as its answer, are left to be read as messages. The library's
+// own limit is looser: it counts from the end of the status line. Past the header, reads go through as they are. An
+// honest answer of 200 bytes opens about 0.15 ms later for it, one of 8 kB about 5 ms, on the socket thread.
+template <class Next>
+class AnswerGate {
+ public:
+  using executor_type = typename Next::executor_type;
+
+  template <class... Arguments>
+  explicit AnswerGate(Arguments&&... arguments) : next_(std::forward<Arguments>(arguments)...) {}
+
+  executor_type get_executor() { return next_.get_executor(); }
+  Next& next_layer() { return next_; }
+  const Next& next_layer() const { return next_; }
+
+  template <class Buffers, class Token>
+  auto async_read_some(const Buffers& buffers, Token&& token) {
+    return asio::async_compose<Token, void(beast::error_code, std::size_t)>(
+        [this, buffers, gated = false, started = false](auto& self, beast::error_code error = {},
+                                                        std::size_t size = 0) mutable {
+          if (!std::exchange(started, true)) {
+            gated = header_read_ != kEnded;
+            if (!gated) return next_.async_read_some(buffers, std::move(self));
+            return next_.async_read_some(asio::buffer(held_, std::min(allowance(), asio::buffer_size(buffers))),
+                                         std::move(self));
+          }
+          if (gated && !error) {
+            asio::buffer_copy(buffers, asio::buffer(held_, size));
+            error = take_in(std::span(held_).first(size));
+          }
+          self.complete(error, size);
+        },
+        token, next_);
+  }
+
+  template <class Buffers, class Token>
+  auto async_write_some(const Buffers& buffers, Token&& token) {
+    return next_.async_write_some(buffers, std::forward<Token>(token));
+  }
+
+ private:
+  static constexpr std::string_view kHeaderEnd = "\r\n\r\n";
+  static constexpr std::size_t kEnded = std::numeric_limits<std::size_t>::max();
+
+  // The end of the header takes at least the rest of its four bytes, so a read of no more cannot pass it.
+  std::size_t allowance() const {
+    return std::min(kHeaderEnd.size() - end_matched_, kLargestAnswerHeader - header_read_);
+  }
+
+  beast::error_code take_in(std::span<const char> bytes) {
+    for (const char byte : bytes) {
+      if (byte == kHeaderEnd[end_matched_]) {
+        ++end_matched_;
+      } else {
+        end_matched_ = byte == kHeaderEnd[0] ? 1 : 0;
+      }
+    }
+    header_read_ += bytes.size();
+    if (end_matched_ == kHeaderEnd.size()) {
+      header_read_ = kEnded;
+    } else if (header_read_ == kLargestAnswerHeader) {
+      return beast::http::error::header_limit;
+    }
+    return {};
+  }
+
+  Next next_;
+  std::size_t header_read_ = 0;                 // bytes of the header handed on, or kEnded
+  std::size_t end_matched_ = 0;                 // of kHeaderEnd, by the last bytes handed on
+  std::array<char, kHeaderEnd.size()> held_{};  // what a read of the header brings
+};
+
+// The WebSocket stream finds this by argument-dependent lookup.
+template <class Next, class Handler>
+void async_teardown(beast::role_type role, AnswerGate<Next>& stream, Handler&& handler) {
+  using beast::async_teardown;
+  async_teardown(role, stream.next_layer(), std::forward<Handler>(handler));
+}
+
+using PlainSocket = websocket::stream<AnswerGate<beast::tcp_stream>, false>;
+using SecureSocket = websocket::stream<AnswerGate<TlsStream>, false>;
 
 constexpr auto kConnectLimit = 5s;
 constexpr auto kHandshakeLimit = kConnectLimit - 200ms;  // so that the socket thread reports a time-out itself
 constexpr double kCloseGraceMs = 250.0;
 constexpr double kPingIntervalMs = 2000.0;
 constexpr std::size_t kLargestMessage = 16 << 20;
-constexpr std::size_t kLargestAnswerHeader = 8 << 10;  // the WebSocket library's own, which it does not let us set
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
 // All that the main thread and the socket thread share.
@@ -135,7 +221,7 @@ std::string describe(beast::error_code error) {
 }
 
 // A server that answers the upgrade request with anything but an upgrade, or not in HTTP at all, is no WebSocket
-// server, whatever its parser made of the answer. One whose header does not end within the parser's limit may be.
+// server, whatever its parser made of the answer. One whose header does not end within the limit may be.
 std::string describe_refusal(beast::error_code error, const websocket::response_type& answer) {
   constexpr std::string_view kForeign = "the server does not speak WebSocket";
   const auto& http_errors = beast::http::make_error_code(beast::http::error::end_of_stream).category();
@@ -156,7 +242,7 @@ asio::ssl::context make_tls_context() {
   return context;
 }
 
-Outcome start_tls(Link& link, SecureSocket::next_layer_type& stream, std::string host) {
+Outcome start_tls(Link& link, TlsStream& stream, std::string host) {
   SSL* ssl = stream.native_handle();
   beast::error_code not_an_address;
   asio::ip::make_address(host, not_an_address);
@@ -186,7 +272,7 @@ Outcome handshake(Link& link, Socket& socket, const WebSocketUrl& url, Clock::ti
   std::ignore = tcp.socket().set_option(asio::ip::tcp::no_delay(true), error);  // slower without, no worse
 
   if constexpr (std::is_same_v<Socket, SecureSocket>) {
-    if (Outcome secured = start_tls(link, socket.next_layer(), url.host); !secured) return secured;
+    if (Outcome secured = start_tls(link, socket.next_layer().next_layer(), url.host); !secured) return secured;
   }
 
   websocket::response_type answer;
@@ -237,9 +323,12 @@ class SocketLoop {
   // What arrived before the end is still delivered, unless nobody is left to take it.
   bool finished() const { return ended_ && (link_.outbound_closed || !incoming_.next_due_ms()); }
 
-  // The limit runs from the last whole message: a peer that keeps sending parts of one that never ends is not silent,
-  // and is given up all the same.
-  double silent_at_ms() const { return ended_ ? kNever : last_heard_ms_ + silence_limit_ms_; }
+  // The limit runs from the last whole message, and for a message that has begun from its first part: a peer that keeps
+  // sending parts of one that never ends is not silent, and is given up all the same.
+  double silent_at_ms() const {
+    if (ended_) return kNever;
+    return (in_message_ ? message_began_ms_ : last_heard_ms_) + silence_limit_ms_;
+  }
   std::string silence() const {
     if (!in_message_) return "the peer has gone silent";
     return fmt::format("a message has gone on for {:g} s without an end", silence_limit_ms_ / 1000.0);
@@ -279,11 +368,12 @@ class SocketLoop {
         end(describe(error));
         return;
       }
-      in_message_ = !socket_.is_message_done();
-      if (in_message_) {
+      if (!socket_.is_message_done()) {
+        if (!std::exchange(in_message_, true)) message_began_ms_ = now_ms();
         read_next();
         return;
       }
+      in_message_ = false;
       last_heard_ms_ = now_ms();
       if (socket_.got_text()) incoming_.push(beast::buffers_to_string(buffer_.data()), now_ms());
       buffer_.clear();
@@ -338,7 +428,8 @@ class SocketLoop {
   bool ended_ = false;
   bool in_message_ = false;  // part of a message has arrived, and not yet its end
   double next_ping_ms_ = 0.0;
-  double last_heard_ms_ = 0.0;
+  double last_heard_ms_ = 0.0;     // when the last whole message arrived
+  double message_began_ms_ = 0.0;  // when the first part of the message that has not ended arrived
   double give_up_at_ms_ = kNever;  // on a closing handshake that the peer does not finish
   double write_due_ms_ = kNever;   // while a message is being written
 };

@@ -19,8 +19,10 @@ constexpr std::size_t kLargestUnsent = 256 << 10;
 
 // What a connection puts up with from its peer.
 struct ConnectionLimits {
-  double silence_ms = 20'000.0;  // for anything to arrive: a peer that is still there answers ten pings in this time
-  double write_ms = 10'000.0;    // for one message to go out: a peer that takes nothing for so long is not coming back
+  // For anything to arrive after a whole message, and for a message to end after its first part: a peer that is still
+  // there answers ten pings in this time.
+  double silence_ms = 20'000.0;
+  double write_ms = 10'000.0;  // for one message to go out: a peer that takes nothing for so long is not coming back
   std::size_t unsent_bytes = kLargestUnsent;  // of messages waiting to go out
 };
 

@@ -358,45 +358,58 @@ TEST(Connection, FailuresToConnectSayWhy) {
   }
 }
 
-// The WebSocket library takes any header of 8 kB, and none in which 8 kB from the start of a field hold no end. The
-// status line takes 34 bytes ("HTTP/1.1 101 Switching Protocols\r\n"), the upgrade's fields 93
-// ("Upgrade: websocket\r\n" 20, "Connection: Upgrade\r\n" 21, "Sec-WebSocket-Accept: " 22 with its 28 characters
-// and "\r\n"), the blank line that ends the header 2, and a field "X-Padding: " of n characters 13 + n. So n = 8050
-// makes a header of 8192 bytes, and with n = 8178 the padding and the blank line alone take 8193.
-TEST(Connection, AnAnswerWhoseHeaderIsTooLongIsRefusedAsSuch) {
-  const auto padded = [](std::size_t size) { return "X-Padding: " + std::string(size, 'x') + "\r\n"; };
-  const std::pair<std::size_t, const char*> cases[] = {
-      {8050, ""}, {8178, "WebSocket handshake failed: the answer's header is longer than 8 kB"}};
-  for (const auto& [padding, failure] : cases) {
-    SCOPED_TRACE(padding);
+// A message has the limit from its first part, however long the peer was silent before it: one that ends within it
+// arrives, one that does not is given up with the reason, not before the limit.
+TEST(Connection, AMessageThatNeverEndsIsGivenUpTheLimitAfterItsFirstPart) {
+  using Clock = std::chrono::steady_clock;
+  constexpr double kLimitMs = 500.0;
+  struct Case {
+    std::chrono::milliseconds silence;
+    int parts;  // after the first, 50 ms apart; then the end, unless there is no end to them
+    const char* reason;
+  };
+  constexpr int kNoEnd = -1;
+  const Case cases[] = {
+      {0ms, kNoEnd, "[net] connection ended: a message has gone on for 0.5 s without an end\n"},
+      {450ms, kNoEnd, "[net] connection ended: a message has gone on for 0.5 s without an end\n"},
+      {450ms, 4, "[net] connection ended: the peer has gone silent\n"},
+  };
+  for (const auto& [silence, parts, reason] : cases) {
+    SCOPED_TRACE(testing::Message() << silence.count() << " ms, " << parts << " parts");
+    std::promise<Clock::time_point> first_part;
     Listener server([&](ServerSocket& socket) {
-      socket.accept_upgrade(padded(padding));
+      socket.accept_upgrade();
+      std::this_thread::sleep_for(silence);
+      first_part.set_value(Clock::now());
+      socket.send("[1", Opcode::Text, Fragment::More);
+      for (int part = 0; parts == kNoEnd || part < parts; ++part) {
+        std::this_thread::sleep_for(50ms);
+        if (!socket.send(",1", Opcode::Continuation, Fragment::More)) return;
+      }
+      socket.send("]", Opcode::Continuation);
       socket.stay_silent();
     });
-    auto net = GameClient::connect(server.url()).value();
-    EXPECT_TRUE(eventually([&] { return !net.opening(); }));
-    EXPECT_EQ(net.failure().value_or(""), failure);
+    testing::internal::CaptureStderr();
+    std::string sent = "[1";
+    for (int part = 0; part < parts; ++part) sent += ",1";
+    sent += "]";
+    std::atomic<int> whole = 0;
+    const auto count = [&](std::string_view text) {
+      whole += text == sent ? 1 : 0;
+      return std::optional<double>();
+    };
+    const auto connection = Connection::open(server.url(), {}, count, {.silence_ms = kLimitMs});
+    const bool ended = connection && eventually([&] { return !(*connection)->alive(); });
+    const auto ended_at = Clock::now();
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(connection) << connection.error();
+    EXPECT_TRUE(ended);
+    EXPECT_THAT(log, HasSubstr(reason));
+    const std::chrono::duration<double, std::milli> after_first_part = ended_at - first_part.get_future().get();
+    EXPECT_GE(after_first_part.count(), kLimitMs);
+    EXPECT_EQ(whole, parts == kNoEnd ? 0 : 1);
   }
-}
-
-// Fragments that keep coming are not silence, but a message has to end within the limit all the same.
-TEST(Connection, AMessageThatNeverEndsIsGivenUpWithTheReason) {
-  Listener server([](ServerSocket& socket) {
-    socket.accept_upgrade();
-    socket.send("[", Opcode::Text, Fragment::More);
-    for (bool sent = true; sent; sent = socket.send("1,", Opcode::Continuation, Fragment::More)) {
-      std::this_thread::sleep_for(50ms);
-    }
-  });
-  testing::internal::CaptureStderr();
-  const auto ignore = [](std::string_view) { return std::optional<double>(); };
-  const auto connection = Connection::open(server.url(), {}, ignore, {.silence_ms = 500.0});
-  const bool ended = connection && eventually([&] { return !(*connection)->alive(); });
-  const std::string log = testing::internal::GetCapturedStderr();
-
-  ASSERT_TRUE(connection) << connection.error();
-  EXPECT_TRUE(ended);
-  EXPECT_THAT(log, HasSubstr("[net] connection ended: a message has gone on for 0.5 s without an end\n"));
 }
 
 // The owner backs out: a connection that is still opening lets go of its peer at once.

@@ -129,5 +129,50 @@ TEST_F(SecureConnection, AMessageOverTheLimitIsNamedAsSuchWithOrWithoutTls) {
   }
 }
 
+// The status line takes 34 bytes ("HTTP/1.1 101 Switching Protocols\r\n"), the upgrade's fields 93
+// ("Upgrade: websocket\r\n" 20, "Connection: Upgrade\r\n" 21, "Sec-WebSocket-Accept: " 22 with its 28 characters
+// and "\r\n"), the blank line that ends the header 2, and a field "X-Padding: " of n characters 13 + n: a header of h
+// bytes has n = h - 142. The limit is 8 kB, 8,192 bytes, and a message that comes in the same write as the header is
+// read as the first.
+TEST_F(SecureConnection, AnAnswerWhoseHeaderIsWithinTheLimitOpensWhateverFollowsItWithOrWithoutTls) {
+  constexpr std::size_t kHeaderBeyondPadding = 142;
+  constexpr const char* kTooLong = "WebSocket handshake failed: the answer's header is longer than 8 kB";
+  std::string message = protocol::to_json(protocol::server_msg::Error{"sent with the answer"});
+  message.resize(3054, ' ');
+  const std::string framed = frame_header(Opcode::Text, message.size()) + message;
+  struct Case {
+    std::size_t header;
+    bool message_follows;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {200, true, ""},   {2000, true, ""},       {4000, true, ""},        {8192, true, ""},
+      {8192, false, ""}, {8193, true, kTooLong}, {8193, false, kTooLong}, {8320, false, kTooLong},
+  };
+  const auto context = server_context(authority_.issue("DNS:localhost"));
+  for (const char* scheme : {"ws", "wss"}) {
+    const bool secure = scheme == std::string_view("wss");
+    for (const auto& [header, message_follows, failure] : cases) {
+      SCOPED_TRACE(testing::Message() << scheme << ", a header of " << header << " bytes"
+                                      << (message_follows ? " and a message" : ""));
+      const std::string padding = "X-Padding: " + std::string(header - kHeaderBeyondPadding, 'x') + "\r\n";
+      const Listener server([&](ServerSocket& socket) {
+        if ((!secure || socket.accept_tls(context.get())) &&
+            socket.accept_upgrade(padding, message_follows ? framed : "")) {
+          socket.stay_silent();
+        }
+      });
+      auto net = GameClient::connect(fmt::format("{}://localhost:{}", scheme, server.port())).value();
+      EXPECT_TRUE(eventually([&] { return !net.opening(); }));
+      EXPECT_EQ(net.failure().value_or(""), failure);
+      if (net.failure() || !message_follows) continue;
+      std::vector<protocol::ServerMessage> messages;
+      EXPECT_TRUE(eventually([&] { return !(messages = net.poll()).empty(); }));
+      ASSERT_EQ(messages.size(), 1U);
+      EXPECT_EQ(std::get<protocol::server_msg::Error>(messages[0].variant()).message, "sent with the answer");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace client::test

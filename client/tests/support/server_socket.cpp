@@ -67,7 +67,7 @@ std::optional<std::string> ServerSocket::accept_tls(ssl_ctx_st* context) {
   return name ? name : "";
 }
 
-std::optional<std::string> ServerSocket::accept_upgrade(std::string_view extra_fields) {
+std::optional<std::string> ServerSocket::accept_upgrade(std::string_view extra_fields, std::string_view then) {
   std::string request;
   while (!request.ends_with("\r\n\r\n")) {
     const auto byte = read(1);
@@ -76,7 +76,8 @@ std::optional<std::string> ServerSocket::accept_upgrade(std::string_view extra_f
   }
   if (between(request, "Sec-WebSocket-Version: ", "\r") != "13") return std::nullopt;
   send_raw("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
-           accept_token(between(request, "Sec-WebSocket-Key: ", "\r")) + "\r\n" + std::string(extra_fields) + "\r\n");
+           accept_token(between(request, "Sec-WebSocket-Key: ", "\r")) + "\r\n" + std::string(extra_fields) + "\r\n" +
+           std::string(then));
   return std::string(between(request, "GET ", " "));
 }
 

@@ -33,8 +33,9 @@ class ServerSocket {
   // The name that the client asked for, or none when the handshake failed.
   std::optional<std::string> accept_tls(ssl_ctx_st* context);
   // The request's path and query, or none when there was no valid upgrade request. `extra_fields` are lines of the
-  // answer's header, each ending in "\r\n", after those that the upgrade needs.
-  std::optional<std::string> accept_upgrade(std::string_view extra_fields = {});
+  // answer's header, each ending in "\r\n", after those that the upgrade needs; `then` goes out right after the
+  // header, in the same write.
+  std::optional<std::string> accept_upgrade(std::string_view extra_fields = {}, std::string_view then = {});
 
   // Both say whether all of it went out.
   bool send_raw(std::string_view bytes);
