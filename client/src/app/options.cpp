@@ -56,8 +56,10 @@ constexpr NamedRow<PracticeLayout> kMockups[] = {{"akiba", PracticeLayout::Akiba
 
 std::optional<std::string> text(std::string_view value) { return std::string(value); }
 
-std::optional<std::string> websocket_address(std::string_view value) {
-  if (!parse_websocket_url(value)) return std::nullopt;
+// The connections follow the server's address with their own path and query, so it may end in a path but not a query.
+std::optional<std::string> server_address(std::string_view value) {
+  const auto url = parse_websocket_url(value);
+  if (!url || url->target.contains('?')) return std::nullopt;
   return std::string(value);
 }
 
@@ -75,8 +77,8 @@ constexpr std::string_view kMilliseconds = "a number of milliseconds, 0 or more"
 constexpr std::string_view kDegrees = "a number of degrees";
 
 constexpr ValueFlag kValueFlags[] = {
-    {"--server", "a ws:// or wss:// address",
-     [](Options& o, std::string_view v) { return store(o.online.server, websocket_address(v)); }},
+    {"--server", "a ws:// or wss:// address of a host, with a port and a path if need be",
+     [](Options& o, std::string_view v) { return store(o.online.server, server_address(v)); }},
     {"--name", "a name", [](Options& o, std::string_view v) { return store(o.name, text(v)); }},
     {"--script", "a file path", [](Options& o, std::string_view v) { return store(o.script, text(v)); }},
     {"--dump-state", "a regular file or a new one",

@@ -123,6 +123,7 @@ TEST(Program, EveryExampleLoads) {
 TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
   const TempFolder home;
   const std::string kUsage = "usage: client [--server wss://localhost:8443] [--name NAME]";
+  const std::string kServer = "--server takes a ws:// or wss:// address of a host, with a port and a path if need be";
   // A bad or missing value is named first, with what its flag takes; a call for help or an unknown flag gets the usage
   // alone.
   const std::vector<std::pair<Arguments, std::string>> cases{
@@ -130,10 +131,16 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
       {{"-h", "--headless"}, ""},
       {{"--nonsense"}, ""},
       {{"--headless", "--script"}, "--script takes a file path"},
-      {{"--server"}, "--server takes a ws:// or wss:// address"},
-      {{"--server", "http://x"}, R"(--server takes a ws:// or wss:// address, not "http://x")"},
-      {{"--server", "ws://"}, R"(--server takes a ws:// or wss:// address, not "ws://")"},
-      {{"--server", "ws://[::1"}, R"(--server takes a ws:// or wss:// address, not "ws://[::1")"},
+      {{"--server"}, kServer},
+      {{"--server", "http://x"}, fmt::format(R"({}, not "http://x")", kServer)},
+      {{"--server", "ws://"}, fmt::format(R"({}, not "ws://")", kServer)},
+      {{"--server", "ws://[::1"}, fmt::format(R"({}, not "ws://[::1")", kServer)},
+      // The connections add their own path and query; a fragment and user info are never sent.
+      {{"--server", "ws://h:1?x=1"}, fmt::format(R"({}, not "ws://h:1?x=1")", kServer)},
+      {{"--server", "ws://h:1/x?"}, fmt::format(R"({}, not "ws://h:1/x?")", kServer)},
+      {{"--server", "ws://h:1/#frag"}, fmt::format(R"({}, not "ws://h:1/#frag")", kServer)},
+      {{"--server", "ws://h#frag"}, fmt::format(R"({}, not "ws://h#frag")", kServer)},
+      {{"--server", "ws://a@h:1"}, fmt::format(R"({}, not "ws://a@h:1")", kServer)},
       {{"--name"}, "--name takes a name"},
       {{"--dump-state"}, "--dump-state takes a regular file or a new one"},
       // A pipe would hold the dump until something read it, and a device or a folder is no dump.
@@ -165,7 +172,9 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
 }
 
 TEST(Program, TheServerIsEitherKindOfWebSocketAddress) {
-  for (const std::string_view address : {"ws://127.0.0.1:9000", "wss://play.test/", "ws://[::1]:9000"}) {
+  for (const std::string_view address :
+       {"ws://127.0.0.1:9000", "wss://play.test/", "ws://[::1]:9000", "ws://localhost:8080",
+        "wss://[2001:db8::7]:65535/x", "ws://h:1/a/b/", "WS://h:1", "Wss://h:1/x"}) {
     const std::string_view arguments[] = {"--server", address};
     const auto options = parse_options(arguments);
     ASSERT_TRUE(options) << options.error();
