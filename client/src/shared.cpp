@@ -25,9 +25,9 @@ bool connect_once(Shared& shared, std::optional<Client>& client, std::string_vie
   return true;
 }
 
-void create_solo_room(Shared& shared, std::string_view purpose) {
+void create_solo_room(Shared& shared, std::string_view prefix) {
   shared.room.is_host = true;
-  shared.room.code = fmt::format("{}-{}", purpose, lower_case(shared.player_id));
+  shared.room.code = fmt::format("{}{}", prefix, lower_case(shared.player_id));
   shared.send(msg::CreateGame{.code = shared.room.code, .max_players = kSoloRoomCapacity});
 }
 
@@ -91,7 +91,7 @@ void Shared::count_players(const protocol::server_msg::GameJoined& joined) {
 bool Shared::begin_campaign_online() {
   if (!connect_game()) return false;
   room.mode = RoomMode::Campaign1v1;
-  create_solo_room(*this, "campaign");
+  create_solo_room(*this, kCampaignRoomPrefix);
   status = "CAMPAIGN vs AI - creating solo room...";
   return true;
 }
@@ -99,7 +99,7 @@ bool Shared::begin_campaign_online() {
 bool Shared::begin_practice_online() {
   if (!connect_game()) return false;
   practice_online = true;
-  create_solo_room(*this, "practice");
+  create_solo_room(*this, kPracticeRoomPrefix);
   status = "PRACTICE ONLINE - creating solo room...";
   return true;
 }

@@ -18,6 +18,10 @@ namespace client {
 
 inline constexpr std::string_view kDefaultServer = "wss://localhost:8443";
 
+// A solo room's code is one of these and the player id in lower case.
+inline constexpr std::string_view kCampaignRoomPrefix = "campaign-";
+inline constexpr std::string_view kPracticeRoomPrefix = "practice-";
+
 // How this run reaches its servers and follows their battles.
 struct OnlineOptions {
   std::string server{kDefaultServer};

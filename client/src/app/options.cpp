@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 
 #include "client/src/lists.hpp"
 #include "client/src/net/url.hpp"
+#include "protocol/src/wire.hpp"
 
 namespace client {
 namespace {
@@ -56,8 +58,10 @@ constexpr NamedRow<PracticeLayout> kMockups[] = {{"akiba", PracticeLayout::Akiba
 
 std::optional<std::string> text(std::string_view value) { return std::string(value); }
 
-std::optional<std::string> websocket_address(std::string_view value) {
-  if (!parse_websocket_url(value)) return std::nullopt;
+// The connections follow the server's address with their own path and query, so it may end in a path but not a query.
+std::optional<std::string> server_address(std::string_view value) {
+  const auto url = parse_websocket_url(value);
+  if (!url || url->target.contains('?')) return std::nullopt;
   return std::string(value);
 }
 
@@ -71,13 +75,38 @@ std::optional<std::string> dump_target(std::string_view path) {
   return std::nullopt;
 }
 
+bool fits_in_an_id(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+std::string cleaned(std::string_view name) {
+  std::string kept(name);
+  std::erase_if(kept, [](char c) { return !fits_in_an_id(c); });
+  return kept;
+}
+
+// The player id, and a solo room's code made from it, go back to the servers, which read neither beyond the bound on
+// ids. After the cleaned name the id has "-", the process id, "-" and the time, which are longest for the largest
+// process id and a time of five digits.
+constexpr std::int64_t kTimeModulus = 100000;  // ms, so the time has five digits at most
+constexpr std::size_t kLongestIdTail = 1 + (std::numeric_limits<pid_t>::digits10 + 1) + 1 + 5;
+constexpr std::size_t kLongestCleanedName =
+    protocol::kLongestId.bytes - kLongestIdTail - std::max(kCampaignRoomPrefix.size(), kPracticeRoomPrefix.size());
+static_assert(kLongestCleanedName == 8166, "kName gives the longest name");
+constexpr std::string_view kName = R"(a name with at most 8166 ASCII letters, digits, "-" and "_")";
+
+std::optional<std::string> player_name(std::string_view name) {
+  if (cleaned(name).size() > kLongestCleanedName) return std::nullopt;
+  return std::string(name);
+}
+
 constexpr std::string_view kMilliseconds = "a number of milliseconds, 0 or more";
 constexpr std::string_view kDegrees = "a number of degrees";
 
 constexpr ValueFlag kValueFlags[] = {
-    {"--server", "a ws:// or wss:// address",
-     [](Options& o, std::string_view v) { return store(o.online.server, websocket_address(v)); }},
-    {"--name", "a name", [](Options& o, std::string_view v) { return store(o.name, text(v)); }},
+    {"--server", "a ws:// or wss:// address of a host, with a port and a path if need be",
+     [](Options& o, std::string_view v) { return store(o.online.server, server_address(v)); }},
+    {"--name", kName, [](Options& o, std::string_view v) { return store(o.name, player_name(v)); }},
     {"--script", "a file path", [](Options& o, std::string_view v) { return store(o.script, text(v)); }},
     {"--dump-state", "a regular file or a new one",
      [](Options& o, std::string_view v) { return store(o.dump_state, dump_target(v)); }},
@@ -103,10 +132,6 @@ constexpr ValueFlag kValueFlags[] = {
     {"--volume", "a number from 0 to 100",
      [](Options& o, std::string_view v) { return store(o.volume, number(v, 0.0, 100.0)); }},
 };
-
-bool fits_in_an_id(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
 
 }  // namespace
 
@@ -135,12 +160,14 @@ std::string usage_text() {
       kDefaultServer);
 }
 
+std::string make_player_id(std::string_view name, pid_t process, std::chrono::milliseconds since_epoch) {
+  using namespace std::chrono_literals;
+  return fmt::format("{}-{}-{}", cleaned(name), process, std::max(since_epoch, 0ms).count() % kTimeModulus);
+}
+
 std::string make_player_id(std::string_view name) {
   using namespace std::chrono;
-  std::string cleaned(name);
-  std::erase_if(cleaned, [](char c) { return !fits_in_an_id(c); });
-  const milliseconds since_epoch = duration_cast<milliseconds>(system_clock::now().time_since_epoch());
-  return fmt::format("{}-{}-{}", cleaned, getpid(), std::max(since_epoch, 0ms).count() % 100000);
+  return make_player_id(name, getpid(), duration_cast<milliseconds>(system_clock::now().time_since_epoch()));
 }
 
 }  // namespace client

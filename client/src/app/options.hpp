@@ -1,6 +1,9 @@
 // The command line.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <expected>
 #include <optional>
 #include <span>
@@ -45,5 +48,6 @@ std::string usage_text();
 
 // The name, cleaned so that it is safe in a URL, with the process and the time to tell two players of one name apart.
 std::string make_player_id(std::string_view name);
+std::string make_player_id(std::string_view name, pid_t process, std::chrono::milliseconds since_epoch);
 
 }  // namespace client

@@ -1,6 +1,7 @@
 #include "client/src/net/url.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <utility>
@@ -11,6 +12,16 @@ namespace {
 bool take_prefix(std::string_view& text, std::string_view prefix) {
   if (!text.starts_with(prefix)) return false;
   text.remove_prefix(prefix.size());
+  return true;
+}
+
+// A scheme is the same in either case.
+bool take_scheme(std::string_view& text, std::string_view scheme) {
+  if (text.size() < scheme.size()) return false;
+  for (std::size_t at = 0; at < scheme.size(); ++at) {
+    if (std::tolower(static_cast<unsigned char>(text[at])) != scheme[at]) return false;
+  }
+  text.remove_prefix(scheme.size());
   return true;
 }
 
@@ -52,11 +63,16 @@ std::expected<WebSocketUrl, std::string> parse_websocket_url(std::string_view te
     return std::unexpected("the address holds a blank or a control character");
   }
 
+  // Nothing of a fragment goes to the server, so a WebSocket address has none.
+  if (text.contains('#')) return std::unexpected("the address holds a fragment");
+
   WebSocketUrl url;
-  url.secure = take_prefix(text, "wss://");
-  if (!url.secure && !take_prefix(text, "ws://")) return std::unexpected("the address must begin with ws:// or wss://");
+  url.secure = take_scheme(text, "wss://");
+  if (!url.secure && !take_scheme(text, "ws://")) return std::unexpected("the address must begin with ws:// or wss://");
 
   const std::string_view authority = text.substr(0, text.find_first_of("/?"));
+  // Nor is there a name and password before the host to send.
+  if (authority.contains('@')) return std::unexpected("the address holds user info");
   const std::string_view target = text.substr(authority.size());
   url.authority = authority;
   url.target = target.starts_with('/') ? std::string(target) : "/" + std::string(target);

@@ -1,8 +1,10 @@
 // Whole applications without windows, from the intro through the menus into battles and back, against the test server.
+#include <limits>
 #include <list>
 #include <source_location>
 
 #include "client/src/app/app.hpp"
+#include "client/src/app/options.hpp"
 #include "client/src/scenes/battle/layout.hpp"
 #include "client/tests/menus/menu_stage.hpp"
 #include "client/tests/support/test_server.hpp"
@@ -256,6 +258,28 @@ TEST_F(Journey, AGuestRetriesUntilItsSlowHostHasMadeTheGameRoom) {
   EXPECT_EQ(bob.scene().observable()["lobbyState"], "GameConnecting");
   click(bob, kOnBack);
   expect_a_usable_menu(bob);
+}
+
+// The longest name that the command line takes, with the longest process id and time, makes the longest id and solo
+// room code that a server's answers may carry; a name of a hundred letters is far from them.
+TEST_F(Journey, PlayersOfTheLongestNameAndOfAHundredLettersMeetAndPractiseOnline) {
+  using std::chrono::milliseconds;
+  constexpr pid_t kLargestProcess = std::numeric_limits<pid_t>::max();
+  App& ann = start(make_player_id(std::string(8166, 'a'), kLargestProcess, milliseconds(99'999)));
+  App& bob = start(make_player_id(std::string(100, 'b'), 4'194'304, milliseconds(12'345)));
+  choose(ann, 3);
+  choose(ann, 0);
+  until([&] { return ann.shared().room.code.has_value(); });
+  act(bob, action::JoinByCode{*ann.shared().room.code});
+  until(ann, "CharSelect");
+  until(bob, "CharSelect");
+  EXPECT_THAT(ann.shared().room.peers, ElementsAre(bob.shared().player_id));
+  EXPECT_THAT(bob.shared().room.peers, ElementsAre(ann.shared().player_id));
+
+  App& cat = start(make_player_id(std::string(8166, 'c'), kLargestProcess, milliseconds(99'999)));
+  act(cat, action::PracticeOnlineStart{});
+  expect_to_play_as(cat, "operator");
+  EXPECT_EQ(cat.shared().room.code->size(), 8192U);
 }
 
 TEST_F(Journey, WithoutAServerEveryOnlineChoiceSaysWhyAndChangesNothing) {

@@ -4,6 +4,8 @@
 
 #include <regex>
 
+#include <fmt/format.h>
+
 #include "client/src/battle_configs.hpp"
 #include "client/src/net/net_client.hpp"
 #include "client/src/net/url.hpp"
@@ -40,13 +42,22 @@ void say_goodbye(ServerSocket& socket) {
 }
 
 TEST(WebSocketUrl, SplitsIntoHostPortAndTarget) {
-  EXPECT_EQ(parse_websocket_url(game_url("wss://play.test/", "ann-1")),
-            (WebSocketUrl{true, "play.test", "play.test", "443", "/game?playerId=ann-1"}));
-  EXPECT_EQ(parse_websocket_url("ws://[::1]:9000?a=b"), (WebSocketUrl{false, "[::1]:9000", "::1", "9000", "/?a=b"}));
-  EXPECT_EQ(parse_websocket_url("ws://[::1]"), (WebSocketUrl{false, "[::1]", "::1", "80", "/"}));
-  EXPECT_EQ(parse_websocket_url("wss://[2001:db8::7]:65535/x"),
-            (WebSocketUrl{true, "[2001:db8::7]:65535", "2001:db8::7", "65535", "/x"}));
-  EXPECT_EQ(parse_websocket_url("ws://h:1"), (WebSocketUrl{false, "h:1", "h", "1", "/"}));
+  const std::pair<std::string, WebSocketUrl> cases[] = {
+      {game_url("wss://play.test/", "ann-1"), {true, "play.test", "play.test", "443", "/game?playerId=ann-1"}},
+      {"ws://[::1]:9000?a=b", {false, "[::1]:9000", "::1", "9000", "/?a=b"}},
+      {"ws://[::1]", {false, "[::1]", "::1", "80", "/"}},
+      {"wss://[2001:db8::7]:65535/x", {true, "[2001:db8::7]:65535", "2001:db8::7", "65535", "/x"}},
+      {"ws://h:1", {false, "h:1", "h", "1", "/"}},
+      {"ws://localhost:8080", {false, "localhost:8080", "localhost", "8080", "/"}},
+      // A scheme is the same in either case; the rest is kept as written.
+      {"WS://h:1", {false, "h:1", "h", "1", "/"}},
+      {"Wss://H:1/X", {true, "H:1", "H", "1", "/X"}},
+      {"wSS://h", {true, "h", "h", "443", "/"}},
+      // An "@" after the host is the path's.
+      {"ws://h:1/a@b", {false, "h:1", "h", "1", "/a@b"}},
+      {"ws://h?a=@", {false, "h", "h", "80", "/?a=@"}},
+  };
+  for (const auto& [text, url] : cases) EXPECT_EQ(parse_websocket_url(text), url) << text;
 }
 
 TEST(WebSocketUrl, RefusesEveryAddressThatNamesNoHostAndPortToReach) {
@@ -59,9 +70,28 @@ TEST(WebSocketUrl, RefusesEveryAddressThatNamesNoHostAndPortToReach) {
                           "ws://", "ws:///game", "ws://?a=b", "ws://:80",
                           // A port from 1 to 65535, in decimal digits.
                           "ws://host:", "ws://[::1]:", "ws://host:8x", "ws://host:-1", "ws://host:+80", "ws://host:0",
-                          "ws://[::1]:0", "ws://host:65536", "ws://host:99999999999"}) {
+                          "ws://[::1]:0", "ws://host:65536", "ws://host:99999999999",
+                          // A fragment, which is never sent, and user info, which the server is never given.
+                          "ws://h#frag", "ws://h:1/#frag", "ws://h:1/x?a=b#", "wss://[::1]#", "ws://a@h:1",
+                          "ws://a:b@h/x", "wss://@h", "ws://h@:1",
+                          // A scheme of another name, in any case.
+                          "WSS:/h", "wsx://h", "WT://h", "w://h"}) {
     EXPECT_FALSE(parse_websocket_url(bad)) << bad;
   }
+}
+
+// The connection asks for the server's path followed by its own, whatever the case of the scheme.
+TEST(Connection, AsksForTheServersPathFollowedByItsOwn) {
+  std::promise<std::string> asked;
+  Listener server([&](ServerSocket& socket) {
+    asked.set_value(socket.accept_upgrade().value_or("no upgrade"));
+    while (socket.receive()) {
+    }
+  });
+  const std::string host_and_port = fmt::format("127.0.0.1:{}", server.port());
+  auto net = GameClient::connect(game_url(fmt::format("Ws://{}/rooms/eu/", host_and_port), "ann"), {});
+  ASSERT_TRUE(net) << net.error();
+  EXPECT_EQ(asked.get_future().get(), "/rooms/eu/game?playerId=ann");
 }
 
 TEST(DelayLine, HoldsEachMessageForHalfTheRoundTripWithinTheJitter) {

@@ -2,11 +2,15 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "client/src/app/options.hpp"
 #include "client/src/input/script.hpp"
 #include "client/tests/support/client_process.hpp"
+#include "protocol/src/server.hpp"
+#include "protocol/src/signaling.hpp"
 
 namespace client::test {
 namespace {
@@ -127,6 +131,9 @@ TEST(Program, EveryExampleLoads) {
 TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
   const TempFolder home;
   const std::string kUsage = "usage: client [--server wss://localhost:8443] [--name NAME]";
+  const std::string kServer = "--server takes a ws:// or wss:// address of a host, with a port and a path if need be";
+  const std::string kName = R"(--name takes a name with at most 8166 ASCII letters, digits, "-" and "_")";
+  const std::string kTooLong(9000, 'n');
   // A bad or missing value is named first, with what its flag takes; a call for help or an unknown flag gets the usage
   // alone.
   const std::vector<std::pair<Arguments, std::string>> cases{
@@ -134,11 +141,18 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
       {{"-h", "--headless"}, ""},
       {{"--nonsense"}, ""},
       {{"--headless", "--script"}, "--script takes a file path"},
-      {{"--server"}, "--server takes a ws:// or wss:// address"},
-      {{"--server", "http://x"}, R"(--server takes a ws:// or wss:// address, not "http://x")"},
-      {{"--server", "ws://"}, R"(--server takes a ws:// or wss:// address, not "ws://")"},
-      {{"--server", "ws://[::1"}, R"(--server takes a ws:// or wss:// address, not "ws://[::1")"},
-      {{"--name"}, "--name takes a name"},
+      {{"--server"}, kServer},
+      {{"--server", "http://x"}, fmt::format(R"({}, not "http://x")", kServer)},
+      {{"--server", "ws://"}, fmt::format(R"({}, not "ws://")", kServer)},
+      {{"--server", "ws://[::1"}, fmt::format(R"({}, not "ws://[::1")", kServer)},
+      // The connections add their own path and query; a fragment and user info are never sent.
+      {{"--server", "ws://h:1?x=1"}, fmt::format(R"({}, not "ws://h:1?x=1")", kServer)},
+      {{"--server", "ws://h:1/x?"}, fmt::format(R"({}, not "ws://h:1/x?")", kServer)},
+      {{"--server", "ws://h:1/#frag"}, fmt::format(R"({}, not "ws://h:1/#frag")", kServer)},
+      {{"--server", "ws://h#frag"}, fmt::format(R"({}, not "ws://h#frag")", kServer)},
+      {{"--server", "ws://a@h:1"}, fmt::format(R"({}, not "ws://a@h:1")", kServer)},
+      {{"--name"}, kName},
+      {{"--name", kTooLong}, fmt::format(R"({}, not "{}")", kName, kTooLong)},
       {{"--dump-state"}, "--dump-state takes a regular file or a new one"},
       // A pipe would hold the dump until something read it, and a device or a folder is no dump.
       {{"--headless", "--dump-state", "pipe"}, R"(--dump-state takes a regular file or a new one, not "pipe")"},
@@ -169,12 +183,50 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
 }
 
 TEST(Program, TheServerIsEitherKindOfWebSocketAddress) {
-  for (const std::string_view address : {"ws://127.0.0.1:9000", "wss://play.test/", "ws://[::1]:9000"}) {
+  for (const std::string_view address :
+       {"ws://127.0.0.1:9000", "wss://play.test/", "ws://[::1]:9000", "ws://localhost:8080",
+        "wss://[2001:db8::7]:65535/x", "ws://h:1/a/b/", "WS://h:1", "Wss://h:1/x"}) {
     const std::string_view arguments[] = {"--server", address};
     const auto options = parse_options(arguments);
     ASSERT_TRUE(options) << options.error();
     EXPECT_EQ(options->online.server, address);
   }
+}
+
+// The player id is the cleaned name, "-", the process id, "-" and the time; a solo room's code is "campaign-" or
+// "practice-" and the id. Both go back to the servers, which read at most 8192 bytes of either, so the longest name
+// keeps 8192 - 9 - (1 + 10 + 1 + 5) = 8166 characters, for the largest process id, 2147483647, and a time of 99999.
+TEST(Program, ANameIsTakenWhenItsIdAndItsRoomsCodeReadBackWhateverTheProcessAndTime) {
+  const std::string longest(8166, 'n');
+  const std::pair<std::string, bool> names[] = {
+      {"player", true},
+      {std::string(100, 'a'), true},
+      {longest, true},
+      {longest + std::string(3000, ' ') + "/é.~", true},  // the rest is not kept
+      {longest + "_", false},
+      {"-" + longest, false},
+      {std::string(9000, 'n'), false},
+  };
+  for (const auto& [name, taken] : names) {
+    const std::string_view arguments[] = {"--name", name};
+    const auto options = parse_options(arguments);
+    ASSERT_EQ(options.has_value(), taken) << name.size();
+    if (taken) {
+      EXPECT_EQ(options->name, name);
+    }
+  }
+
+  using std::chrono::milliseconds;
+  const std::string id = make_player_id(longest + " é", std::numeric_limits<pid_t>::max(), milliseconds(1'799'999));
+  EXPECT_EQ(id, longest + "-2147483647-99999");
+  const std::string code = std::string(kPracticeRoomPrefix) + id;
+  ASSERT_EQ(code.size(), 8192U);
+  EXPECT_TRUE(protocol::from_json<protocol::ServerMessage>(
+      protocol::to_json(protocol::server_msg::GameCreated{.code = code, .max_players = 2})));
+  EXPECT_TRUE(protocol::from_json<protocol::SignalingServerMessage>(
+      protocol::to_json(protocol::signal_reply::AllReady{{"bob", id}})));
+  EXPECT_EQ(make_player_id("A b/é_1", 42, milliseconds(1'700'000'012'345)), "Ab_1-42-12345");
+  EXPECT_EQ(make_player_id("", 7, milliseconds(-5)), "-7-0");
 }
 
 TEST(Program, WhatCannotBeReadOrWrittenGivesItsReasonAndExitCode1) {

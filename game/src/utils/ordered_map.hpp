@@ -4,7 +4,8 @@
 // or removal invalidates references, so copy an id or record before calling something that may change its map.
 //
 // A map of `kIndexedFrom` entries or more, as a server may send with thousands of bodies, also keeps an `IdIndex` of
-// their positions, copied with the entries as part of the map's value. A moved-from map is empty, and usable.
+// their positions, copied with the entries as part of the map's value. A moved-from map is empty, and usable; one moved
+// into itself keeps its entries.
 #pragma once
 
 #include <algorithm>
@@ -90,6 +91,18 @@ class OrderedMap {
   using const_iterator = Iterator<true>;
 
   OrderedMap() = default;
+  OrderedMap(const OrderedMap&) = default;
+  OrderedMap& operator=(const OrderedMap&) = default;
+  OrderedMap(OrderedMap&&) noexcept = default;
+  // A map moved into itself stays as it was: the entries would otherwise go while the index of them stays.
+  OrderedMap& operator=(OrderedMap&& other) noexcept {
+    if (this != &other) {
+      entries_ = std::move(other.entries_);
+      index_ = std::move(other.index_);
+    }
+    return *this;
+  }
+  ~OrderedMap() = default;
   OrderedMap(std::initializer_list<Entry> entries) {
     for (const auto& [key, value] : entries) insert(key, value);
   }

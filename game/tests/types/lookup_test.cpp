@@ -177,6 +177,49 @@ TEST(OrderedMap, AMovedFromMapIsEmptyAndUsable) {
   }
 }
 
+// A map assigned to itself, by a move or a copy, keeps its entries in their order and goes on finding and taking more,
+// on either side of the length from which it keeps an index.
+TEST(OrderedMap, AMapAssignedToItselfKeepsItsEntriesAndIsUsable) {
+  using Assign = void (*)(OrderedMap<int>& map);
+  const std::pair<const char*, Assign> assignments[] = {
+      {"moved",
+       [](OrderedMap<int>& map) {
+         OrderedMap<int>& itself = map;
+         map = std::move(itself);
+       }},
+      {"copied",
+       [](OrderedMap<int>& map) {
+         const OrderedMap<int>& itself = map;
+         map = itself;
+       }},
+  };
+  for (const int count : {0, 31, 32, 40, 100}) {
+    for (const auto& [name, assign] : assignments) {
+      SCOPED_TRACE(fmt::format("{} entries {} into the map", count, name));
+      OrderedMap<int> map = numbered(count);
+      assign(map);
+      Entries expected;
+      std::vector<std::string> keys{"x", "y39", "y40", "u0"};
+      for (int n = 0; n < count; ++n) {
+        expected.emplace_back(fmt::format("u{}", n), n);
+        keys.push_back(expected.back().first);
+      }
+      EXPECT_TRUE(agrees(map, expected, keys));
+
+      map.insert("x", 7);
+      expected.emplace_back("x", 7);
+      for (int n = 0; n < 40; ++n) {
+        map.insert(fmt::format("y{}", n), 100 + n);
+        expected.emplace_back(fmt::format("y{}", n), 100 + n);
+      }
+      map.insert("u0", -5);
+      if (count > 0) expected.front().second = -5;
+      if (count == 0) expected.emplace_back("u0", -5);
+      EXPECT_TRUE(agrees(map, expected, keys));
+    }
+  }
+}
+
 // The keep function reads the map as it stood before the walk, with the values changed so far; the entries it refuses
 // go when the walk ends. Here it keeps every third entry from the second on, and adds 100 to every value it is given.
 TEST(OrderedMap, RetainLetsItsKeepFunctionReadTheMap) {
