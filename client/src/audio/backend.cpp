@@ -3,6 +3,7 @@
 #include <raylib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -46,6 +47,58 @@ constexpr std::string_view kUndecodableMusic = "music could not be loaded from f
 
 // Enough of an MP3 for the frames that confirm its first one, many times over.
 constexpr std::size_t kMp3OpeningBytes = std::size_t{64} << 10U;
+
+}  // namespace
+}  // namespace client::audio
+
+// The OGG decoder that the audio library carries, asked the one thing that the library's own interface does not tell:
+// whether a frame decodes from a file's start. Its stream, where none does, seeks back and reads again for ever, and
+// its sounds keep what their buffer held before. Weak, so that a library that keeps the decoder to itself leaves the
+// question open rather than the program unlinked.
+extern "C" {
+struct stb_vorbis;
+[[gnu::weak]] stb_vorbis* stb_vorbis_open_memory(const unsigned char* data, int length, int* error,
+                                                 const void* allocation);
+[[gnu::weak]] int stb_vorbis_get_samples_short_interleaved(stb_vorbis* decoder, int channels, short* samples,
+                                                           int count);
+[[gnu::weak]] void stb_vorbis_close(stb_vorbis* decoder);
+}
+
+namespace client::audio {
+namespace {
+
+// Whether a frame of the OGG file decodes from its start; none when the decoder cannot be asked.
+std::optional<bool> ogg_decodes_from_start(std::string_view bytes, std::uint32_t channels) {
+  if (stb_vorbis_open_memory == nullptr || stb_vorbis_get_samples_short_interleaved == nullptr ||
+      stb_vorbis_close == nullptr) {
+    return std::nullopt;
+  }
+  stb_vorbis* decoder = stb_vorbis_open_memory(bytes_of(bytes), static_cast<int>(bytes.size()), nullptr, nullptr);
+  if (decoder == nullptr) return false;
+  std::array<short, 2 * 1024> samples{};
+  const int frames = stb_vorbis_get_samples_short_interleaved(decoder, static_cast<int>(channels), samples.data(),
+                                                              static_cast<int>(samples.size()));
+  stb_vorbis_close(decoder);
+  return frames > 0;
+}
+
+bool wave_decodes(std::string_view extension, std::string_view bytes) {
+  const Wave wave = LoadWaveFromMemory(std::string(extension).c_str(), bytes_of(bytes), static_cast<int>(bytes.size()));
+  const bool decodes = IsWaveValid(wave);
+  UnloadWave(wave);
+  return decodes;
+}
+
+// Whether a frame decodes from the file's start. A stream of which none does would look for one for ever, in every
+// frame; an OGG sound would play what its buffer held before. An MP3 is judged by its opening, whose frames decode the
+// same in the whole file; its sounds are decoded whole, and one of which nothing decodes does not load.
+bool decodes_from_start(const fs::path& path, std::string_view bytes, const SoundShape& shape) {
+  if (path.extension() == ".mp3") return wave_decodes(".mp3", mp3_opening(bytes, kMp3OpeningBytes));
+  if (path.extension() == ".ogg") return ogg_decodes_from_start(bytes, shape.channels).value_or(true);
+  return true;
+}
+
+constexpr std::string_view kNothingDecodes = "no frame of it decodes from its start";
 
 // As the file's header says, before anything is decoded. A stream is opened only to read its header, except that an
 // MP3 without a length in its first frame is counted frame by frame, without decoding the sound. The error is empty
@@ -177,6 +230,7 @@ class AudioBackend::Device final : public MusicOutput {
     if (!shape) return refused(shape.error().empty() ? "failed to load sound" : shape.error());
     if (const auto unlike = unlike_any_sound(*shape)) return refused(*unlike);
     if (const auto lie = overstated(path, *bytes, *shape)) return refused(*lie);
+    if (path.extension() == ".ogg" && !decodes_from_start(path, *bytes, *shape)) return refused(kNothingDecodes);
     if (const auto over = past_budget(*shape)) return refused(*over);
 
     const Wave wave = LoadWaveFromMemory(path.extension().c_str(), bytes_of(*bytes), static_cast<int>(bytes->size()));
@@ -219,23 +273,13 @@ class AudioBackend::Device final : public MusicOutput {
     if (!shape) return report_unloadable(path, shape.error().empty() ? kUndecodableMusic : shape.error());
     if (const auto unlike = unlike_any_track(*shape)) return report_unloadable(path, *unlike);
     if (const auto lie = overstated(path, *bytes, *shape)) return report_unloadable(path, *lie);
-    // The stream would look for its first frame for ever, in every frame, where the decoder finds none.
-    if (path.extension() == ".mp3" && !decodes_from_start(mp3_opening(*bytes, kMp3OpeningBytes))) {
-      return report_unloadable(path, "no frame of it decodes from its start");
-    }
+    if (!decodes_from_start(path, *bytes, *shape)) return report_unloadable(path, kNothingDecodes);
     auto kept = std::make_unique<const std::string>(std::move(*bytes));
     const Music stream =
         LoadMusicStreamFromMemory(path.extension().c_str(), bytes_of(*kept), static_cast<int>(kept->size()));
     if (!IsMusicValid(stream)) return report_unloadable(path, kUndecodableMusic);
     music_.emplace(track, LoadedMusic{std::move(kept), stream});
     report_loaded("music", game::json::name_of(track), path);
-  }
-
-  static bool decodes_from_start(std::string_view opening) {
-    const Wave wave = LoadWaveFromMemory(".mp3", bytes_of(opening), static_cast<int>(opening.size()));
-    const bool decodes = IsWaveValid(wave);
-    UnloadWave(wave);
-    return decodes;
   }
 
   void report_loaded(std::string_view group, std::string_view key, const fs::path& path) const {

@@ -167,7 +167,11 @@ TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
       {"music/music_menu.mp3", cut_mp3, ""},
       // Zeros follow the cut: the decoder finds no frame that the next ones confirm.
       {"music/music_battle.mp3", cut_mp3 + std::string(1000, '\0'), "no frame of it decodes from its start"},
-      {"music/music_hub.wav", wav_header(44100, 16, 2, 0), "declares no sound"},
+      {"sfx/respawn.wav", wav_header(44100, 16, 2, 0), "declares no sound"},
+      // Its headers read, but the decoder takes none of its packets: a stream would seek back and look for ever, and a
+      // sound would keep whatever its buffer held.
+      {"music/music_hub.ogg", ogg_without_audio(tone_ogg), "no frame of it decodes from its start"},
+      {"sfx/combo_ender.ogg", ogg_without_audio(tone_ogg), "no frame of it decodes from its start"},
       // A track streams, but would run on past its data.
       {"music/music_intro.ogg", ogg_declaring(tone_ogg, 11777),
        "declares 11777 frames, more than the 11776 that its 23 packets can hold"},
@@ -193,13 +197,15 @@ TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
   }
   EXPECT_THAT(log, HasSubstr("device ready: 2 sfx + 1 music + 0 voice loaded from"));
 
-  // Every frame plays what loaded; the track whose decoder finds nothing is not among them.
+  // Every frame plays what loaded; the tracks whose decoder finds nothing are not among them.
   audio::AudioCtl requests;
-  requests.set_music(audio::MusicTrack::Battle);
-  for (int frame = 0; frame < 5; ++frame) {
-    requests.begin_frame(frame * 16.0);
-    requests.play(audio::SfxKind::Block);
-    backend->pump(requests);
+  for (const audio::MusicTrack track : {audio::MusicTrack::Battle, audio::MusicTrack::Hub}) {
+    requests.set_music(track);
+    for (int frame = 0; frame < 5; ++frame) {
+      requests.begin_frame(frame * 16.0);
+      requests.play(audio::SfxKind::Block);
+      backend->pump(requests);
+    }
   }
   backend.reset();
   unsetenv("VESKAR_ASSETS");

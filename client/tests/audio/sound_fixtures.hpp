@@ -1,4 +1,5 @@
-// The small sound files kept beside the tests, and an OGG made to declare another length than it holds.
+// The small sound files kept beside the tests, and OGG files made to declare another length than they hold, or to hold
+// no audio that decodes.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,30 @@ inline std::string ogg_declaring(std::string ogg, std::uint64_t frames) {
   ogg.replace(last + 22, 4, 4, '\0');
   const std::uint32_t crc = ogg_checksum(std::string_view(ogg).substr(last));
   for (std::size_t i = 0; i < 4; ++i) ogg[last + 22 + i] = static_cast<char>((crc >> (8 * i)) & 0xFFU);
+  return ogg;
+}
+
+// The OGG with the first byte of each audio packet marked as that of a header packet, every page's checksum made anew:
+// its headers read, but the decoder takes none of its audio.
+inline std::string ogg_without_audio(std::string ogg) {
+  constexpr std::size_t kHeaderPackets = 3;
+  constexpr std::size_t kPageHeader = 27;
+  std::size_t packets = 0;
+  for (std::size_t page = ogg.find("OggS"); page != std::string::npos; page = ogg.find("OggS", page + 1)) {
+    const std::size_t segments = static_cast<unsigned char>(ogg[page + kPageHeader - 1]);
+    std::size_t at = page + kPageHeader + segments;
+    bool packet_starts = true;
+    for (std::size_t i = 0; i < segments; ++i) {
+      const std::size_t lacing = static_cast<unsigned char>(ogg[page + kPageHeader + i]);
+      if (packet_starts && packets >= kHeaderPackets && lacing > 0) ogg[at] = static_cast<char>(ogg[at] | 1);
+      at += lacing;
+      packet_starts = lacing < 255;
+      if (packet_starts) ++packets;
+    }
+    ogg.replace(page + 22, 4, 4, '\0');
+    const std::uint32_t crc = ogg_checksum(std::string_view(ogg).substr(page, at - page));
+    for (std::size_t i = 0; i < 4; ++i) ogg[page + 22 + i] = static_cast<char>((crc >> (8 * i)) & 0xFFU);
+  }
   return ogg;
 }
 
