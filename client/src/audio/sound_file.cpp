@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -66,23 +67,27 @@ class SndfileDecoder final : public Decoder {
     memory_.at = 0;
     info_ = {};
     file_ = sf_open_virtual(&io, SFM_READ, &info_, &memory_);
-    if (file_ == nullptr) return false;
-    // Floating-point samples beyond full scale are clipped rather than wrapped around.
-    sf_command(file_, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
-    return true;
+    return file_ != nullptr;
   }
 
   std::uint32_t rate() const override { return static_cast<std::uint32_t>(std::max(info_.samplerate, 0)); }
   std::uint32_t channels() const override { return static_cast<std::uint32_t>(std::max(info_.channels, 0)); }
 
+  // Read as floating point and clipped, so that samples of a floating-point file beyond full scale do not wrap around.
   std::size_t read(std::span<std::int16_t> samples) override {
     if (file_ == nullptr || channels() == 0) return 0;
-    const auto frames = static_cast<sf_count_t>(samples.size() / channels());
-    return static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_short(file_, samples.data(), frames), 0));
+    const std::size_t wanted = samples.size() / channels();
+    floats_.resize(wanted * channels());
+    const auto frames = static_cast<std::size_t>(
+        std::max<sf_count_t>(sf_readf_float(file_, floats_.data(), static_cast<sf_count_t>(wanted)), 0));
+    constexpr float kFullScale = 32767.0F;
+    for (std::size_t i = 0; i < frames * channels(); ++i) {
+      samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(floats_[i], -1.0F, 1.0F) * kFullScale));
+    }
+    return frames;
   }
 
-  // Opened anew, so that nothing of where it was is left.
-  bool rewind() override { return open(); }
+  bool rewind() override { return file_ != nullptr && sf_seek(file_, 0, SEEK_SET) == 0; }
 
  private:
   void close() {
@@ -93,6 +98,7 @@ class SndfileDecoder final : public Decoder {
   Memory memory_;
   SF_INFO info_{};
   SNDFILE* file_ = nullptr;
+  std::vector<float> floats_;
 };
 
 class Mpg123Decoder final : public Decoder {
