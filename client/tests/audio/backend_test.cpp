@@ -89,6 +89,25 @@ class Speakers : public testing::Test {
     return hear();
   }
 
+  // Asks for `track` in `frames` frames 100 ms apart, each after the device has mixed half a second more (it mixes
+  // for nobody, as fast as it can); what is heard from the frame `from` on.
+  Heard hear_music(std::optional<audio::MusicTrack> track, int frames, int from) {
+    constexpr std::size_t kHalfASecond = 48000;  // samples of stereo at 48 kHz
+    for (int frame = 0; frame < frames; ++frame) {
+      if (frame == from) {
+        loud_samples_ = 0;
+        loud_sum_ = 0.0;
+      }
+      requests_.set_music(track);
+      requests_.begin_frame(requests_.now + 100);
+      backend_->pump(requests_);
+      const std::size_t end = mixed_samples_ + kHalfASecond;
+      while (mixed_samples_ < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto samples = static_cast<double>(loud_samples_);
+    return {samples, samples > 0 ? loud_sum_ / samples : 0.0};
+  }
+
   audio::AudioCtl requests_;
   std::string log_;
 
@@ -128,6 +147,15 @@ TEST_F(Speakers, SoundsAreHeardAtTheirVolumeAndPitchAndABrokenOneCostsAWarning) 
 
   EXPECT_EQ(hear(Parry).samples, 0);
   EXPECT_THAT(log_, HasSubstr("sfx/parry.wav failed: failed to load sound"));
+}
+
+TEST_F(Speakers, ATrackPlaysOverAndOverUntilItHasFadedOut) {
+  // Each track is a quarter of a second of a square wave. Heard for seconds after its fade-in, it has started again
+  // and again.
+  constexpr double kASecond = 2 * 48000;
+  EXPECT_GT(hear_music(audio::MusicTrack::Battle, 20, 8).samples, 2 * kASecond);
+  EXPECT_EQ(hear_music(std::nullopt, 12, 6).samples, 0) << "faded out and stopped";
+  EXPECT_GT(hear_music(audio::MusicTrack::Battle, 12, 8).samples, kASecond) << "and it plays again";
 }
 
 TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
