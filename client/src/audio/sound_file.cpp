@@ -184,6 +184,10 @@ std::expected<std::unique_ptr<Decoder>, std::string> checked(std::unique_ptr<Ope
   if (decoder->rate() == 0 || decoder->channels() == 0) {
     return std::unexpected(no_rate_or_channels(decoder->rate(), decoder->channels()));
   }
+  if (decoder->rate() > kMostSoundRate) {
+    return std::unexpected(
+        fmt::format("plays at {} Hz, more than the {} Hz that a sound may have", decoder->rate(), kMostSoundRate));
+  }
   return decoder;
 }
 

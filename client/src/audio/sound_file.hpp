@@ -20,6 +20,9 @@ inline constexpr std::uint64_t kMostSoundSeconds = 120;
 // All sound effects and voice lines together, as decoded and as the device plays them (32-bit stereo at its rate, 384
 // kB a second at 48 kHz). The game's own last about a minute in all: at most 90 MiB.
 inline constexpr std::size_t kMostSoundsBytes = std::size_t{512} << 20U;
+// The highest rate in use is 384 kHz. The device converts every sound to its own rate as it plays it, and a track of a
+// far higher rate would take the device longer to convert than to play, and keep the client waiting.
+inline constexpr std::uint32_t kMostSoundRate = 384000;
 // What a decoder is asked for at a time: 256 kB of 16-bit samples.
 inline constexpr std::size_t kBlockSamples = std::size_t{1} << 17U;
 
@@ -37,7 +40,7 @@ class Decoder {
 
 // A decoder over `bytes`, chosen by the extension (".mp3" for libmpg123, any other for libsndfile), that reads no byte
 // past their end. The bytes must outlive it. The error is empty when the file does not read as a sound, and says why
-// when it declares no rate or no channels.
+// when it declares no rate, no channels or a rate above `kMostSoundRate`.
 std::expected<std::unique_ptr<Decoder>, std::string> open_decoder(std::string_view extension, std::string_view bytes);
 
 struct DecodedSound {

@@ -185,10 +185,12 @@ TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
       {"sfx/respawn.wav", wav_header(44100, 16, 2, 0), "failed to load sound"},
       {"sfx/combo_ender.ogg", ogg_without_audio(tone_ogg), "failed to load sound"},
       // Its last frames are cut off: partly written.
-      {"music/music_menu.mp3", cut_mp3, ""},
+      {"sfx/death.mp3", cut_mp3, ""},
       // A stream of either would look for a frame again in every frame.
       {"music/music_battle.wav", unknown_format, "music could not be loaded from file"},
       {"music/music_hub.ogg", ogg_without_audio(tone_ogg), "no frame of it decodes from its start"},
+      {"music/music_menu.wav", wav_header(0x7FFFFFFF, 16, 1, 1000) + std::string(2000, '\x10'),
+       "plays at 2147483647 Hz, more than the 384000 Hz that a sound may have"},
       {"music/music_intro.ogg", ogg_with_vendor_length(tone_ogg, 0x7FFFFFF0), "no frame of it decodes from its start"},
       {"voice/star.wav", "RIFF", "failed to load sound"},
   };
@@ -209,11 +211,11 @@ TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
       EXPECT_THAT(log, HasSubstr(fmt::format("[audio] load {0} failed: {1}\npath: {0}\n", path, test.line)));
     }
   }
-  EXPECT_THAT(log, HasSubstr("device ready: 4 sfx + 1 music + 0 voice loaded from"));
+  EXPECT_THAT(log, HasSubstr("device ready: 5 sfx + 0 music + 0 voice loaded from"));
 
   // Every frame plays what loaded, for many frames; the tracks that did not load play nothing and are not read.
   audio::AudioCtl requests;
-  for (const audio::MusicTrack track : {audio::MusicTrack::Battle, audio::MusicTrack::Hub, audio::MusicTrack::Menu}) {
+  for (const audio::MusicTrack track : game::json::enum_values<audio::MusicTrack>()) {
     requests.set_music(track);
     for (int frame = 0; frame < 300; ++frame) {
       requests.begin_frame(requests.now + 16.0);

@@ -72,6 +72,7 @@ TEST(SoundFiles, HonestOnesDecodeWholeWhateverTheirHeadersSay) {
       {"piped WAV", ".wav", piped, 44100, 2, 35280},
       {"RF64", ".wav", rf64(44100, 1, 4410), 44100, 1, 4410},
       {"8 bits at 5512 Hz", ".wav", wav_file(wav_format(1, 5512, 8, 1), 2756, tone_samples(2756, 1)), 5512, 1, 2756},
+      {"384 kHz", ".wav", wav_file(wav_format(1, 384000, 16, 1), 7680, tone_samples(3840, 2)), 384000, 1, 3840},
       {"8 bits at 6000 Hz", ".wav", wav_file(wav_format(1, 6000, 8, 1), 3000, tone_samples(3000, 1)), 6000, 1, 3000},
       {"6 channels", ".wav", wav_file(wav_format(1, 48000, 16, 6), 5760, tone_samples(2880, 2)), 48000, 6, 480},
       {"Ogg Vorbis", ".ogg", ogg_tone(22050, 1, 11025), 22050, 1, 11025},
@@ -125,6 +126,9 @@ TEST(SoundFiles, HostileOnesEndInBoundedMemoryWithTheirLine) {
        "would take more than 3.8 MiB as decoded and converted, past the 1.0 MiB left of what all sounds together may "
        "take",
        std::uint64_t{1} << 20U},
+      // The device would take longer to convert it than to play it.
+      {"2^31 - 1 Hz", ".wav", wav_header(0x7FFFFFFF, 16, 1, 1000) + tone_samples(1000, 2),
+       "plays at 2147483647 Hz, more than the 384000 Hz that a sound may have"},
       {"no data", ".wav", wav_header(44100, 16, 2, 0), ""},
       {"no sound", ".mp3", std::string(5000, '\0'), ""},
       {"not a sound", ".ogg", "not a sound", ""},
