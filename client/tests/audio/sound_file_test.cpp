@@ -138,7 +138,9 @@ TEST(SoundFiles, HostileOnesEndInBoundedMemoryWithTheirLine) {
     const auto sound = decoded(test.extension, test.bytes, test.budget);
     ASSERT_FALSE(sound) << sound->frames() << " frames";
     EXPECT_EQ(sound.error(), test.line);
-    EXPECT_LT(peak_growth_mib([&] { (void)decoded(test.extension, test.bytes, test.budget); }), 64);
+    EXPECT_LT(
+        peak_growth_mib([&] { [[maybe_unused]] const auto again = decoded(test.extension, test.bytes, test.budget); }),
+        64);
   }
   const std::string at_most = wav_header(8000, 8, 1, 120 * 8000) + tone_samples(120 * 8000, 1);
   EXPECT_EQ(decoded(".wav", at_most).value_or(audio::DecodedSound{}).frames(), 120U * 8000) << "two minutes load";
