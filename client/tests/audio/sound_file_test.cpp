@@ -11,6 +11,10 @@
 #include "client/tests/audio/sound_fixtures.hpp"
 #include "client/tests/audio/wav_header.hpp"
 
+// The Vorbis encoder that writes the tests' OGG files keeps one block of its setup until exit.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the leak sanitizer's own hook
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_encode_setup_init\n"; }
+
 namespace client::test {
 namespace {
 
