@@ -32,3 +32,10 @@ if(RAYLIB_LIBRARY MATCHES "\\.a$")
   find_package(X11 QUIET)
   target_link_libraries(veskar::raylib INTERFACE $<TARGET_NAME_IF_EXISTS:glfw> $<TARGET_NAME_IF_EXISTS:X11::X11>)
 endif()
+
+# Sound files are decoded by libraries made for files from anywhere.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+add_library(veskar::sound_files INTERFACE IMPORTED)
+target_link_libraries(veskar::sound_files INTERFACE PkgConfig::SNDFILE PkgConfig::MPG123)

@@ -41,88 +41,13 @@ void report_unloadable(const fs::path& path, std::string_view reason) {
   log_line("audio", "load {0} failed: {1}\npath: {0}", path.string(), reason);
 }
 
-const unsigned char* bytes_of(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
-
+constexpr std::string_view kUndecodableSound = "failed to load sound";
 constexpr std::string_view kUndecodableMusic = "music could not be loaded from file";
-
-// Enough of an MP3 for the frames that confirm its first one, many times over.
-constexpr std::size_t kMp3OpeningBytes = std::size_t{64} << 10U;
-
-}  // namespace
-}  // namespace client::audio
-
-// The OGG decoder that the audio library carries, asked the one thing that the library's own interface does not tell:
-// whether a frame decodes from a file's start. Its stream, where none does, seeks back and reads again for ever, and
-// its sounds keep what their buffer held before. Weak, so that a library that keeps the decoder to itself leaves the
-// question open rather than the program unlinked.
-extern "C" {
-struct stb_vorbis;
-[[gnu::weak]] stb_vorbis* stb_vorbis_open_memory(const unsigned char* data, int length, int* error,
-                                                 const void* allocation);
-[[gnu::weak]] int stb_vorbis_get_samples_short_interleaved(stb_vorbis* decoder, int channels, short* samples,
-                                                           int count);
-[[gnu::weak]] void stb_vorbis_close(stb_vorbis* decoder);
-}
-
-namespace client::audio {
-namespace {
-
-// Whether a frame of the OGG file decodes from its start; none when the decoder cannot be asked.
-std::optional<bool> ogg_decodes_from_start(std::string_view bytes, std::uint32_t channels) {
-  if (stb_vorbis_open_memory == nullptr || stb_vorbis_get_samples_short_interleaved == nullptr ||
-      stb_vorbis_close == nullptr) {
-    return std::nullopt;
-  }
-  stb_vorbis* decoder = stb_vorbis_open_memory(bytes_of(bytes), static_cast<int>(bytes.size()), nullptr, nullptr);
-  if (decoder == nullptr) return false;
-  std::array<short, 2 * 1024> samples{};
-  const int frames = stb_vorbis_get_samples_short_interleaved(decoder, static_cast<int>(channels), samples.data(),
-                                                              static_cast<int>(samples.size()));
-  stb_vorbis_close(decoder);
-  return frames > 0;
-}
-
-bool wave_decodes(std::string_view extension, std::string_view bytes) {
-  const Wave wave = LoadWaveFromMemory(std::string(extension).c_str(), bytes_of(bytes), static_cast<int>(bytes.size()));
-  const bool decodes = IsWaveValid(wave);
-  UnloadWave(wave);
-  return decodes;
-}
-
-// Whether a frame decodes from the file's start. A stream of which none does would look for one for ever, in every
-// frame; an OGG sound would play what its buffer held before. An MP3 is judged by its opening, whose frames decode the
-// same in the whole file; its sounds are decoded whole, and one of which nothing decodes does not load.
-bool decodes_from_start(const fs::path& path, std::string_view bytes, const SoundShape& shape) {
-  if (path.extension() == ".mp3") return wave_decodes(".mp3", mp3_opening(bytes, kMp3OpeningBytes));
-  if (path.extension() == ".ogg") return ogg_decodes_from_start(bytes, shape.channels).value_or(true);
-  return true;
-}
-
 constexpr std::string_view kNothingDecodes = "no frame of it decodes from its start";
 
-// As the file's header says, before anything is decoded. A stream is opened only to read its header, except that an
-// MP3 without a length in its first frame is counted frame by frame, without decoding the sound. The error is empty
-// when the file does not read as a sound.
-std::expected<SoundShape, std::string> declared_shape(const fs::path& path, const std::string& bytes) {
-  if (path.extension() == ".wav") return wav_shape(bytes);
-  const Music stream =
-      LoadMusicStreamFromMemory(path.extension().c_str(), bytes_of(bytes), static_cast<int>(bytes.size()));
-  const bool valid = IsMusicValid(stream);
-  const SoundShape shape{.rate = stream.stream.sampleRate,
-                         .channels = stream.stream.channels,
-                         .sample_bits = stream.stream.sampleSize,
-                         .frames = stream.frameCount};
-  UnloadMusicStream(stream);
-  if (!valid) return std::unexpected("");
-  return shape;
-}
-
-// Why the file cannot hold the length it declares; none when it can. A WAV file's length is that of its data, checked
-// with its chunks, and an MP3 file's is counted from its frames; an OGG file's last page declares one of its own.
-std::optional<std::string> overstated(const fs::path& path, std::string_view bytes, const SoundShape& shape) {
-  if (path.extension() == ".ogg") return ogg_overstated(bytes, shape.frames);
-  return std::nullopt;
-}
+// Frames of a track that the device is given at a time: 0.19 s at 44.1 kHz. The stream holds two such blocks, and one
+// is decoded whenever the device has played one.
+constexpr std::size_t kTrackBlockFrames = 8192;
 
 // The rate at which the device mixes: that of a sound made for it.
 std::uint32_t device_rate() {
@@ -133,8 +58,6 @@ std::uint32_t device_rate() {
   UnloadSound(sound);
   return rate;
 }
-
-std::string mebibytes(std::uint64_t bytes) { return fmt::format("{:.1f} MiB", static_cast<double>(bytes) / kMebibyte); }
 
 }  // namespace
 
@@ -169,7 +92,7 @@ class AudioBackend::Device final : public MusicOutput {
   ~Device() override {
     for (const auto& [stem, sound] : sfx_) UnloadSound(sound);
     for (const auto& [key, sound] : voices_) UnloadSound(sound);
-    for (const auto& [track, music] : music_) UnloadMusicStream(music.stream);
+    for (const auto& [track, music] : music_) UnloadAudioStream(music.stream);
     CloseAudioDevice();
   }
 
@@ -189,25 +112,44 @@ class AudioBackend::Device final : public MusicOutput {
   void play_voice(std::string_view key, float volume) const { play_sound(voices_, key, volume, 1.0F); }
 
   void play(MusicTrack track, float volume) override {
-    const auto music = music_.find(track);
-    if (music == music_.end()) return;
-    const Music& stream = music->second.stream;
-    SetMusicVolume(stream, volume);
-    if (!IsMusicStreamPlaying(stream)) PlayMusicStream(stream);
-    UpdateMusicStream(stream);
+    const auto found = music_.find(track);
+    if (found == music_.end()) return;
+    LoadedMusic& music = found->second;
+    if (music.track.stopped()) return;
+    SetAudioStreamVolume(music.stream, volume);
+    // Both blocks are filled before the stream starts, then each as soon as it has been played.
+    for (int filled = 0; filled < 2 && IsAudioStreamProcessed(music.stream) && !music.track.stopped(); ++filled) {
+      const std::size_t frames = music.track.fill(music.block, [&] {
+        log_line("audio", "music {} stopped: no frame of {} decodes from its start any more",
+                 game::json::name_of(track), music.path.string());
+        StopAudioStream(music.stream);
+        music.playing = false;
+      });
+      if (frames > 0) UpdateAudioStream(music.stream, music.block.data(), static_cast<int>(frames));
+    }
+    if (!music.playing && !music.track.stopped()) PlayAudioStream(music.stream);
+    music.playing = !music.track.stopped();
   }
 
   void stop(MusicTrack track) override {
-    if (const auto music = music_.find(track); music != music_.end()) StopMusicStream(music->second.stream);
+    const auto found = music_.find(track);
+    if (found == music_.end()) return;
+    StopAudioStream(found->second.stream);
+    found->second.playing = false;
+    found->second.track.restart();
   }
 
  private:
   using Sounds = std::map<std::string, Sound, std::less<>>;
 
-  // A stream decodes from its file's bytes as it plays, so they live as long as it does.
+  // A track decodes from its file's bytes as it plays, so they live as long as it does.
   struct LoadedMusic {
+    fs::path path;
     std::unique_ptr<const std::string> bytes;
-    Music stream;
+    LoopingTrack track;
+    AudioStream stream;
+    std::vector<std::int16_t> block;
+    bool playing = false;
   };
 
   static void play_sound(const Sounds& sounds, std::string_view key, float volume, float pitch) {
@@ -220,65 +162,64 @@ class AudioBackend::Device final : public MusicOutput {
 
   bool load_sound(Sounds& sounds, std::string_view group, std::string_view key, const fs::path& path) {
     const auto refused = [&](std::string_view reason) {
-      report_unloadable(path, reason);
+      report_unloadable(path, reason.empty() ? kUndecodableSound : reason);
       return false;
     };
     // Read like every other file, so that a pipe or a device among the sounds cannot keep the client waiting.
     const auto bytes = read_file(path, kMostSoundBytes);
     if (!bytes) return refused(bytes.error());
-    const auto shape = declared_shape(path, *bytes);
-    if (!shape) return refused(shape.error().empty() ? "failed to load sound" : shape.error());
-    if (const auto unlike = unlike_any_sound(*shape)) return refused(*unlike);
-    if (const auto lie = overstated(path, *bytes, *shape)) return refused(*lie);
-    if (path.extension() == ".ogg" && !decodes_from_start(path, *bytes, *shape)) return refused(kNothingDecodes);
-    if (const auto over = past_budget(*shape)) return refused(*over);
+    const auto decoder = open_decoder(path.extension().string(), *bytes);
+    if (!decoder) return refused(decoder.error());
+    auto decoded = decode_sound(**decoder, device_rate_, kMostSoundsBytes - std::min(sounds_bytes_, kMostSoundsBytes));
+    if (!decoded) return refused(decoded.error());
 
-    const Wave wave = LoadWaveFromMemory(path.extension().c_str(), bytes_of(*bytes), static_cast<int>(bytes->size()));
-    // An MP3 may hold more than its first frame says.
-    const SoundShape decoded{wave.sampleRate, wave.channels, wave.sampleSize, wave.frameCount};
-    std::optional<std::string> unlike = IsWaveValid(wave) ? unlike_any_sound(decoded) : "failed to load sound";
-    if (!unlike) unlike = past_budget(decoded);
-    const Sound sound = unlike ? Sound{} : LoadSoundFromWave(wave);
-    UnloadWave(wave);
-    if (unlike) return refused(*unlike);
-    if (!IsSoundValid(sound)) return refused("failed to load sound");
+    const Wave wave{.frameCount = static_cast<unsigned>(decoded->frames()),
+                    .sampleRate = decoded->rate,
+                    .sampleSize = 16,
+                    .channels = decoded->channels,
+                    .data = decoded->samples.data()};
+    const Sound sound = LoadSoundFromWave(wave);
+    if (!IsSoundValid(sound)) return refused(kUndecodableSound);
 
     const auto [entry, is_new] = sounds.try_emplace(std::string(key), sound);
-    sounds_bytes_ += converted_bytes(decoded, device_rate_);
+    sounds_bytes_ += converted_bytes(decoded->frames(), decoded->rate, device_rate_);
     if (!is_new) {
-      sounds_bytes_ -= std::min<std::uint64_t>(sounds_bytes_, converted_bytes(shape_of(entry->second), device_rate_));
+      sounds_bytes_ -= std::min<std::uint64_t>(sounds_bytes_, held_bytes(entry->second));
       UnloadSound(std::exchange(entry->second, sound));
     }
     report_loaded(group, key, path);
     return true;
   }
 
-  // Why the sound would take more than is left of what all sounds may take.
-  std::optional<std::string> past_budget(const SoundShape& shape) const {
-    const std::uint64_t bytes = converted_bytes(shape, device_rate_);
-    if (sounds_bytes_ + bytes <= kMostSoundsBytes) return std::nullopt;
-    return fmt::format("would take {} once converted, past the {} that all sounds together may take ({} taken)",
-                       mebibytes(bytes), mebibytes(kMostSoundsBytes), mebibytes(sounds_bytes_));
-  }
-
-  static SoundShape shape_of(const Sound& sound) {
-    return {sound.stream.sampleRate, sound.stream.channels, sound.stream.sampleSize, sound.frameCount};
+  // What a loaded sound holds: its frames, at the device's rate, 32-bit stereo.
+  static std::uint64_t held_bytes(const Sound& sound) {
+    return converted_bytes(sound.frameCount, sound.stream.sampleRate, sound.stream.sampleRate);
   }
 
   void load_music(MusicTrack track, const fs::path& folder) {
     const fs::path path = resolve_audio_path(folder, game::json::name_of(track));
+    const auto refused = [&](std::string_view reason) {
+      report_unloadable(path, reason.empty() ? kUndecodableMusic : reason);
+    };
     auto bytes = read_file(path, kMostMusicBytes);
-    if (!bytes) return report_unloadable(path, bytes.error());
-    const auto shape = declared_shape(path, *bytes);
-    if (!shape) return report_unloadable(path, shape.error().empty() ? kUndecodableMusic : shape.error());
-    if (const auto unlike = unlike_any_track(*shape)) return report_unloadable(path, *unlike);
-    if (const auto lie = overstated(path, *bytes, *shape)) return report_unloadable(path, *lie);
-    if (!decodes_from_start(path, *bytes, *shape)) return report_unloadable(path, kNothingDecodes);
+    if (!bytes) return refused(bytes.error());
     auto kept = std::make_unique<const std::string>(std::move(*bytes));
-    const Music stream =
-        LoadMusicStreamFromMemory(path.extension().c_str(), bytes_of(*kept), static_cast<int>(kept->size()));
-    if (!IsMusicValid(stream)) return report_unloadable(path, kUndecodableMusic);
-    music_.emplace(track, LoadedMusic{std::move(kept), stream});
+    auto decoder = open_decoder(path.extension().string(), *kept);
+    if (!decoder) return refused(decoder.error());
+    const std::uint32_t channels = (*decoder)->channels();
+    std::vector<std::int16_t> block(kTrackBlockFrames * channels);
+    // A stream that finds no frame would look for one again in every frame.
+    if ((*decoder)->read(block) == 0 || !(*decoder)->rewind()) return refused(kNothingDecodes);
+
+    SetAudioStreamBufferSizeDefault(static_cast<int>(kTrackBlockFrames));
+    const AudioStream stream = LoadAudioStream((*decoder)->rate(), 16, channels);
+    SetAudioStreamBufferSizeDefault(0);
+    if (!IsAudioStreamValid(stream)) return refused(kUndecodableMusic);
+    music_.emplace(track, LoadedMusic{.path = path,
+                                      .bytes = std::move(kept),
+                                      .track = LoopingTrack(std::move(*decoder)),
+                                      .stream = stream,
+                                      .block = std::move(block)});
     report_loaded("music", game::json::name_of(track), path);
   }
 
@@ -291,7 +232,7 @@ class AudioBackend::Device final : public MusicOutput {
   std::uint64_t sounds_bytes_ = 0;  // of all sound effects and voice lines, as converted
   Sounds sfx_;                      // by stem; kinds that share one restart it
   Sounds voices_;
-  std::map<MusicTrack, LoadedMusic> music_;  // unloaded before their bytes go
+  std::map<MusicTrack, LoadedMusic> music_;  // each stream unloaded before its decoder and bytes go
 };
 
 AudioBackend::AudioBackend(std::unique_ptr<Device> device, Logging logging)

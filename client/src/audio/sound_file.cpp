@@ -1,150 +1,276 @@
 #include "client/src/audio/sound_file.hpp"
 
+#include <mpg123.h>
+#include <sndfile.h>
+
 #include <algorithm>
-#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include <fmt/format.h>
 
 namespace client::audio {
 namespace {
 
-constexpr std::size_t kChunkHeader = 8;
-constexpr std::size_t kFormatBytes = 16;
-constexpr std::size_t kId3Header = 10;
-constexpr std::uint32_t kDataToFileEnd = 0xFFFF'FFFF;  // written before the length is known: the data runs to the end
+// The bytes of a file, read as a file that ends where they do.
+struct Memory {
+  std::string_view bytes;
+  std::int64_t at = 0;
 
-// Format tags whose frames are each `block align` bytes; the others pack several frames into a block.
-constexpr std::array<std::uint32_t, 5> kFrameByFrame{1, 3, 6, 7, 0xFFFE};  // PCM, float, A-law, mu-law, extensible
+  std::int64_t size() const { return static_cast<std::int64_t>(bytes.size()); }
 
-std::uint32_t little_endian(std::string_view bytes, std::size_t at, std::size_t size) {
-  std::uint32_t value = 0;
-  for (std::size_t i = size; i-- > 0;) value = (value << 8U) | static_cast<unsigned char>(bytes[at + i]);
-  return value;
+  std::size_t read(void* into, std::size_t count) {
+    const std::size_t left = at >= size() ? 0 : static_cast<std::size_t>(size() - at);
+    const std::size_t taken = std::min(count, left);
+    if (taken > 0) std::memcpy(into, bytes.data() + at, taken);
+    at += static_cast<std::int64_t>(taken);
+    return taken;
+  }
+
+  // Anywhere from the start on, the end and beyond included, where reading gives nothing; -1 before the start.
+  std::int64_t seek(std::int64_t offset, int whence) {
+    std::int64_t from = 0;
+    if (whence == SEEK_CUR) from = at;
+    if (whence == SEEK_END) from = size();
+    if (offset < -from || offset > std::numeric_limits<std::int64_t>::max() - from) return -1;
+    at = from + offset;
+    return at;
+  }
+};
+
+std::string no_rate_or_channels(std::uint64_t rate, std::uint64_t channels) {
+  return fmt::format("declares {} Hz and {} channels, where a sound has at least 1 of each", rate, channels);
 }
 
-constexpr std::size_t kOggPageHeader = 27;     // before its table of segment sizes
-constexpr std::size_t kVorbisBlockSizes = 28;  // in the identification packet: two exponents of 2, the long one high
-constexpr std::uint64_t kVorbisHeaderPackets = 3;
-constexpr unsigned kLacingContinues = 255;  // a segment of this size goes on into the next one
+class SndfileDecoder final : public Decoder {
+ public:
+  explicit SndfileDecoder(std::string_view bytes) : memory_{bytes} {}
+  SndfileDecoder(const SndfileDecoder&) = delete;
+  SndfileDecoder& operator=(const SndfileDecoder&) = delete;
+  ~SndfileDecoder() override { close(); }
 
-template <std::size_t N>
-bool is_one_of(const std::array<std::uint32_t, N>& values, std::uint32_t value) {
-  return std::ranges::find(values, value) != values.end();
+  bool open() {
+    static SF_VIRTUAL_IO io{
+        .get_filelen = [](void* data) -> sf_count_t { return static_cast<Memory*>(data)->size(); },
+        .seek = [](sf_count_t offset, int whence, void* data) -> sf_count_t {
+          return static_cast<Memory*>(data)->seek(offset, whence);
+        },
+        .read = [](void* into, sf_count_t count, void* data) -> sf_count_t {
+          if (count <= 0) return 0;
+          return static_cast<sf_count_t>(static_cast<Memory*>(data)->read(into, static_cast<std::size_t>(count)));
+        },
+        .write = [](const void*, sf_count_t, void*) -> sf_count_t { return 0; },
+        .tell = [](void* data) -> sf_count_t { return static_cast<Memory*>(data)->at; },
+    };
+    close();
+    memory_.at = 0;
+    info_ = {};
+    file_ = sf_open_virtual(&io, SFM_READ, &info_, &memory_);
+    return file_ != nullptr;
+  }
+
+  std::uint32_t rate() const override { return static_cast<std::uint32_t>(std::max(info_.samplerate, 0)); }
+  std::uint32_t channels() const override { return static_cast<std::uint32_t>(std::max(info_.channels, 0)); }
+
+  // Read as floating point and clipped, so that samples of a floating-point file beyond full scale do not wrap around.
+  std::size_t read(std::span<std::int16_t> samples) override {
+    if (file_ == nullptr || channels() == 0) return 0;
+    const std::size_t wanted = samples.size() / channels();
+    floats_.resize(wanted * channels());
+    const auto frames = static_cast<std::size_t>(
+        std::max<sf_count_t>(sf_readf_float(file_, floats_.data(), static_cast<sf_count_t>(wanted)), 0));
+    constexpr float kFullScale = 32767.0F;
+    for (std::size_t i = 0; i < frames * channels(); ++i) {
+      samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(floats_[i], -1.0F, 1.0F) * kFullScale));
+    }
+    return frames;
+  }
+
+  bool rewind() override { return file_ != nullptr && sf_seek(file_, 0, SEEK_SET) == 0; }
+
+ private:
+  void close() {
+    if (file_ != nullptr) sf_close(file_);
+    file_ = nullptr;
+  }
+
+  Memory memory_;
+  SF_INFO info_{};
+  SNDFILE* file_ = nullptr;
+  std::vector<float> floats_;
+};
+
+class Mpg123Decoder final : public Decoder {
+ public:
+  explicit Mpg123Decoder(std::string_view bytes) : memory_{bytes} {}
+  Mpg123Decoder(const Mpg123Decoder&) = delete;
+  Mpg123Decoder& operator=(const Mpg123Decoder&) = delete;
+  ~Mpg123Decoder() override {
+    if (handle_ != nullptr) {
+      mpg123_close(handle_);
+      mpg123_delete(handle_);
+    }
+  }
+
+  bool open() {
+    [[maybe_unused]] static const int initialized = mpg123_init();
+    handle_ = mpg123_new(nullptr, nullptr);
+    if (handle_ == nullptr) return false;
+    // 16-bit samples at whatever rate the file has.
+    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    mpg123_format_none(handle_);
+    const long* rates = nullptr;
+    std::size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (const long rate : std::span(rates, count)) {
+      mpg123_format(handle_, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    }
+    const auto read = [](void* data, void* into, std::size_t size) -> ssize_t {
+      return static_cast<ssize_t>(static_cast<Memory*>(data)->read(into, size));
+    };
+    const auto seek = [](void* data, off_t offset, int whence) -> off_t {
+      return static_cast<off_t>(static_cast<Memory*>(data)->seek(offset, whence));
+    };
+    if (mpg123_replace_reader_handle(handle_, read, seek, nullptr) != MPG123_OK) return false;
+    if (mpg123_open_handle(handle_, &memory_) != MPG123_OK) return false;
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK) return false;
+    rate_ = static_cast<std::uint32_t>(std::max(rate, 0L));
+    channels_ = static_cast<std::uint32_t>(std::max(channels, 0));
+    return true;
+  }
+
+  std::uint32_t rate() const override { return rate_; }
+  std::uint32_t channels() const override { return channels_; }
+
+  // A change of rate or channels within the file ends it.
+  std::size_t read(std::span<std::int16_t> samples) override {
+    if (channels_ == 0) return 0;
+    const std::size_t frames = samples.size() / channels_;
+    constexpr int kMostEmptyReads = 4;  // of a new format, without sound
+    for (int tries = 0; tries < kMostEmptyReads; ++tries) {
+      std::size_t done = 0;
+      const int result = mpg123_read(handle_, samples.data(), frames * channels_ * sizeof(std::int16_t), &done);
+      if (done > 0) return done / (channels_ * sizeof(std::int16_t));
+      if (result != MPG123_NEW_FORMAT && result != MPG123_OK) return 0;
+      if (result == MPG123_NEW_FORMAT && !same_format()) return 0;
+    }
+    return 0;
+  }
+
+  bool rewind() override { return mpg123_seek(handle_, 0, SEEK_SET) == 0; }
+
+ private:
+  bool same_format() {
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    return mpg123_getformat(handle_, &rate, &channels, &encoding) == MPG123_OK && rate == static_cast<long>(rate_) &&
+           channels == static_cast<int>(channels_);
+  }
+
+  Memory memory_;
+  mpg123_handle* handle_ = nullptr;
+  std::uint32_t rate_ = 0;
+  std::uint32_t channels_ = 0;
+};
+
+template <typename Opened>
+std::expected<std::unique_ptr<Decoder>, std::string> checked(std::unique_ptr<Opened> decoder) {
+  if (!decoder->open()) return std::unexpected("");
+  if (decoder->rate() == 0 || decoder->channels() == 0) {
+    return std::unexpected(no_rate_or_channels(decoder->rate(), decoder->channels()));
+  }
+  if (decoder->rate() > kMostSoundRate) {
+    return std::unexpected(
+        fmt::format("plays at {} Hz, more than the {} Hz that a sound may have", decoder->rate(), kMostSoundRate));
+  }
+  return decoder;
 }
 
-std::string seconds_text(std::uint64_t frames, std::uint32_t rate) {
-  return fmt::format("{:.1f} s", static_cast<double>(frames) / rate);
+std::string mebibytes(std::uint64_t bytes) {
+  constexpr double kMebibyteBytes = 1 << 20U;
+  return fmt::format("{:.1f} MiB", static_cast<double>(bytes) / kMebibyteBytes);
 }
 
 }  // namespace
 
-std::expected<SoundShape, std::string> wav_shape(std::string_view bytes) {
-  if (bytes.size() < 12 || !bytes.starts_with("RIFF") || bytes.substr(8, 4) != "WAVE") {
-    return std::unexpected("");
-  }
-  std::optional<SoundShape> shape;
-  std::uint32_t format = 0;
-  std::uint32_t block_align = 0;
-  for (std::size_t at = 12; at + kChunkHeader <= bytes.size();) {
-    const std::string_view id = bytes.substr(at, 4);
-    const std::uint32_t size = little_endian(bytes, at + 4, 4);
-    const std::size_t start = at + kChunkHeader;
-    const std::size_t present = bytes.size() - start;
-    if (id == "fmt ") {
-      if (size < kFormatBytes || present < kFormatBytes) return std::unexpected("");
-      format = little_endian(bytes, start, 2);
-      block_align = little_endian(bytes, start + 12, 2);
-      shape = SoundShape{.rate = little_endian(bytes, start + 4, 4),
-                         .channels = little_endian(bytes, start + 2, 2),
-                         .sample_bits = little_endian(bytes, start + 14, 2)};
-    } else if (id == "data") {
-      if (!shape) return std::unexpected("");
-      if (size != kDataToFileEnd && size > present) {
-        return std::unexpected(fmt::format("its data chunk declares {} bytes, but only {} follow", size, present));
-      }
-      const std::uint64_t data = size == kDataToFileEnd ? present : size;
-      if (is_one_of(kFrameByFrame, format)) {
-        shape->frames = block_align == 0 ? 0 : data / block_align;
-      } else if (shape->channels > 0) {
-        shape->frames = 2 * data / shape->channels;  // at most, for 4 bits a sample
-      }
-      return *shape;
-    }
-    at = start + size + (size % 2);
-  }
-  return std::unexpected("");
+std::expected<std::unique_ptr<Decoder>, std::string> open_decoder(std::string_view extension, std::string_view bytes) {
+  if (extension == ".mp3") return checked(std::make_unique<Mpg123Decoder>(bytes));
+  return checked(std::make_unique<SndfileDecoder>(bytes));
 }
 
-std::optional<std::string> ogg_overstated(std::string_view bytes, std::uint64_t frames) {
-  std::uint64_t packets = 0;
-  std::uint64_t long_block = 0;
-  for (std::size_t at = 0; at + kOggPageHeader <= bytes.size() && bytes.substr(at, 4) == "OggS";) {
-    const std::size_t segments = static_cast<unsigned char>(bytes[at + kOggPageHeader - 1]);
-    const std::size_t data = at + kOggPageHeader + segments;
-    if (data > bytes.size()) break;
-    const std::string_view sizes = bytes.substr(at + kOggPageHeader, segments);
-    std::size_t size = 0;
-    for (const char lacing : sizes) size += static_cast<unsigned char>(lacing);
-    if (size > bytes.size() - data) break;
-    if (at == 0) {
-      const std::string_view identification = bytes.substr(data, size);
-      if (identification.size() <= kVorbisBlockSizes || !identification.starts_with("\x01vorbis")) return std::nullopt;
-      long_block = std::uint64_t{1} << (static_cast<unsigned char>(identification[kVorbisBlockSizes]) >> 4U);
-    }
-    packets += static_cast<std::uint64_t>(std::ranges::count_if(
-        sizes, [](char lacing) { return static_cast<unsigned char>(lacing) != kLacingContinues; }));
-    at = data + size;
-  }
-  if (long_block == 0) return std::nullopt;
-  const std::uint64_t audio = packets - std::min(packets, kVorbisHeaderPackets);
-  const std::uint64_t most = audio * long_block / 2;
-  if (frames <= most) return std::nullopt;
-  return fmt::format("declares {} frames, more than the {} that its {} packets can hold", frames, most, audio);
-}
-
-std::optional<std::string> unlike_any_track(const SoundShape& shape) {
-  if (shape.rate < kLeastSoundRate || shape.rate > kMostSoundRate) {
-    return fmt::format("declares {} Hz, outside the {} to {} Hz that a sound may have", shape.rate, kLeastSoundRate,
-                       kMostSoundRate);
-  }
-  if (shape.channels == 0 || shape.channels > kMostSoundChannels) {
-    return fmt::format("declares {} channels, where a sound has 1 or {}", shape.channels, kMostSoundChannels);
-  }
-  if (!is_one_of(std::array<std::uint32_t, 6>{4, 8, 16, 24, 32, 64}, shape.sample_bits)) {
-    return fmt::format("declares {}-bit samples, where a sound has 4, 8, 16, 24, 32 or 64", shape.sample_bits);
-  }
-  if (shape.frames == 0) return "declares no sound";
-  return std::nullopt;
-}
-
-std::optional<std::string> unlike_any_sound(const SoundShape& shape) {
-  if (auto unlike = unlike_any_track(shape)) return unlike;
-  if (shape.frames > kMostSoundSeconds * shape.rate) {
-    return fmt::format("declares {} frames at {} Hz ({}), longer than the {} s that a sound may last", shape.frames,
-                       shape.rate, seconds_text(shape.frames, shape.rate), kMostSoundSeconds);
-  }
-  return std::nullopt;
-}
-
-std::uint64_t converted_bytes(const SoundShape& shape, std::uint32_t device_rate) {
+std::uint64_t converted_bytes(std::uint64_t frames, std::uint32_t rate, std::uint32_t device_rate) {
   constexpr std::uint64_t kFrameBytes = 2 * sizeof(float);
-  if (shape.rate == 0) return 0;
-  return (shape.frames * device_rate + shape.rate - 1) / shape.rate * kFrameBytes;
+  if (rate == 0) return 0;
+  return (frames * device_rate + rate - 1) / rate * kFrameBytes;
 }
 
-std::string mp3_opening(std::string_view bytes, std::size_t span) {
-  std::size_t tag = 0;
-  if (bytes.size() >= kId3Header && bytes.starts_with("ID3")) {
-    tag = kId3Header;
-    for (std::size_t i = 6; i < kId3Header; ++i)
-      tag += std::size_t{static_cast<unsigned char>(bytes[i]) & 0x7FU} << (7 * (9 - i));
-    constexpr unsigned kFooter = 0x10;
-    if ((static_cast<unsigned char>(bytes[5]) & kFooter) != 0) tag += kId3Header;
-  }
-  if (tag + span >= bytes.size()) return std::string(bytes);
-  std::string opening(bytes.substr(0, tag + span));
-  opening.append(4, '\0');
-  return opening;
+std::uint64_t loading_bytes(std::uint64_t frames, std::uint32_t rate, std::uint32_t channels,
+                            std::uint32_t device_rate) {
+  return frames * channels * sizeof(std::int16_t) + converted_bytes(frames, rate, device_rate);
 }
+
+std::expected<DecodedSound, std::string> decode_sound(Decoder& decoder, std::uint32_t device_rate,
+                                                      std::uint64_t budget) {
+  DecodedSound sound{.rate = decoder.rate(), .channels = decoder.channels()};
+  if (sound.rate == 0 || sound.channels == 0) return std::unexpected(no_rate_or_channels(sound.rate, sound.channels));
+  const std::uint64_t most_frames = kMostSoundSeconds * sound.rate;
+  std::vector<std::int16_t> block(std::max<std::size_t>(kBlockSamples / sound.channels, 1) * sound.channels);
+  for (std::size_t frames = decoder.read(block); frames > 0; frames = decoder.read(block)) {
+    const std::uint64_t total = sound.frames() + frames;
+    if (total > most_frames) {
+      return std::unexpected(
+          fmt::format("decodes to more than {} frames at {} Hz, longer than the {} s that a sound "
+                      "may last",
+                      most_frames, sound.rate, kMostSoundSeconds));
+    }
+    const std::uint64_t bytes = loading_bytes(total, sound.rate, sound.channels, device_rate);
+    if (bytes > budget) {
+      return std::unexpected(
+          fmt::format("would take more than {} as decoded and converted, past the {} left of what "
+                      "all sounds together may take",
+                      mebibytes(bytes), mebibytes(budget)));
+    }
+    // Grown by no more than the budget allows, rather than doubled past it.
+    const std::size_t samples = static_cast<std::size_t>(total) * sound.channels;
+    if (samples > sound.samples.capacity()) {
+      const std::uint64_t allowed = (budget - bytes) / sizeof(std::int16_t) + samples;
+      sound.samples.reserve(
+          std::max(samples, static_cast<std::size_t>(std::min<std::uint64_t>(2 * sound.samples.capacity(), allowed))));
+    }
+    sound.samples.insert(sound.samples.end(), block.begin(),
+                         block.begin() + static_cast<std::ptrdiff_t>(frames * sound.channels));
+  }
+  if (sound.samples.empty()) return std::unexpected("");
+  return sound;
+}
+
+std::size_t LoopingTrack::fill(std::span<std::int16_t> samples, const std::function<void()>& on_stop) {
+  const std::uint32_t channels = decoder_->channels();
+  const std::size_t wanted = channels == 0 ? 0 : samples.size() / channels;
+  std::size_t frames = 0;
+  while (!stopped_ && frames < wanted) {
+    const std::size_t read = rewind_ ? 0 : decoder_->read(samples.subspan(frames * channels));
+    if (read > 0) {
+      frames += read;
+      at_start_ = false;
+      continue;
+    }
+    // The end of its data, or a restart asked for: from the first frame again, unless that is where it read nothing.
+    rewind_ = false;
+    if (at_start_ || !decoder_->rewind()) {
+      stopped_ = true;
+      on_stop();
+    }
+    at_start_ = true;
+  }
+  return frames;
+}
+
+void LoopingTrack::restart() { rewind_ = !at_start_; }
 
 }  // namespace client::audio

@@ -1,57 +1,88 @@
-// What a sound file declares of itself, judged before it is decoded: a few bytes can declare hours of sound, or a rate
-// that turns seconds into gigabytes once converted to the device's format.
+// Sound files decoded from the bytes already read, a block at a time, by decoders made for files from anywhere: WAV,
+// RF64 and Ogg Vorbis by libsndfile, MP3 by libmpg123. Nothing is sized by what a file declares of itself: a few bytes
+// can declare hours of sound, or a rate that turns seconds into gigabytes once converted to the device's format.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <optional>
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace client::audio {
 
-struct SoundShape {
-  std::uint32_t rate = 0;  // frames a second
-  std::uint32_t channels = 0;
-  std::uint32_t sample_bits = 0;
-  std::uint64_t frames = 0;
-
-  bool operator==(const SoundShape&) const = default;
-};
-
-// The game's own sounds are 8 to 48 kHz, mono or stereo; these take in every rate and size that players' files have.
-inline constexpr std::uint32_t kLeastSoundRate = 8000;
-inline constexpr std::uint32_t kMostSoundRate = 192000;
-inline constexpr std::uint32_t kMostSoundChannels = 2;
 // A sound effect or a voice line lasts a few seconds; music streams, so this does not hold for a track.
 inline constexpr std::uint64_t kMostSoundSeconds = 120;
-// All sound effects and voice lines together, as the device plays them: 32-bit stereo at its rate, 384 kB a second at
-// 48 kHz and four times that at 192 kHz. The game's own last about a minute in all: at most 90 MiB.
+// All sound effects and voice lines together, as decoded and as the device plays them (32-bit stereo at its rate, 384
+// kB a second at 48 kHz). The game's own last about a minute in all: at most 90 MiB.
 inline constexpr std::size_t kMostSoundsBytes = std::size_t{512} << 20U;
+// The highest rate in use is 384 kHz. The device converts every sound to its own rate as it plays it, and a track of a
+// far higher rate would take the device longer to convert than to play, and keep the client waiting.
+inline constexpr std::uint32_t kMostSoundRate = 384000;
+// What a decoder is asked for at a time: 256 kB of 16-bit samples.
+inline constexpr std::size_t kBlockSamples = std::size_t{1} << 17U;
 
-// A RIFF WAVE file's format and length, from its chunks. The error is empty when they are not there, as for any file
-// that does not decode; it says why when the data chunk declares more bytes than follow it, since the decoder would
-// take that length on trust.
-std::expected<SoundShape, std::string> wav_shape(std::string_view bytes);
+// Interleaved 16-bit frames, as they come out of a decoder.
+class Decoder {
+ public:
+  virtual ~Decoder() = default;
+  virtual std::uint32_t rate() const = 0;
+  virtual std::uint32_t channels() const = 0;
+  // Up to `samples.size() / channels()` frames; 0 at the end of the data, or where nothing more decodes.
+  virtual std::size_t read(std::span<std::int16_t> samples) = 0;
+  // Back to the first frame; false when that fails.
+  virtual bool rewind() = 0;
+};
 
-// Why an Ogg Vorbis stream cannot hold the `frames` it declares in its last page's granule position: each audio packet
-// decodes to at most half a long block, so a length past what its packets can hold would leave a sound's tail
-// undecoded, or run a track on past its data. None when it can hold them, and when the pages do not read as a Vorbis
-// stream, for the decoder to judge.
-std::optional<std::string> ogg_overstated(std::string_view bytes, std::uint64_t frames);
+// A decoder over `bytes`, chosen by the extension (".mp3" for libmpg123, any other for libsndfile), that reads no byte
+// past their end. The bytes must outlive it. The error is empty when the file does not read as a sound, and says why
+// when it declares no rate, no channels or a rate above `kMostSoundRate`.
+std::expected<std::unique_ptr<Decoder>, std::string> open_decoder(std::string_view extension, std::string_view bytes);
 
-// Why no sound of the game could have this shape; none when one could. Holds for music as well.
-std::optional<std::string> unlike_any_track(const SoundShape& shape);
-// The same, and also why it is too long to keep whole.
-std::optional<std::string> unlike_any_sound(const SoundShape& shape);
+struct DecodedSound {
+  std::uint32_t rate = 0;
+  std::uint32_t channels = 0;
+  std::vector<std::int16_t> samples;  // interleaved
+
+  std::uint64_t frames() const { return channels == 0 ? 0 : samples.size() / channels; }
+};
 
 // What the sound takes once converted for a device that plays 32-bit stereo at `device_rate`.
-std::uint64_t converted_bytes(const SoundShape& shape, std::uint32_t device_rate);
+std::uint64_t converted_bytes(std::uint64_t frames, std::uint32_t rate, std::uint32_t device_rate);
 
-// The bytes that show whether an MP3 decodes from its start: its ID3v2 tag and the following `span` bytes. When the
-// file goes on beyond them, four zero bytes follow, so that a frame is taken only if the frames that confirm it lie
-// within what is shown; the decoder then finds at least as much in the whole file.
-std::string mp3_opening(std::string_view bytes, std::size_t span);
+// What a decoded sound takes while it is loaded: its 16-bit frames, and their copy converted for the device.
+std::uint64_t loading_bytes(std::uint64_t frames, std::uint32_t rate, std::uint32_t channels,
+                            std::uint32_t device_rate);
+
+// The whole sound, decoded block by block until the decoder gives no more. Refused, with the reason, when no frame
+// decodes (empty reason: "it does not decode"), when it goes on past `kMostSoundSeconds`, or when it would take more
+// than `budget` bytes as decoded and converted for the device, which is known as soon as the frames are.
+std::expected<DecodedSound, std::string> decode_sound(Decoder& decoder, std::uint32_t device_rate,
+                                                      std::uint64_t budget);
+
+// A music track played over and over: at the end of its data it starts again from the first frame. Once its first
+// frame no longer decodes after such a start, it gives no more and is not read again.
+class LoopingTrack {
+ public:
+  explicit LoopingTrack(std::unique_ptr<Decoder> decoder) : decoder_(std::move(decoder)) {}
+
+  // Fills `samples` as far as the track goes, and gives the number of frames written; fewer than asked only once it
+  // has stopped, after which `on_stop` has been called, once.
+  std::size_t fill(std::span<std::int16_t> samples, const std::function<void()>& on_stop);
+  // The next fill begins at the first frame.
+  void restart();
+  bool stopped() const { return stopped_; }
+  const Decoder& decoder() const { return *decoder_; }
+
+ private:
+  std::unique_ptr<Decoder> decoder_;
+  bool stopped_ = false;
+  bool at_start_ = true;  // nothing has been read since the first frame
+  bool rewind_ = false;   // a restart was asked for
+};
 
 }  // namespace client::audio

@@ -16,10 +16,6 @@
 #include "client/tests/support/client_process.hpp"
 #include "client/tests/support/generated_assets.hpp"
 
-// raylib closes a WAV stream's decoder but does not free it: 408 bytes for each track, once, at exit.
-// NOLINTNEXTLINE(bugprone-reserved-identifier): the leak sanitizer's own hook
-extern "C" const char* __lsan_default_suppressions() { return "leak:LoadMusicStream\n"; }
-
 namespace client::test {
 namespace {
 
@@ -93,6 +89,25 @@ class Speakers : public testing::Test {
     return hear();
   }
 
+  // Asks for `track` in `frames` frames 100 ms apart, each after the device has mixed half a second more (it mixes
+  // for nobody, as fast as it can); what is heard from the frame `from` on.
+  Heard hear_music(std::optional<audio::MusicTrack> track, int frames, int from) {
+    constexpr std::size_t kHalfASecond = 48000;  // samples of stereo at 48 kHz
+    for (int frame = 0; frame < frames; ++frame) {
+      if (frame == from) {
+        loud_samples_ = 0;
+        loud_sum_ = 0.0;
+      }
+      requests_.set_music(track);
+      requests_.begin_frame(requests_.now + 100);
+      backend_->pump(requests_);
+      const std::size_t end = mixed_samples_ + kHalfASecond;
+      while (mixed_samples_ < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto samples = static_cast<double>(loud_samples_);
+    return {samples, samples > 0 ? loud_sum_ / samples : 0.0};
+  }
+
   audio::AudioCtl requests_;
   std::string log_;
 
@@ -134,49 +149,50 @@ TEST_F(Speakers, SoundsAreHeardAtTheirVolumeAndPitchAndABrokenOneCostsAWarning) 
   EXPECT_THAT(log_, HasSubstr("sfx/parry.wav failed: failed to load sound"));
 }
 
+TEST_F(Speakers, ATrackPlaysOverAndOverUntilItHasFadedOut) {
+  // Each track is a quarter of a second of a square wave. Heard for seconds after its fade-in, it has started again
+  // and again.
+  constexpr double kASecond = 2 * 48000;
+  EXPECT_GT(hear_music(audio::MusicTrack::Battle, 20, 8).samples, 2 * kASecond);
+  EXPECT_EQ(hear_music(std::nullopt, 12, 6).samples, 0) << "faded out and stopped";
+  EXPECT_GT(hear_music(audio::MusicTrack::Battle, 12, 8).samples, kASecond) << "and it plays again";
+}
+
 TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
-  // 0.5 s at 22050 Hz (11025 frames), in 23 audio packets of at most half a long block of 1024 frames: 11776 at most.
-  const std::string tone_ogg = test_file("tone.ogg");
-  const std::string cut_mp3 = test_file("cut.mp3");  // the first 2000 bytes of a longer MP3
-  ASSERT_THAT(tone_ogg.size(), testing::AllOf(testing::Gt(1000U), testing::Lt(8000U)));
+  const std::string tone_ogg = test_file("tone.ogg");  // 0.5 s at 22050 Hz
+  const std::string cut_mp3 = test_file("cut.mp3");    // the first 2000 bytes of a longer MP3
+  ASSERT_EQ(tone_ogg.size(), 4030U);
   ASSERT_EQ(cut_mp3.size(), 2000U);
-  const std::string too_long = "longer than the 120 s that a sound may last";
+  const std::string unknown_format = wav_file(wav_format(0xFFFE, 44100, 16, 2) + little_endian(22, 2) +
+                                                  little_endian(16, 2) + little_endian(3, 4) + std::string(16, '\x77'),
+                                              4000, std::string(4000, '\x10'));
   struct Case {
     std::string name;
     std::string bytes;
     std::string line;  // after "failed: "; empty for one that loads
   };
   const std::vector<Case> cases{
-      // Converted to the device's rate, eleven thousand frames at 1 Hz would be more than 4 GiB.
       {"sfx/sword_hit.wav", wav_header(1, 8, 1, 11185) + std::string(11185, '\x80'),
-       "declares 1 Hz, outside the 8000 to 192000 Hz that a sound may have"},
-      {"sfx/hammer_hit.ogg", ogg_declaring(tone_ogg, 0x20000010),
-       "declares 536870928 frames at 22050 Hz (24347.9 s), " + too_long},
+       "decodes to more than 120 frames at 1 Hz, longer than the 120 s that a sound may last"},
       {"sfx/spear_hit.wav", wav_header(8000, 8, 1, 121 * 8000) + std::string(121 * 8000, '\x80'),
-       "declares 968000 frames at 8000 Hz (121.0 s), " + too_long},
+       "decodes to more than 960000 frames at 8000 Hz, longer than the 120 s that a sound may last"},
       {"sfx/dagger_hit.wav", wav_header(8000, 8, 1, 120 * 8000) + std::string(120 * 8000, '\x80'), ""},
-      {"sfx/explosion.wav", wav_header(44100, 16, 3, 100) + std::string(600, '\0'),
-       "declares 3 channels, where a sound has 1 or 2"},
-      {"sfx/graze.wav", wav_header(44100, 16, 1, 44100) + std::string(100, '\0'),
-       "its data chunk declares 88200 bytes, but only 100 follow"},
+      {"sfx/explosion.wav", wav_header(44100, 16, 6, 100) + std::string(1200, '\0'), ""},
+      // Its data chunk declares more than follows: what does follow is the sound.
+      {"sfx/graze.wav", wav_header(44100, 16, 1, 44100) + std::string(100, '\0'), ""},
       {"sfx/block.ogg", tone_ogg, ""},
-      // Within two minutes, but far past what its 23 audio packets of at most 512 frames each can hold.
-      {"sfx/parry.ogg", ogg_declaring(tone_ogg, 22050 * 120),
-       "declares 2646000 frames, more than the 11776 that its 23 packets can hold"},
+      {"sfx/parry.ogg", ogg_with_vendor_length(tone_ogg, 700'000'000), "failed to load sound"},
+      {"sfx/respawn.wav", wav_header(44100, 16, 2, 0), "failed to load sound"},
+      {"sfx/combo_ender.ogg", ogg_without_audio(tone_ogg), "failed to load sound"},
       // Its last frames are cut off: partly written.
-      {"music/music_menu.mp3", cut_mp3, ""},
-      // Zeros follow the cut: the decoder finds no frame that the next ones confirm.
-      {"music/music_battle.mp3", cut_mp3 + std::string(1000, '\0'), "no frame of it decodes from its start"},
-      {"sfx/respawn.wav", wav_header(44100, 16, 2, 0), "declares no sound"},
-      // Its headers read, but the decoder takes none of its packets: a stream would seek back and look for ever, and a
-      // sound would keep whatever its buffer held.
+      {"sfx/death.mp3", cut_mp3, ""},
+      // A stream of either would look for a frame again in every frame.
+      {"music/music_battle.wav", unknown_format, "music could not be loaded from file"},
       {"music/music_hub.ogg", ogg_without_audio(tone_ogg), "no frame of it decodes from its start"},
-      {"sfx/combo_ender.ogg", ogg_without_audio(tone_ogg), "no frame of it decodes from its start"},
-      // A track streams, but would run on past its data.
-      {"music/music_intro.ogg", ogg_declaring(tone_ogg, 11777),
-       "declares 11777 frames, more than the 11776 that its 23 packets can hold"},
-      {"voice/star.wav", wav_header(1000, 16, 1, 10) + std::string(20, '\0'),
-       "declares 1000 Hz, outside the 8000 to 192000 Hz that a sound may have"},
+      {"music/music_menu.wav", wav_header(0x7FFFFFFF, 16, 1, 1000) + std::string(2000, '\x10'),
+       "plays at 2147483647 Hz, more than the 384000 Hz that a sound may have"},
+      {"music/music_intro.ogg", ogg_with_vendor_length(tone_ogg, 0x7FFFFFF0), "no frame of it decodes from its start"},
+      {"voice/star.wav", "RIFF", "failed to load sound"},
   };
   const TempFolder assets;
   for (const Case& test : cases) assets.write("audio/" + test.name, test.bytes);
@@ -195,14 +211,14 @@ TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
       EXPECT_THAT(log, HasSubstr(fmt::format("[audio] load {0} failed: {1}\npath: {0}\n", path, test.line)));
     }
   }
-  EXPECT_THAT(log, HasSubstr("device ready: 2 sfx + 1 music + 0 voice loaded from"));
+  EXPECT_THAT(log, HasSubstr("device ready: 5 sfx + 0 music + 0 voice loaded from"));
 
-  // Every frame plays what loaded; the tracks whose decoder finds nothing are not among them.
+  // Every frame plays what loaded, for many frames; the tracks that did not load play nothing and are not read.
   audio::AudioCtl requests;
-  for (const audio::MusicTrack track : {audio::MusicTrack::Battle, audio::MusicTrack::Hub}) {
+  for (const audio::MusicTrack track : game::json::enum_values<audio::MusicTrack>()) {
     requests.set_music(track);
-    for (int frame = 0; frame < 5; ++frame) {
-      requests.begin_frame(frame * 16.0);
+    for (int frame = 0; frame < 300; ++frame) {
+      requests.begin_frame(requests.now + 16.0);
       requests.play(audio::SfxKind::Block);
       backend->pump(requests);
     }

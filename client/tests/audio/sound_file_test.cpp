@@ -2,133 +2,211 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "client/tests/audio/sound_fixtures.hpp"
 #include "client/tests/audio/wav_header.hpp"
+
+// The Vorbis encoder that writes the tests' OGG files keeps one block of its setup until exit.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the leak sanitizer's own hook
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_encode_setup_init\n"; }
 
 namespace client::test {
 namespace {
 
-using audio::SoundShape;
-using testing::HasSubstr;
+constexpr std::uint32_t kDeviceRate = 48000;
 
-TEST(WavShape, IsReadFromTheChunksAndADataChunkThatDoesNotFollowIsRefused) {
-  EXPECT_TRUE(audio::wav_shape(wav_header(1, 8, 1, 11185) + std::string(11185, '\x80')) ==
-              (SoundShape{1, 1, 8, 11185}));
-  EXPECT_TRUE(audio::wav_shape(wav_header(22050, 16, 2, 10) + std::string(40, '\0')) == (SoundShape{22050, 2, 16, 10}));
-
-  // A list chunk of odd size before the data, padded to an even size.
-  std::string listed = wav_header(8000, 16, 1, 3);
-  listed.insert(36, std::string("LIST\x03\0\0\0abc\0", 12));
-  EXPECT_TRUE(audio::wav_shape(listed + std::string(6, '\0')) == (SoundShape{8000, 1, 16, 3}));
-
-  // Written while its length was not known yet: the data run to the end.
-  std::string open_ended = wav_header(8000, 8, 1, 0);
-  open_ended.replace(40, 4, "\xFF\xFF\xFF\xFF");
-  EXPECT_TRUE(audio::wav_shape(open_ended + std::string(7, '\x80')) == (SoundShape{8000, 1, 8, 7}));
-
-  EXPECT_EQ(audio::wav_shape(wav_header(8000, 16, 1, 1000) + std::string(1998, '\0')).error(),
-            "its data chunk declares 2000 bytes, but only 1998 follow");
-  for (const std::string& unreadable : {std::string("not a sound"), wav_header(8000, 16, 1, 0).substr(0, 30),
-                                        wav_header(8000, 16, 1, 0).substr(0, 36)}) {
-    EXPECT_EQ(audio::wav_shape(unreadable).error(), "") << "does not decode";
-  }
+std::expected<audio::DecodedSound, std::string> decoded(std::string_view extension, std::string_view bytes,
+                                                        std::uint64_t budget = audio::kMostSoundsBytes) {
+  auto decoder = audio::open_decoder(extension, bytes);
+  if (!decoder) return std::unexpected(decoder.error());
+  return audio::decode_sound(**decoder, kDeviceRate, budget);
 }
 
-TEST(OggLength, MayBeNoMoreThanItsAudioPacketsCanHold) {
-  // Three pages: the identification packet; the comment and setup packets; 23 audio packets, whose granule position
-  // declares 11025 frames. Its blocks are 2^10 frames long, both the short and the long ones (0xAA at byte 28 of the
-  // first packet, which begins after the first page's 27 bytes and one lacing value), and each packet decodes to at
-  // most half a long one: 23 x 512 = 11776.
-  const std::string tone = test_file("tone.ogg");
-  ASSERT_EQ(tone.size(), 4030U);
-  ASSERT_EQ(tone[27 + 1 + 28], '\xAA');
-  std::string long_blocks = tone;
-  long_blocks[27 + 1 + 28] = '\xB8';  // short blocks of 2^8, long ones of 2^11: 23 x 1024 = 23552
-  const std::size_t last_page = 3409;
-  ASSERT_EQ(tone.rfind("OggS"), last_page);
+// What `work` adds to the resident memory at its peak, in MiB, done in a child process of its own.
+double peak_growth_mib(const std::function<void()>& work) {
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  const pid_t child = fork();
+  if (child == 0) {
+    work();
+    _exit(0);
+  }
+  int status = 0;
+  rusage used{};
+  wait4(child, &status, 0, &used);
+  return static_cast<double>(used.ru_maxrss - before.ru_maxrss) / 1024;
+}
 
+std::string tone_samples(std::size_t samples, int bytes_each) {
+  std::string data;
+  for (std::size_t i = 0; i < samples; ++i) data += little_endian(i % 200, bytes_each);
+  return data;
+}
+
+// ds64 gives the lengths that a RIFF header's 32 bits cannot hold; both 32-bit lengths then say so.
+std::string rf64(std::uint32_t rate, std::uint32_t channels, std::uint64_t frames) {
+  const std::uint64_t data = frames * channels * 2;
+  const std::string ds64 =
+      little_endian(36 + 28 + 8 + data, 8) + little_endian(data, 8) + little_endian(frames, 8) + little_endian(0, 4);
+  return "RF64" + little_endian(0xFFFFFFFF, 4) + "WAVEds64" + little_endian(28, 4) + ds64 + "fmt " +
+         little_endian(16, 4) + wav_format(1, rate, 16, channels) + "data" + little_endian(0xFFFFFFFF, 4) +
+         tone_samples(frames * channels, 2);
+}
+
+TEST(SoundFiles, HonestOnesDecodeWholeWhateverTheirHeadersSay) {
   struct Case {
     std::string name;
+    std::string extension;
     std::string bytes;
+    std::uint32_t rate;
+    std::uint32_t channels;
     std::uint64_t frames;
-    std::string line;  // empty when the packets can hold them, or when the pages are left to the decoder
   };
-  const std::string more_than = "more than the 11776 that its 23 packets can hold";
-  const std::string none_held = "declares 11025 frames, more than the 0 that its 0 packets can hold";
+  // 0.8 s at 44.1 kHz, stereo, written to a pipe: the data chunk declares the most that a pipe may hold.
+  const std::string piped = wav_file(wav_format(1, 44100, 16, 2), 0x7FFFF000, tone_samples(std::size_t{35280} * 2, 2));
+  // Two tags before the first frame, the second one of 100 kB, as a cover picture in the encoder's own tag.
+  std::string two_tags = id3_tag(1024) + id3_tag(100'000);
+  for (int i = 0; i < 20; ++i) two_tags += mp3_silent_frame();
   const std::vector<Case> cases{
-      {"as written", tone, 11025, ""},
-      {"all that its packets can hold", ogg_declaring(tone, 11776), 11776, ""},
-      {"one frame more", ogg_declaring(tone, 11777), 11777, "declares 11777 frames, " + more_than},
-      {"far more", ogg_declaring(tone, 0x20000010), 0x20000010, "declares 536870928 frames, " + more_than},
-      {"the long blocks are the high four bits", long_blocks, 23552, ""},
-      {"past the longer blocks", long_blocks, 23553,
-       "declares 23553 frames, more than the 23552 that its 23 packets can hold"},
-      {"a page after what is no page is not counted", tone + "x" + tone.substr(last_page), 11777,
-       "declares 11777 frames, " + more_than},
-      // Cut within the last page's data, its table of sizes or its header, or after the first page: no audio packet
-      // reads.
-      {"cut in the last page", tone.substr(0, 4000), 11025, none_held},
-      {"cut in its sizes", tone.substr(0, last_page + 30), 11025, none_held},
-      {"cut in its header", tone.substr(0, last_page + 20), 11025, none_held},
-      {"only the first page", tone.substr(0, 58), 11025, none_held},
-      {"the first page cut", tone.substr(0, 57), 11025, ""},
-      {"not Vorbis", std::string(tone).replace(29, 6, "theora"), 0x20000010, ""},
-      {"not an OGG", "not a sound", 0x20000010, ""},
-      {"nothing", "", 0x20000010, ""},
+      {"piped WAV", ".wav", piped, 44100, 2, 35280},
+      {"RF64", ".wav", rf64(44100, 1, 4410), 44100, 1, 4410},
+      {"8 bits at 5512 Hz", ".wav", wav_file(wav_format(1, 5512, 8, 1), 2756, tone_samples(2756, 1)), 5512, 1, 2756},
+      {"384 kHz", ".wav", wav_file(wav_format(1, 384000, 16, 1), 7680, tone_samples(3840, 2)), 384000, 1, 3840},
+      {"8 bits at 6000 Hz", ".wav", wav_file(wav_format(1, 6000, 8, 1), 3000, tone_samples(3000, 1)), 6000, 1, 3000},
+      {"6 channels", ".wav", wav_file(wav_format(1, 48000, 16, 6), 5760, tone_samples(2880, 2)), 48000, 6, 480},
+      {"Ogg Vorbis", ".ogg", ogg_tone(22050, 1, 11025), 22050, 1, 11025},
+      {"Ogg Vorbis of 6 channels", ".ogg", ogg_tone(48000, 6, 4800), 48000, 6, 4800},
+      // Its lengths are taken from no header: the frames are decoded until there are no more.
+      {"Ogg Vorbis with empty packets", ".ogg", ogg_with_empty_packets(ogg_tone(22050, 1, 11025)), 22050, 1, 11025},
+      {"MP3 behind two tags", ".mp3", two_tags, 24000, 1, 20 * 576},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    EXPECT_EQ(audio::ogg_overstated(test.bytes, test.frames).value_or(""), test.line);
+    const auto sound = decoded(test.extension, test.bytes);
+    ASSERT_TRUE(sound) << sound.error();
+    EXPECT_EQ(sound->rate, test.rate);
+    EXPECT_EQ(sound->channels, test.channels);
+    EXPECT_EQ(sound->frames(), test.frames);
   }
 }
 
-TEST(SoundShapes, WhatNoSoundOfTheGameHasIsNamed) {
+TEST(SoundFiles, HostileOnesEndInBoundedMemoryWithTheirLine) {
+  // An extensible format whose sub-format no decoder knows, and MP3 data in a WAV file.
+  std::string unknown = wav_format(0xFFFE, 44100, 16, 2) + little_endian(22, 2) + little_endian(16, 2) +
+                        little_endian(3, 4) + std::string(16, '\x77');
+  std::string mp3_in_wav = wav_format(0x55, 44100, 0, 2) + little_endian(0, 2);
+  std::string mp3_data;
+  for (int i = 0; i < 100; ++i) mp3_data += std::string("\xFF\xFB\x90\x64", 4) + std::string(413, '\x55');
+  // 5100 frames of 576 at 24 kHz, 122.4 s, though the first frame says there is one, shorter than its padding.
+  std::string long_mp3 = mp3_info_frame(1, 4095);
+  for (int i = 0; i < 5100; ++i) long_mp3 += mp3_silent_frame();
+  const std::string tone = ogg_tone(22050, 1, 11025);
+  const std::string longer = "longer than the 120 s that a sound may last";
   struct Case {
-    SoundShape shape;
-    std::string track;  // why a track is refused; empty when it is not
-    std::string sound;
+    std::string name;
+    std::string extension;
+    std::string bytes;
+    std::string line;  // empty: it does not decode
+    std::uint64_t budget = audio::kMostSoundsBytes;
   };
-  const std::string too_long = "longer than the 120 s that a sound may last";
   const std::vector<Case> cases{
-      {{44100, 2, 16, 44100}, "", ""},
-      {{8000, 1, 8, 960000}, "", ""},  // two minutes
-      {{192000, 2, 24, 1}, "", ""},
-      {{22050, 1, 4, 100}, "", ""},  // ADPCM
-      {{1, 1, 8, 11185}, "declares 1 Hz, outside the 8000 to 192000 Hz that a sound may have", ""},
-      {{7999, 1, 16, 10}, "declares 7999 Hz, outside the 8000 to 192000 Hz that a sound may have", ""},
-      {{192001, 1, 16, 10}, "declares 192001 Hz, outside the 8000 to 192000 Hz that a sound may have", ""},
-      {{44100, 3, 16, 10}, "declares 3 channels, where a sound has 1 or 2", ""},
-      {{44100, 0, 16, 10}, "declares 0 channels, where a sound has 1 or 2", ""},
-      {{44100, 1, 12, 10}, "declares 12-bit samples, where a sound has 4, 8, 16, 24, 32 or 64", ""},
-      {{44100, 1, 16, 0}, "declares no sound", ""},
-      {{8000, 1, 16, 960001}, "", "declares 960001 frames at 8000 Hz (120.0 s), " + too_long},
-      {{8000, 1, 16, 30'000'000}, "", "declares 30000000 frames at 8000 Hz (3750.0 s), " + too_long},
-      {{48000, 1, 16, 0x20000010}, "", "declares 536870928 frames at 48000 Hz (11184.8 s), " + too_long},
+      {"unknown sub-format", ".wav", wav_file(unknown, 40000, tone_samples(20000, 2)), ""},
+      {"MP3 in WAV", ".wav", wav_file(mp3_in_wav, static_cast<std::uint32_t>(mp3_data.size()), mp3_data), ""},
+      {"vendor of 2^31 - 16 bytes", ".ogg", ogg_with_vendor_length(tone, 0x7FFFFFF0), ""},
+      {"vendor of 700 MB", ".ogg", ogg_with_vendor_length(tone, 700'000'000), ""},
+      {"MP3 longer than its tags say", ".mp3", long_mp3, "decodes to more than 2880000 frames at 24000 Hz, " + longer},
+      {"121 s", ".wav", wav_header(8000, 8, 1, 121 * 8000) + tone_samples(121 * 8000, 1),
+       "decodes to more than 960000 frames at 8000 Hz, " + longer},
+      // Two minutes at 1 Hz are 120 frames; converted to the device's rate, these would be more than 4 GiB.
+      {"1 Hz", ".wav", wav_header(1, 8, 1, 11185) + tone_samples(11185, 1),
+       "decodes to more than 120 frames at 1 Hz, " + longer},
+      // 10 s at 8 kHz are 160,000 bytes, and 3,840,000 at 48 kHz in 32-bit stereo.
+      {"past what is left", ".wav", wav_header(8000, 16, 1, 80000) + tone_samples(80000, 2),
+       "would take more than 3.8 MiB as decoded and converted, past the 1.0 MiB left of what all sounds together may "
+       "take",
+       std::uint64_t{1} << 20U},
+      // The device would take longer to convert it than to play it.
+      {"2^31 - 1 Hz", ".wav", wav_header(0x7FFFFFFF, 16, 1, 1000) + tone_samples(1000, 2),
+       "plays at 2147483647 Hz, more than the 384000 Hz that a sound may have"},
+      {"no data", ".wav", wav_header(44100, 16, 2, 0), ""},
+      {"no sound", ".mp3", std::string(5000, '\0'), ""},
+      {"not a sound", ".ogg", "not a sound", ""},
   };
   for (const Case& test : cases) {
-    SCOPED_TRACE(fmt::format("{} Hz, {} channels, {} bits, {} frames", test.shape.rate, test.shape.channels,
-                             test.shape.sample_bits, test.shape.frames));
-    EXPECT_EQ(audio::unlike_any_track(test.shape).value_or(""), test.track);
-    EXPECT_EQ(audio::unlike_any_sound(test.shape).value_or(""), test.track.empty() ? test.sound : test.track);
+    SCOPED_TRACE(test.name);
+    const auto sound = decoded(test.extension, test.bytes, test.budget);
+    ASSERT_FALSE(sound) << sound->frames() << " frames";
+    EXPECT_EQ(sound.error(), test.line);
+    EXPECT_LT(
+        peak_growth_mib([&] { [[maybe_unused]] const auto again = decoded(test.extension, test.bytes, test.budget); }),
+        64);
   }
+  const std::string at_most = wav_header(8000, 8, 1, 120 * 8000) + tone_samples(120 * 8000, 1);
+  EXPECT_EQ(decoded(".wav", at_most).value_or(audio::DecodedSound{}).frames(), 120U * 8000) << "two minutes load";
 }
 
-TEST(SoundShapes, TakeWhatTheyConvertToThirtyTwoBitStereoAtTheDevicesRate) {
-  EXPECT_EQ(audio::converted_bytes({44100, 1, 16, 44100}, 48000), 48000U * 8);
-  EXPECT_EQ(audio::converted_bytes({48000, 2, 16, 3}, 44100), 3U * 8) << "2.76 frames, rounded up";
-  // Eleven thousand frames at 1 Hz are three hours: more than 4 GiB, which no 32-bit size holds.
-  EXPECT_EQ(audio::converted_bytes({1, 1, 8, 11185}, 48000), 11185ULL * 48000 * 8);
-  // Two minutes at the highest rate, on the fastest device, are far within what all sounds may take.
-  EXPECT_LT(audio::converted_bytes({192000, 2, 16, 120 * 192000}, 192000) * 2, audio::kMostSoundsBytes);
-}
+// Gives its frames, numbered from 1, then nothing; after `good_starts` starts, nothing at all.
+class CountingDecoder final : public audio::Decoder {
+ public:
+  CountingDecoder(std::size_t frames, int good_starts, int* reads)
+      : frames_(frames), starts_(good_starts), reads_(reads) {}
+  std::uint32_t rate() const override { return 8000; }
+  std::uint32_t channels() const override { return 1; }
+  std::size_t read(std::span<std::int16_t> samples) override {
+    ++*reads_;
+    if (starts_ <= 0) return 0;
+    const std::size_t given = std::min(samples.size(), frames_ - at_);
+    for (std::size_t i = 0; i < given; ++i) samples[i] = static_cast<std::int16_t>(++at_);
+    return given;
+  }
+  bool rewind() override {
+    at_ = 0;
+    --starts_;
+    return true;
+  }
 
-TEST(Mp3Opening, IsTheTagAndTheSpanAfterItAndEndsInZerosWhenTheFileGoesOn) {
-  std::string tagged = std::string("ID3\x03\0\0\0\0\x01\x00", 10) + std::string(128, 't') + std::string(100, 'f');
-  EXPECT_EQ(audio::mp3_opening(tagged, 100), tagged) << "the whole file";
-  EXPECT_EQ(audio::mp3_opening(tagged, 60), tagged.substr(0, 198) + std::string(4, '\0'));
-  tagged[5] = '\x10';  // with a footer
-  EXPECT_EQ(audio::mp3_opening(tagged, 60), tagged.substr(0, 208) + std::string(4, '\0'));
-  EXPECT_EQ(audio::mp3_opening(std::string(50, 'f'), 20), std::string(20, 'f') + std::string(4, '\0'));
+ private:
+  std::size_t frames_;
+  std::size_t at_ = 0;
+  int starts_;
+  int* reads_;
+};
+
+TEST(LoopingTracks, StartAgainAtTheEndAndStopOnceTheirStartGivesNothing) {
+  int reads = 0;
+  int stops = 0;
+  const auto stop = [&] { ++stops; };
+  audio::LoopingTrack track(std::make_unique<CountingDecoder>(5, 3, &reads));
+  std::vector<std::int16_t> block(4);
+  ASSERT_EQ(track.fill(block, stop), 4U);
+  EXPECT_THAT(block, testing::ElementsAre(1, 2, 3, 4));
+  ASSERT_EQ(track.fill(block, stop), 4U);
+  EXPECT_THAT(block, testing::ElementsAre(5, 1, 2, 3)) << "from the first frame again";
+
+  track.restart();
+  ASSERT_EQ(track.fill(block, stop), 4U);
+  EXPECT_THAT(block, testing::ElementsAre(1, 2, 3, 4)) << "restarted";
+  EXPECT_EQ(stops, 0);
+
+  // The third start gives nothing: the track stops there, and is not read again.
+  EXPECT_EQ(track.fill(block, stop), 1U);
+  EXPECT_TRUE(track.stopped());
+  EXPECT_EQ(stops, 1);
+  const int read_until_then = reads;
+  for (int frame = 0; frame < 1000; ++frame) EXPECT_EQ(track.fill(block, stop), 0U);
+  EXPECT_EQ(reads, read_until_then);
+  EXPECT_EQ(stops, 1);
+
+  // Nothing from its very start.
+  audio::LoopingTrack silent(std::make_unique<CountingDecoder>(5, 0, &reads));
+  EXPECT_EQ(silent.fill(block, stop), 0U);
+  EXPECT_EQ(stops, 2);
+  EXPECT_EQ(silent.fill(block, stop), 0U);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The small sound files kept beside the tests, and OGG files made to declare another length than they hold, or to hold
-// no audio that decodes.
+// The small sound files kept beside the tests; OGG files written here, or made to declare another length than they
+// hold, or to hold no audio that decodes; MP3 files of silent frames.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
 #include "client/src/files.hpp"
+#include "client/tests/audio/wav_header.hpp"
 
 namespace client::test {
 
@@ -25,6 +33,126 @@ inline std::uint32_t ogg_checksum(std::string_view page) {
     for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000'0000U) != 0 ? (crc << 1U) ^ 0x04C1'1DB7U : crc << 1U;
   }
   return crc;
+}
+
+// The size of the Ogg page that begins at `page`: its header, its table of segments and their bytes.
+inline std::size_t ogg_page_size(std::string_view ogg, std::size_t page) {
+  constexpr std::size_t kPageHeader = 27;
+  const std::size_t segments = static_cast<unsigned char>(ogg[page + kPageHeader - 1]);
+  std::size_t size = kPageHeader + segments;
+  for (std::size_t i = 0; i < segments; ++i) size += static_cast<unsigned char>(ogg[page + kPageHeader + i]);
+  return size;
+}
+
+// The page that begins at `page` given its checksum anew.
+inline void ogg_checksum_anew(std::string& ogg, std::size_t page) {
+  ogg.replace(page + 22, 4, 4, '\0');
+  const std::uint32_t crc = ogg_checksum(std::string_view(ogg).substr(page, ogg_page_size(ogg, page)));
+  ogg.replace(page + 22, 4, little_endian(crc, 4));
+}
+
+// An Ogg Vorbis tone written by libsndfile: `frames` frames at `rate`, the same on each channel.
+inline std::string ogg_tone(int rate, int channels, std::size_t frames) {
+  struct Output {
+    std::string bytes;
+    sf_count_t at = 0;
+  } output;
+  SF_VIRTUAL_IO io{
+      .get_filelen = [](void* out) -> sf_count_t {
+        return static_cast<sf_count_t>(static_cast<Output*>(out)->bytes.size());
+      },
+      .seek = [](sf_count_t offset, int whence, void* out) -> sf_count_t {
+        auto& o = *static_cast<Output*>(out);
+        o.at = offset + (whence == SEEK_CUR ? o.at : whence == SEEK_END ? static_cast<sf_count_t>(o.bytes.size()) : 0);
+        return o.at;
+      },
+      .read = [](void* into, sf_count_t count, void* out) -> sf_count_t {
+        auto& o = *static_cast<Output*>(out);
+        const sf_count_t taken =
+            std::max<sf_count_t>(0, std::min<sf_count_t>(count, static_cast<sf_count_t>(o.bytes.size()) - o.at));
+        std::memcpy(into, o.bytes.data() + o.at, static_cast<std::size_t>(taken));
+        o.at += taken;
+        return taken;
+      },
+      .write = [](const void* from, sf_count_t count, void* out) -> sf_count_t {
+        auto& o = *static_cast<Output*>(out);
+        const auto end = static_cast<std::size_t>(o.at + count);
+        if (o.bytes.size() < end) o.bytes.resize(end);
+        std::memcpy(o.bytes.data() + o.at, from, static_cast<std::size_t>(count));
+        o.at += count;
+        return count;
+      },
+      .tell = [](void* out) -> sf_count_t { return static_cast<Output*>(out)->at; },
+  };
+  SF_INFO info{.samplerate = rate, .channels = channels, .format = SF_FORMAT_OGG | SF_FORMAT_VORBIS};
+  SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &output);
+  if (file == nullptr) return "";
+  std::vector<float> samples(frames * static_cast<std::size_t>(channels));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto frame = static_cast<double>(i / static_cast<std::size_t>(channels));
+    samples[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * frame / rate));
+  }
+  sf_writef_float(file, samples.data(), static_cast<sf_count_t>(frames));
+  sf_close(file);
+  return output.bytes;
+}
+
+// The OGG whose comment packet declares a vendor string of `length` bytes, far more than the packet holds.
+inline std::string ogg_with_vendor_length(std::string ogg, std::uint32_t length) {
+  const std::size_t comment = ogg.find("\x03vorbis");
+  if (comment == std::string::npos) return "";
+  ogg.replace(comment + 7, 4, little_endian(length, 4));
+  ogg_checksum_anew(ogg, ogg.rfind("OggS", comment));
+  return ogg;
+}
+
+// The OGG with a page of 255 empty packets before its last page, which is numbered after it.
+inline std::string ogg_with_empty_packets(std::string ogg) {
+  const std::size_t last = ogg.rfind("OggS");
+  std::string page = ogg.substr(last, 27);
+  page[5] = 0;  // neither the first nor the last page
+  const std::size_t before = ogg.rfind("OggS", last - 1);
+  page.replace(6, 8, ogg.substr(before + 6, 8));  // ends where the page before it ends
+  page[26] = '\xFF';
+  page += std::string(255, '\0');
+  std::uint32_t sequence = 0;
+  for (int i = 3; i >= 0; --i) sequence = (sequence << 8U) | static_cast<unsigned char>(ogg[last + 18 + i]);
+  ogg.replace(last + 18, 4, little_endian(sequence + 1, 4));
+  ogg_checksum_anew(ogg, last);
+  ogg.insert(last, page);
+  ogg_checksum_anew(ogg, last);
+  return ogg;
+}
+
+// A silent MPEG-2 layer III frame, mono at 24 kHz: 24 bytes at 8 kbit/s, or 192 at 64, each 576 frames of sound.
+inline std::string mp3_silent_frame(bool large = false) {
+  std::string frame = std::string("\xFF\xF3") + (large ? '\x84' : '\x14') + '\xC0';
+  frame.resize(large ? 192 : 24, '\0');
+  return frame;
+}
+
+// An ID3v2.3 tag of `size` bytes after its header, holding nothing but padding.
+inline std::string id3_tag(std::size_t size) {
+  std::string tag("ID3\x03\0\0", 6);
+  for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((size >> static_cast<unsigned>(shift)) & 0x7FU);
+  return tag + std::string(size, '\0');
+}
+
+// A first frame that says, in its Xing tag, that the file has `frames` frames, and in its LAME tag that the last
+// `padding` frames of sound are padding.
+inline std::string mp3_info_frame(std::uint32_t frames, std::uint32_t padding) {
+  std::string frame = mp3_silent_frame(true);
+  const auto big_endian = [](std::uint32_t value) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+      text += static_cast<char>((value >> static_cast<unsigned>(shift)) & 0xFFU);
+    return text;
+  };
+  std::string info = "Xing" + big_endian(1) + big_endian(frames) + "LAME3.100";
+  info += std::string(12, '\0') + static_cast<char>(0) + static_cast<char>((padding >> 8U) & 0x0FU) +
+          static_cast<char>(padding & 0xFFU);
+  frame.replace(4 + 9, info.size(), info);
+  return frame;
 }
 
 // The OGG with its last page's granule position, which tells its length, set to `frames`.
