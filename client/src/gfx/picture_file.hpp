@@ -125,7 +125,8 @@ struct LoadedImage {
   PictureCharge charge;
 };
 
-// The file's bytes, decoded by their extension. The error is why the file could not be read; what it declares when
+// The file's bytes, decoded: a PNG row by row whatever its name (an iPhone's aside), the other kinds by the image
+// loader, which goes by the extension. The error is why the file could not be read; what it declares when
 // that is more than a picture may have or, once a window is open, than a texture may, or when PNG or DDS has no such
 // picture; that its data is more or less than it declares; that it would take more than is left of the budget; or
 // `undecodable` when its bytes are no picture that can be judged. `mipmaps` tells what the caller makes of it.
