@@ -180,7 +180,8 @@ std::expected<Atlas, std::string> Atlas::load(const fs::path& sprites, std::stri
 
   const fs::path path = sprites / table->image.value_or(fmt::format("{}.png", name));
   if (!lies_within(path, sprites / "..")) return failure("image {} lies outside the asset folder", path.string());
-  auto loaded = load_image(path, "Image data is null. Either the file doesnt exist or the image type is unsupported.");
+  auto loaded = load_image(path, "Image data is null. Either the file doesnt exist or the image type is unsupported.",
+                           Mipmaps::None);
   if (!loaded) return failure("load image {}: {}", path.string(), loaded.error());
   const Image image = loaded->image;
 

@@ -52,8 +52,9 @@ std::vector<fs::path> png_files_in(const fs::path& folder) {
 }
 
 // `what` and `name` word the warning.
-std::optional<OwnedTexture> load_picture(const fs::path& file, std::string_view what, std::string_view name) {
-  auto texture = load_texture(file, "failed to load the texture");
+std::optional<OwnedTexture> load_picture(const fs::path& file, Mipmaps mipmaps, std::string_view what,
+                                         std::string_view name) {
+  auto texture = load_texture(file, "failed to load the texture", mipmaps);
   if (texture) return std::move(*texture);
   log_line("gfx", "WARNING: {} '{}' skipped: {}.\npath: {}", what, name, texture.error(), file.string());
   return std::nullopt;
@@ -62,7 +63,7 @@ std::optional<OwnedTexture> load_picture(const fs::path& file, std::string_view 
 Pictures load_portraits(const fs::path& folder) {
   Pictures pictures;
   for (const fs::path& file : png_files_in(folder)) {
-    auto texture = load_picture(file, "portrait", file.stem().string());
+    auto texture = load_picture(file, Mipmaps::Generated, "portrait", file.stem().string());
     if (!texture) continue;
     texture->generate_mipmaps();
     SetTextureFilter(texture->get(), TEXTURE_FILTER_TRILINEAR);
@@ -77,7 +78,7 @@ std::vector<OwnedTexture> load_menu_frames(const fs::path& folder) {
   for (const fs::path& file : png_files_in(folder)) {
     const std::string stem = file.stem().string();
     if (!stem.starts_with(kPrefix) || stem == kPrefix) continue;
-    auto texture = load_picture(file, "menu seq frame", file.string());
+    auto texture = load_picture(file, Mipmaps::None, "menu seq frame", file.string());
     if (!texture) continue;
     SetTextureFilter(texture->get(), TEXTURE_FILTER_BILINEAR);
     frames.push_back(std::move(*texture));

@@ -1,11 +1,15 @@
 #include "client/src/gfx/picture_file.hpp"
 
 #include <fmt/format.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 
 #include "client/src/gfx/renderer.hpp"
 
@@ -68,11 +72,41 @@ std::optional<PngLayout> png_layout(std::string_view bytes) {
                    byte_at(bytes, header->at + 20) != 0};
 }
 
-// The bytes that the picture's data inflates to: a row of each pass is a filter byte and its pixels. Nothing for a
-// colour type that does not decode.
-std::optional<std::uint64_t> png_inflated_bytes(PictureSize size, const PngLayout& layout) {
+// An iPhone's PNG, which only the image loader reads.
+bool is_iphone_png(std::string_view bytes) {
+  const auto header = png_header(bytes);
+  return header && header->bare_deflate;
+}
+
+// The bit depths that each colour type of PNG has.
+std::optional<std::string> png_layout_refusal(const PngLayout& layout) {
+  constexpr auto depths = [](std::initializer_list<std::uint32_t> bits) {
+    std::uint32_t set = 0;
+    for (const std::uint32_t depth : bits) set |= 1U << depth;
+    return set;
+  };
+  struct ColorType {
+    std::uint32_t code;
+    std::string_view name;
+    std::uint32_t depths;  // a bit for each
+  };
+  static constexpr std::array<ColorType, 5> kColorTypes{{{0, "grey", depths({1, 2, 4, 8, 16})},
+                                                         {2, "RGB", depths({8, 16})},
+                                                         {3, "palette", depths({1, 2, 4, 8})},
+                                                         {4, "grey and alpha", depths({8, 16})},
+                                                         {6, "RGBA", depths({8, 16})}}};
+  const auto* type = std::ranges::find(kColorTypes, layout.color_type, &ColorType::code);
+  if (type == kColorTypes.end()) {
+    return fmt::format("declares colour type {}, which PNG does not have", layout.color_type);
+  }
+  if (layout.depth <= 16 && (type->depths >> layout.depth & 1U) != 0) return std::nullopt;
+  return fmt::format("declares a bit depth of {} for colour type {} ({}), which PNG does not have", layout.depth,
+                     type->code, type->name);
+}
+
+// The bytes that the picture's data inflates to: a row of each pass is a filter byte and its pixels.
+std::uint64_t png_inflated_bytes(PictureSize size, const PngLayout& layout) {
   constexpr std::array<std::uint32_t, 7> kChannels{1, 0, 3, 1, 2, 0, 4};
-  if (layout.color_type >= 7 || kChannels.at(layout.color_type) == 0) return std::nullopt;
   const std::uint64_t bits = std::uint64_t{kChannels.at(layout.color_type)} * layout.depth;
   const auto pass = [&](std::uint64_t width, std::uint64_t height) {
     return width == 0 || height == 0 ? 0 : height * (1 + (width * bits + 7) / 8);
@@ -121,6 +155,86 @@ bool inflates_past(std::string_view bytes, bool bare_deflate, std::uint64_t most
   return inflated > most;
 }
 
+// The chunks that it reads are a palette and its transparency, of 1 kB at most.
+constexpr png_alloc_size_t kMostPngChunkBytes = 64 * 1024;
+
+struct PngInput {
+  std::string_view bytes;
+  std::size_t at = 0;
+};
+
+void read_png_bytes(png_structp png, png_bytep into, std::size_t count) {
+  auto& input = *static_cast<PngInput*>(png_get_io_ptr(png));
+  if (input.bytes.size() - input.at < count) png_error(png, "cut short");
+  std::memcpy(into, input.bytes.data() + input.at, count);
+  input.at += count;
+}
+
+// libpng ends a decode that fails by a long jump back to its start, so that nothing on the way may hold anything to
+// release.
+[[noreturn]] void stop_png(png_structp png, png_const_charp /*why*/) { png_longjmp(png, 1); }
+void ignore_png_warning(png_structp /*png*/, png_const_charp /*why*/) {}
+
+// What a decode has made so far, kept where a long jump leaves it whole.
+struct PngDecode {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  unsigned char* pixels = nullptr;
+  int channels = 0;
+};
+
+// Decodes row by row into the picture, in the layout that the image loader gives: 8 bits a channel, a palette and a
+// transparent colour made channels, and no gamma applied. The data is inflated only as far as the rows need.
+bool decode_png_rows(PngDecode& decode, PngInput& input, PictureSize size) {
+  if (setjmp(png_jmpbuf(decode.png)) != 0) return false;
+  png_structp png = decode.png;
+  png_set_read_fn(png, &input, read_png_bytes);
+  png_set_user_limits(png, static_cast<std::uint32_t>(kMostPicturePixels),
+                      static_cast<std::uint32_t>(kMostPicturePixels));
+  png_set_chunk_malloc_max(png, kMostPngChunkBytes);
+  // Every chunk but the picture's own and its palette's is left unread, as none changes the pixels given: colour
+  // spaces, text, times and the like.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  // The image loader checks no checksum.
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+  png_read_info(png, decode.info);
+  if (png_get_image_width(png, decode.info) != size.width || png_get_image_height(png, decode.info) != size.height) {
+    return false;
+  }
+  png_set_expand(png);
+  png_set_strip_16(png);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, decode.info);
+  decode.channels = png_get_channels(png, decode.info);
+  const std::size_t stride = std::size_t{size.width} * static_cast<std::size_t>(decode.channels);
+  if (png_get_bit_depth(png, decode.info) != 8 || png_get_rowbytes(png, decode.info) != stride) return false;
+  decode.pixels = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned>(stride * size.height)));
+  if (decode.pixels == nullptr) return false;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (std::uint32_t row = 0; row < size.height; ++row) png_read_row(png, decode.pixels + row * stride, nullptr);
+  }
+  return true;
+}
+
+std::optional<Image> decode_png(std::string_view bytes, PictureSize size) {
+  PngDecode decode;
+  decode.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stop_png, ignore_png_warning);
+  if (decode.png == nullptr) return std::nullopt;
+  decode.info = png_create_info_struct(decode.png);
+  PngInput input{bytes};
+  const bool decoded = decode.info != nullptr && decode_png_rows(decode, input, size);
+  png_destroy_read_struct(&decode.png, &decode.info, nullptr);
+  constexpr std::array<int, 5> kFormats{0, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA,
+                                        PIXELFORMAT_UNCOMPRESSED_R8G8B8, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+  if (!decoded || decode.channels < 1 || decode.channels > 4) {
+    MemFree(decode.pixels);
+    return std::nullopt;
+  }
+  return Image{decode.pixels, static_cast<int>(size.width), static_cast<int>(size.height), 1,
+               kFormats.at(static_cast<std::size_t>(decode.channels))};
+}
+
 // A height below 0 stands for rows stored top first.
 std::optional<PictureSize> bmp_size(std::string_view bytes) {
   constexpr std::size_t kOldHeaderBytes = 12;
@@ -135,55 +249,111 @@ std::optional<PictureSize> bmp_size(std::string_view bytes) {
 }
 
 constexpr std::size_t kDdsHeaderBytes = 128;  // the magic and a header of 124 bytes
+constexpr std::size_t kDdsFirstLevelAt = 20;  // the header's own word on the bytes of the first level
 
-// What the decoder copies from after the header, as it tells the kinds apart: 16-bit pixels, 24-bit, 32-bit, or
-// blocks whose size the header gives, and a third more for the smaller copies that follow. Nothing for the kinds
-// that it turns down without copying.
-std::optional<std::uint64_t> dds_pixel_bytes(std::string_view bytes, PictureSize size) {
-  if (bytes.size() < kDdsHeaderBytes) return 0;  // the header is read whole, so it must be there
-  const std::uint32_t linear_size = little_endian_32(bytes, 20);
-  const std::uint32_t copies = little_endian_32(bytes, 28);
+// How a DDS file's pixels are laid out, for the kinds that the decoder reads: in blocks of `side` x `side` pixels,
+// `bytes` each; a side of 1 for plain pixels, of 4 for compressed ones.
+struct DdsLayout {
+  std::uint32_t side = 1;
+  std::uint32_t bytes = 4;
+  // As the header gives it; the decoder copies a third more than the first level when it is above 1.
+  std::uint32_t declared_levels = 0;
+
+  bool compressed() const { return side > 1; }
+
+  // A level as the file holds it: its blocks, the last of a row or column cut by the edge.
+  std::uint64_t level_bytes(std::uint64_t width, std::uint64_t height) const {
+    return (width + side - 1) / side * ((height + side - 1) / side) * bytes;
+  }
+  // A level as the texture upload reads it: so many bits a pixel, and one block for a level smaller than a block
+  // both ways.
+  std::uint64_t upload_bytes(std::uint64_t width, std::uint64_t height) const {
+    if (compressed() && width < side && height < side) return bytes;
+    return width * height * bytes / (side * side);
+  }
+};
+
+// The kinds of the decoder, as it tells them apart: 16-bit pixels, 24-bit, 32-bit, or blocks of DXT1, DXT3 or DXT5.
+// Nothing for the kinds that it turns down.
+std::expected<std::optional<DdsLayout>, std::string> dds_layout(std::string_view bytes) {
+  const std::uint32_t declared_levels = little_endian_32(bytes, 28);
   const std::uint32_t flags = little_endian_32(bytes, 80);
-  const std::uint32_t four_cc = little_endian_32(bytes, 84);
+  const std::string_view four_cc = bytes.substr(84, 4);
   const std::uint32_t bits = little_endian_32(bytes, 88);
   const std::uint32_t alpha_mask = little_endian_32(bytes, 104);
   constexpr std::uint32_t kRgb = 0x40, kRgba = 0x41, kBlocks = 0x04, kBlocksWithAlpha = 0x05;
-  const std::uint64_t pixels = std::uint64_t{size.width} * size.height;
-  std::optional<std::uint64_t> first;
+  const auto plain = [&](std::uint32_t pixel_bytes) { return DdsLayout{1, pixel_bytes, declared_levels}; };
   if (bits == 16) {
-    if (flags == kRgb || (flags == kRgba && (alpha_mask == 0x8000 || alpha_mask == 0xF000))) first = 2 * pixels;
+    if (flags == kRgb || (flags == kRgba && (alpha_mask == 0x8000 || alpha_mask == 0xF000))) return plain(2);
   } else if (flags == kRgb && bits == 24) {
-    first = 3 * pixels;
+    return plain(3);
   } else if (flags == kRgba && bits == 32) {
-    first = 4 * pixels;
-  } else if ((flags == kBlocks || flags == kBlocksWithAlpha) && four_cc != 0) {
-    first = linear_size;
-  }
-  if (!first) return std::nullopt;
-  return copies > 1 ? *first + *first / 3 : *first;
-}
-
-// What the file's data holds against what its header declares, for the kinds whose decoder takes the header's word:
-// a PNG's data inflates without a bound, and a DDS file's pixels are copied by the size its header gives.
-std::optional<std::string> data_refusal(std::string_view bytes, PictureSize size) {
-  if (bytes.starts_with(kPngSignature)) {
-    const auto layout = png_layout(bytes);
-    const auto needed = layout ? png_inflated_bytes(size, *layout) : std::nullopt;
-    if (needed && inflates_past(bytes, png_header(bytes)->bare_deflate, *needed)) {
-      return fmt::format("its data inflates to more than the {} bytes that {} x {} pixels need", *needed, size.width,
-                         size.height);
-    }
-  } else if (bytes.starts_with("DDS ")) {
-    const auto pixels = dds_pixel_bytes(bytes, size);
-    if (pixels && bytes.size() < kDdsHeaderBytes + *pixels) {
-      return fmt::format("holds {} bytes, fewer than the {} that its header declares", bytes.size(),
-                         kDdsHeaderBytes + *pixels);
-    }
+    return plain(4);
+  } else if ((flags == kBlocks || flags == kBlocksWithAlpha) && four_cc != std::string_view("\0\0\0\0", 4)) {
+    if (four_cc == "DXT1") return DdsLayout{4, 8, declared_levels};
+    if (four_cc == "DXT3" || four_cc == "DXT5") return DdsLayout{4, 16, declared_levels};
+    std::string name(four_cc);
+    std::ranges::replace_if(name, [](char c) { return c < ' ' || c > '~'; }, '?');
+    return std::unexpected(
+        fmt::format("its pixels are blocks of the kind '{}', which the decoder does not read (it reads DXT1, DXT3 "
+                    "and DXT5)",
+                    name));
   }
   return std::nullopt;
 }
 
-std::optional<std::string> refusal(PictureSize size, std::uint64_t decoded) {
+// How many levels the header names, of those that a picture of that size has.
+std::uint32_t dds_levels(const DdsLayout& layout, PictureSize size) {
+  const auto chain = static_cast<std::uint32_t>(std::bit_width(std::max(size.width, size.height)));
+  return std::clamp(layout.declared_levels, std::uint32_t{1}, std::max(chain, std::uint32_t{1}));
+}
+
+// What the decoder copies after the header: the first level, and a third of it more when the header names more
+// levels than one, whatever they take.
+std::uint64_t dds_copied_bytes(const DdsLayout& layout, PictureSize size) {
+  const std::uint64_t first = layout.level_bytes(size.width, size.height);
+  return layout.declared_levels > 1 ? first + first / 3 : first;
+}
+
+// The file must hold every level that its header names. It is padded so that the decoder's copy stays within its
+// bytes, and the header's word on the first level's bytes, which the decoder copies by, is put right. What the
+// texture upload then reads of each level by its own rule must lie in that copy and where the file has the level:
+// gives how many levels, from the first, do.
+std::expected<std::uint32_t, std::string> ready_dds(std::string& bytes, const DdsLayout& layout, PictureSize size) {
+  const std::uint32_t levels = dds_levels(layout, size);
+  const auto width_at = [&](std::uint32_t level) {
+    return std::max(std::uint64_t{size.width} >> level, std::uint64_t{1});
+  };
+  const auto height_at = [&](std::uint32_t level) {
+    return std::max(std::uint64_t{size.height} >> level, std::uint64_t{1});
+  };
+  std::uint64_t needed = kDdsHeaderBytes;
+  for (std::uint32_t level = 0; level < levels; ++level)
+    needed += layout.level_bytes(width_at(level), height_at(level));
+  if (bytes.size() < needed) {
+    return std::unexpected(
+        fmt::format("holds {} bytes, fewer than the {} that its header and its {} level(s) of {} x "
+                    "{} pixels need",
+                    bytes.size(), needed, levels, size.width, size.height));
+  }
+
+  const std::uint64_t copied = dds_copied_bytes(layout, size);
+  bytes.resize(std::max<std::uint64_t>(bytes.size(), kDdsHeaderBytes + copied), '\0');
+  if (layout.compressed()) {
+    const auto first = static_cast<std::uint32_t>(layout.level_bytes(size.width, size.height));
+    for (std::size_t i = 0; i < 4; ++i) bytes[kDdsFirstLevelAt + i] = static_cast<char>(first >> (8 * i) & 0xFFU);
+  }
+
+  std::uint32_t uploaded = 1;
+  for (std::uint64_t read = layout.upload_bytes(size.width, size.height); uploaded < levels; ++uploaded) {
+    const std::uint64_t level = layout.upload_bytes(width_at(uploaded), height_at(uploaded));
+    if (level != layout.level_bytes(width_at(uploaded), height_at(uploaded)) || read + level > copied) break;
+    read += level;
+  }
+  return uploaded;
+}
+
+std::optional<std::string> refusal(PictureSize size, const PictureCost& cost) {
   const auto declared = [&](std::string_view limit) {
     return fmt::format("declares {} x {} pixels, more than {}", size.width, size.height, limit);
   };
@@ -194,13 +364,14 @@ std::optional<std::string> refusal(PictureSize size, std::uint64_t decoded) {
   if (side && std::max(size.width, size.height) > static_cast<std::uint32_t>(*side)) {
     return declared(fmt::format("the {} on a side that a texture may have", *side));
   }
-  if (decoded > kMostDecodedBytes) {
-    return fmt::format("decodes to {} bytes, more than the {} that a picture may take", decoded, kMostDecodedBytes);
+  if (cost.decoded > kMostDecodedBytes) {
+    return fmt::format("decodes to {} bytes, more than the {} that a picture may take", cost.decoded,
+                       kMostDecodedBytes);
   }
   return std::nullopt;
 }
 
-// What the pictures held decode to, together.
+// What the pictures held take, together.
 std::uint64_t held_bytes = 0;
 
 }  // namespace
@@ -220,48 +391,108 @@ std::optional<PictureSize> declared_size(std::string_view bytes) {
   return std::nullopt;
 }
 
-std::uint64_t decoded_bytes(std::string_view bytes, PictureSize size) {
-  std::uint64_t decoded = 4 * std::uint64_t{size.width} * size.height;
-  if (const auto layout = png_layout(bytes)) {
-    if (layout->depth == 16) decoded *= 2;
-    if (layout->interlaced) decoded *= 2;
+PictureCost picture_cost(std::string_view bytes, PictureSize size, Mipmaps mipmaps) {
+  const std::uint64_t pixels = std::uint64_t{size.width} * size.height;
+  PictureCost cost{.decoded = 4 * pixels};
+  std::uint64_t decoding = cost.decoded;  // all that the decoder holds at once
+  bool levels = mipmaps == Mipmaps::Generated;
+  if (is_iphone_png(bytes)) {
+    // The image loader inflates the whole data beside its picture, which it decodes at the file's own depth.
+    const auto layout = png_layout(bytes);
+    if (layout && layout->depth == 16) cost.decoded *= 2;
+    if (layout && layout->interlaced) cost.decoded *= 2;
+    const bool judged = layout && !png_layout_refusal(*layout);
+    decoding = cost.decoded + (judged ? png_inflated_bytes(size, *layout) : 0);
+  } else if (bytes.starts_with(kPngSignature)) {
+    decoding += 16 * std::uint64_t{size.width};
+  } else if (bytes.starts_with("GIF")) {
+    decoding += 5 * pixels;  // the frame it draws over, and which of its pixels are drawn
+  } else if (bytes.starts_with("DDS ") && bytes.size() >= kDdsHeaderBytes) {
+    const auto layout = dds_layout(bytes);
+    if (layout && *layout) {
+      decoding = dds_copied_bytes(**layout, size);
+      levels = levels || (*layout)->declared_levels > 1;
+    }
   }
-  return decoded;
+  cost.kept = 4 * pixels + (levels ? 4 * pixels / 3 : 0);
+  cost.peak = bytes.size() + decoding + cost.kept;
+  return cost;
 }
 
 PictureCharge::~PictureCharge() { held_bytes -= bytes_; }
 
-std::optional<PictureCharge> PictureCharge::take(std::uint64_t bytes) {
-  if (bytes > left()) return std::nullopt;
-  held_bytes += bytes;
-  return PictureCharge(bytes);
+std::optional<PictureCharge> PictureCharge::take(const PictureCost& cost) {
+  if (cost.peak > left()) return std::nullopt;
+  held_bytes += cost.peak;
+  return PictureCharge(cost.peak, std::min(cost.kept, cost.peak));
 }
 
 std::uint64_t PictureCharge::left() { return kAllPicturesBudget - std::min(held_bytes, kAllPicturesBudget); }
 
-std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& file, std::string_view undecodable) {
-  const auto bytes = read_file(file, kMostPictureBytes);
+void PictureCharge::settle() {
+  held_bytes -= bytes_ - kept_;
+  bytes_ = kept_;
+}
+
+std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& file, std::string_view undecodable,
+                                                   Mipmaps mipmaps) {
+  auto bytes = read_file(file, kMostPictureBytes);
   if (!bytes) return std::unexpected(bytes.error());
   const std::optional<PictureSize> size = declared_size(*bytes);
   if (!size) return std::unexpected(std::string(undecodable));
-  const std::uint64_t decoded = decoded_bytes(*bytes, *size);
-  if (auto refused = refusal(*size, decoded)) return std::unexpected(std::move(*refused));
-  std::optional<PictureCharge> charge = PictureCharge::take(decoded);
+  const bool png = bytes->starts_with(kPngSignature);
+  const bool dds = bytes->starts_with("DDS ");
+  const std::optional<PngLayout> layout = png ? png_layout(*bytes) : std::nullopt;
+  if (layout) {
+    if (auto refused = png_layout_refusal(*layout)) return std::unexpected(std::move(*refused));
+  }
+  if (dds && bytes->size() < kDdsHeaderBytes) {
+    return std::unexpected(
+        fmt::format("holds {} bytes, fewer than the {} of its header", bytes->size(), kDdsHeaderBytes));
+  }
+  const PictureCost cost = picture_cost(*bytes, *size, mipmaps);
+  if (auto refused = refusal(*size, cost)) return std::unexpected(std::move(*refused));
+
+  std::optional<std::uint32_t> dds_levels_uploaded;
+  if (dds) {
+    const auto pixels = dds_layout(*bytes);
+    if (!pixels) return std::unexpected(pixels.error());
+    if (!*pixels || size->width == 0 || size->height == 0) return std::unexpected(std::string(undecodable));
+    auto uploaded = ready_dds(*bytes, **pixels, *size);
+    if (!uploaded) return std::unexpected(std::move(uploaded.error()));
+    dds_levels_uploaded = *uploaded;
+  }
+  const bool iphone = png && is_iphone_png(*bytes);
+  if (iphone && layout) {
+    const std::uint64_t needed = png_inflated_bytes(*size, *layout);
+    if (inflates_past(*bytes, true, needed)) {
+      return std::unexpected(fmt::format("its data inflates to more than the {} bytes that {} x {} pixels need", needed,
+                                         size->width, size->height));
+    }
+  }
+
+  std::optional<PictureCharge> charge = PictureCharge::take(cost);
   if (!charge) {
     return std::unexpected(
-        fmt::format("decodes to {} bytes, more than the {} left of the {} that all pictures may "
-                    "take together",
-                    decoded, PictureCharge::left(), kAllPicturesBudget));
+        fmt::format("takes {} bytes at its peak, more than the {} left of the {} that all pictures "
+                    "may take together",
+                    cost.peak, PictureCharge::left(), kAllPicturesBudget));
   }
-  if (auto refused = data_refusal(*bytes, *size)) return std::unexpected(std::move(*refused));
-  const Image image = LoadImageFromMemory(
-      file.extension().c_str(), reinterpret_cast<const unsigned char*>(bytes->data()), static_cast<int>(bytes->size()));
-  if (!image.data) return std::unexpected(std::string(undecodable));
-  return LoadedImage{image, std::move(*charge)};
+  std::optional<Image> image;
+  if (png && !iphone) {
+    image = decode_png(*bytes, *size);
+  } else {
+    image = LoadImageFromMemory(file.extension().c_str(), reinterpret_cast<const unsigned char*>(bytes->data()),
+                                static_cast<int>(bytes->size()));
+    if (dds_levels_uploaded && image->data) image->mipmaps = static_cast<int>(*dds_levels_uploaded);
+  }
+  if (!image || !image->data) return std::unexpected(std::string(undecodable));
+  return LoadedImage{*image, std::move(*charge)};
 }
 
-std::expected<OwnedTexture, std::string> load_texture(const std::filesystem::path& file, std::string_view undecodable) {
-  auto loaded = load_image(file, undecodable);
+std::expected<OwnedTexture, std::string> load_texture(const std::filesystem::path& file, std::string_view undecodable,
+                                                      Mipmaps mipmaps) {
+  auto loaded = load_image(file, undecodable, mipmaps);
   if (!loaded) return std::unexpected(loaded.error());
   const Texture2D texture = LoadTextureFromImage(loaded->image);
   UnloadImage(loaded->image);

@@ -1,7 +1,7 @@
 // Pictures from files. They are read like every other file the client reads, only from a regular file and within a
 // limit, and then judged by what their header declares before any pixel is decoded: a small file can declare a
-// picture of gigabytes, and a picture's data can inflate to far more than its size needs. All the pictures held
-// together have a budget too.
+// picture of gigabytes, and a picture's data can inflate to far more than its size needs. A PNG is decoded row by
+// row, so that its data is inflated only as far as its rows need. All the pictures held together have a budget too.
 #pragma once
 
 #include <raylib.h>
@@ -24,10 +24,12 @@ namespace client::gfx {
 inline constexpr std::size_t kMostPictureBytes = 64 * kMebibyte;
 // Four times a 4096 x 4096 atlas sheet: 256 MiB once decoded to RGBA.
 inline constexpr std::uint64_t kMostPicturePixels = std::uint64_t{8192} * 8192;
-// What one picture may decode to (see `decoded_bytes`): one of the largest pictures above, in 8-bit RGBA.
+// What one picture may decode to (see `PictureCost`): one of the largest pictures above, in 8-bit RGBA.
 inline constexpr std::uint64_t kMostDecodedBytes = 4 * kMostPicturePixels;
-// What all the pictures held may decode to together: two of the largest.
-inline constexpr std::uint64_t kAllPicturesBudget = 2 * kMostDecodedBytes;
+// What all the pictures held may take together, each at its peak while it loads and as its texture after: an art
+// folder in HD (a backdrop loop of 48 frames of 1920 x 1080 and a portrait of the largest size) loads whole, and
+// yet no folder can make the client hold much more than this.
+inline constexpr std::uint64_t kAllPicturesBudget = std::uint64_t{2} << 30U;
 
 struct PictureSize {
   std::uint32_t width = 0;
@@ -40,37 +42,62 @@ struct PictureSize {
 // bytes, whose size cannot be judged.
 std::optional<PictureSize> declared_size(std::string_view bytes);
 
-// What decoding a picture of that size takes, in bytes: four a pixel, twice that for a PNG of 16 bits a channel, and
-// twice again for an interlaced PNG, whose seven passes are decoded apart before they are put together.
-std::uint64_t decoded_bytes(std::string_view bytes, PictureSize size);
+// What a picture becomes once decoded: a texture, or a texture with mipmaps, which hold a third more.
+enum class Mipmaps : std::uint8_t { None, Generated };
 
-// A picture's share of the budget of all pictures, held for as long as the picture is and given back when dropped.
-// Main thread only.
+// What a picture takes, in bytes, by what its header declares.
+struct PictureCost {
+  // Its pixels as the decoder gives them; one picture may have only so many.
+  std::uint64_t decoded = 0;
+  // All it holds at once while it is read, decoded and made a texture.
+  std::uint64_t peak = 0;
+  // What its texture holds once it is made.
+  std::uint64_t kept = 0;
+
+  bool operator==(const PictureCost&) const = default;
+};
+
+// For a PNG decoded row by row: four bytes a pixel at most, and two rows of the file's own pixels of at most eight
+// bytes; for the other kinds and an iPhone's PNG, what their decoders hold. Its texture: four bytes a pixel, and a
+// third more for mipmaps, whether made here or a DDS file's own.
+PictureCost picture_cost(std::string_view bytes, PictureSize size, Mipmaps mipmaps);
+
+// A picture's share of the budget of all pictures: its peak while it loads, then what it keeps, held for as long as
+// the picture is and given back when dropped. Main thread only.
 class PictureCharge {
  public:
   PictureCharge() = default;
-  PictureCharge(PictureCharge&& other) noexcept : bytes_(std::exchange(other.bytes_, 0)) {}
+  PictureCharge(PictureCharge&& other) noexcept
+      : bytes_(std::exchange(other.bytes_, 0)), kept_(std::exchange(other.kept_, 0)) {}
   PictureCharge& operator=(PictureCharge&& other) noexcept {
     std::swap(bytes_, other.bytes_);
+    std::swap(kept_, other.kept_);
     return *this;
   }
   ~PictureCharge();
 
-  // Nothing when that many bytes are more than is left of the budget.
-  static std::optional<PictureCharge> take(std::uint64_t bytes);
+  // Nothing when the peak is more than is left of the budget.
+  static std::optional<PictureCharge> take(const PictureCost& cost);
   // What is left of the budget.
   static std::uint64_t left();
 
+  // Gives back all but what the picture keeps, once it is a texture.
+  void settle();
+
  private:
-  explicit PictureCharge(std::uint64_t bytes) : bytes_(bytes) {}
+  PictureCharge(std::uint64_t bytes, std::uint64_t kept) : bytes_(bytes), kept_(kept) {}
 
   std::uint64_t bytes_ = 0;
+  std::uint64_t kept_ = 0;
 };
 
-// Unloads its texture, so it must not outlive the window; gives its share of the budget back with it.
+// Unloads its texture, so it must not outlive the window; keeps what the texture holds of its share of the budget,
+// and gives that back with it.
 class OwnedTexture {
  public:
-  explicit OwnedTexture(Texture2D texture, PictureCharge charge = {}) : texture_(texture), charge_(std::move(charge)) {}
+  explicit OwnedTexture(Texture2D texture, PictureCharge charge = {}) : texture_(texture), charge_(std::move(charge)) {
+    charge_.settle();
+  }
   OwnedTexture(OwnedTexture&& other) noexcept
       : texture_(std::exchange(other.texture_, {})), charge_(std::move(other.charge_)) {}
   OwnedTexture& operator=(OwnedTexture&& other) noexcept {
@@ -98,12 +125,15 @@ struct LoadedImage {
   PictureCharge charge;
 };
 
-// The file's bytes, decoded by their extension. The error is why the file could not be read; what it declares when
-// that is more than a picture may have or, once a window is open, than a texture may; that its data is more or less
-// than it declares; that it would take more than is left of the budget; or `undecodable` when its bytes are no
-// picture that can be judged.
-std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& file, std::string_view undecodable);
+// The file's bytes, decoded: a PNG row by row whatever its name (an iPhone's aside), the other kinds by the image
+// loader, which goes by the extension. The error is why the file could not be read; what it declares when
+// that is more than a picture may have or, once a window is open, than a texture may, or when PNG or DDS has no such
+// picture; that its data is more or less than it declares; that it would take more than is left of the budget; or
+// `undecodable` when its bytes are no picture that can be judged. `mipmaps` tells what the caller makes of it.
+std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& file, std::string_view undecodable,
+                                                   Mipmaps mipmaps);
 // The same, as a texture. Needs the window.
-std::expected<OwnedTexture, std::string> load_texture(const std::filesystem::path& file, std::string_view undecodable);
+std::expected<OwnedTexture, std::string> load_texture(const std::filesystem::path& file, std::string_view undecodable,
+                                                      Mipmaps mipmaps);
 
 }  // namespace client::gfx

@@ -114,17 +114,36 @@ std::string png_chunk(std::string_view type, std::string_view data) {
   return big_endian(static_cast<std::uint32_t>(data.size())) + body + big_endian(static_cast<std::uint32_t>(checksum));
 }
 
-// A whole PNG file whose data is `raw`, deflated.
-std::string png_file(const PngLayout& layout, std::string_view raw) {
+// In a zlib stream, or bare as an iPhone writes it.
+std::string deflated(std::string_view raw, bool bare = false) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, bare ? -MAX_WBITS : MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, static_cast<uLong>(raw.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+  stream.avail_in = static_cast<uInt>(raw.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// A whole PNG file whose data is `raw`, deflated, after the chunks `before` (a palette, a transparency).
+std::string png_file(const PngLayout& layout, std::string_view raw, std::string_view before = "") {
   const std::string header = big_endian(layout.width) + big_endian(layout.height) + static_cast<char>(layout.depth) +
                              static_cast<char>(layout.color_type) + std::string(2, '\0') +
                              static_cast<char>(layout.interlaced);
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::string deflated(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-            static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION);
-  deflated.resize(size);
-  return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header) + png_chunk("IDAT", deflated) + png_chunk("IEND", "");
+  return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header) + std::string(before) + png_chunk("IDAT", deflated(raw)) +
+         png_chunk("IEND", "");
+}
+
+// The same as an iPhone writes it, which only the image loader reads.
+std::string iphone_png_file(const PngLayout& layout, std::string_view raw) {
+  std::string file = png_file(layout, "");
+  const std::size_t data = file.find("IDAT") - 4;
+  file.replace(data, file.size() - data, png_chunk("IDAT", deflated(raw, true)) + png_chunk("IEND", ""));
+  return file.insert(8, png_chunk("CgBI", std::string("\x50\x00\x20\x06", 4)));
 }
 
 // A DDS header and how its pixels are laid out, with `pixel_bytes` of pixels after it.
@@ -134,13 +153,13 @@ struct DdsLayout {
   std::uint32_t alpha_mask = 0xFF000000;
   std::string_view four_cc = std::string_view("\0\0\0\0", 4);
   std::uint32_t linear_size = 0;
-  std::uint32_t copies = 0;  // mipmaps
+  std::uint32_t levels = 0;  // the first and its mipmaps
 };
 
 std::string dds_file(std::uint32_t width, std::uint32_t height, const DdsLayout& layout, std::size_t pixel_bytes) {
   std::string bytes = "DDS " + little_endian(124, 4) + little_endian(0x100F, 4) + little_endian(height, 4) +
                       little_endian(width, 4) + little_endian(layout.linear_size, 4) + little_endian(0, 4) +
-                      little_endian(layout.copies, 4) + std::string(44, '\0') + little_endian(32, 4) +
+                      little_endian(layout.levels, 4) + std::string(44, '\0') + little_endian(32, 4) +
                       little_endian(layout.flags, 4) + std::string(layout.four_cc) + little_endian(layout.bits, 4) +
                       std::string(12, '\0') + little_endian(layout.alpha_mask, 4) + std::string(20, '\0');
   for (std::size_t i = 0; i < pixel_bytes; ++i) bytes.push_back(static_cast<char>(i * 37 % 251));
@@ -150,7 +169,7 @@ std::string dds_file(std::uint32_t width, std::uint32_t height, const DdsLayout&
 // Why the file was not decoded, or "decoded" with its size.
 std::string outcome(const TempFolder& folder, const std::string& name, std::string_view bytes) {
   folder.write(name, bytes);
-  const auto image = load_image(folder.path() / name, "no picture");
+  const auto image = load_image(folder.path() / name, "no picture", Mipmaps::None);
   if (!image) return image.error();
   UnloadImage(image->image);
   return fmt::format("decoded {} x {}", image->image.width, image->image.height);
@@ -198,7 +217,7 @@ TEST(Pictures, OneThatDeclaresMorePixelsThanAPictureMayHaveIsNotDecoded) {
   const TempFolder folder;
   const auto error = [&](const std::string& name, std::string_view bytes) {
     folder.write(name, bytes);
-    const auto image = load_image(folder.path() / name, "no picture");
+    const auto image = load_image(folder.path() / name, "no picture", Mipmaps::None);
     if (image) UnloadImage(image->image);
     return image ? "decoded" : image.error();
   };
@@ -219,14 +238,122 @@ TEST(Pictures, OneThatDeclaresMorePixelsThanAPictureMayHaveIsNotDecoded) {
   EXPECT_EQ(error("line.png", png_header(67108864, 1)), "no picture");
 
   write_picture(folder.path() / "real.png", 48, 24, Look::Tile);
-  const auto image = load_image(folder.path() / "real.png", "no picture");
+  const auto image = load_image(folder.path() / "real.png", "no picture", Mipmaps::None);
   ASSERT_TRUE(image) << image.error();
   EXPECT_EQ(std::pair(image->image.width, image->image.height), std::pair(48, 24));
   UnloadImage(image->image);
 }
 
-// A row of pixels is a filter byte and the row's bytes, in each of the seven passes of an interlaced picture.
-TEST(Pictures, OneWhoseDataInflatesPastWhatItsSizeNeedsIsNotDecoded) {
+// The colour types of PNG and the depths that each has: grey 1, 2, 4, 8 and 16; RGB 8 and 16; a palette 1, 2, 4 and 8;
+// grey and alpha, and RGBA, 8 and 16. Each picture is 3 x 2, so that a row is a filter byte and 3 pixels of
+// channels x depth bits, rounded up to whole bytes; its data is all zeros.
+TEST(Pictures, APngIsReadOnlyWithTheBitDepthsThatPngHas) {
+  const TempFolder folder;
+  const std::string palette = png_chunk("PLTE", std::string(3 * 16, '\x7f'));
+  const struct {
+    int color_type;
+    int depth;
+    std::size_t row;  // bytes
+  } honest[] = {{0, 1, 2}, {0, 2, 2}, {0, 4, 3}, {0, 8, 4}, {0, 16, 7},  {2, 8, 10}, {2, 16, 19}, {3, 1, 2},
+                {3, 2, 2}, {3, 4, 3}, {3, 8, 4}, {4, 8, 7}, {4, 16, 13}, {6, 8, 13}, {6, 16, 25}};
+  for (const auto& [color_type, depth, row] : honest) {
+    const PngLayout layout{3, 2, depth, color_type};
+    const std::string data(2 * row, '\0');
+    EXPECT_EQ(outcome(folder, "honest.png", png_file(layout, data, color_type == 3 ? palette : "")), "decoded 3 x 2")
+        << color_type << " " << depth;
+  }
+
+  const struct {
+    int color_type;
+    int depth;
+    std::string_view refusal;
+  } made_up[] = {
+      {6, 255, "a bit depth of 255 for colour type 6 (RGBA)"},
+      {6, 4, "a bit depth of 4 for colour type 6 (RGBA)"},
+      {2, 1, "a bit depth of 1 for colour type 2 (RGB)"},
+      {3, 16, "a bit depth of 16 for colour type 3 (palette)"},
+      {4, 2, "a bit depth of 2 for colour type 4 (grey and alpha)"},
+      {0, 0, "a bit depth of 0 for colour type 0 (grey)"},
+      {0, 32, "a bit depth of 32 for colour type 0 (grey)"},
+      {5, 8, "colour type 5"},
+      {7, 8, "colour type 7"},
+      {255, 255, "colour type 255"},
+  };
+  // Data that a decoder taking the depth at its word would inflate in full before it found the picture short.
+  const std::string zeros(kMebibyte, '\0');
+  for (const auto& [color_type, depth, refusal] : made_up) {
+    const PngLayout layout{8192, 8192, depth, color_type};
+    EXPECT_EQ(outcome(folder, "made_up.png", png_file(layout, zeros, palette)),
+              fmt::format("declares {}, which PNG does not have", refusal));
+    EXPECT_EQ(outcome(folder, "iphone.png", iphone_png_file(layout, zeros)),
+              fmt::format("declares {}, which PNG does not have", refusal));
+  }
+}
+
+// The pixels of a PNG as the image loader gives them: 8 bits a channel, 16 cut to their high byte, fewer bits scaled
+// up to 8, a palette and a transparent colour made channels, and no gamma applied.
+TEST(Pictures, APngDecodesToThePixelsOfItsColourType) {
+  using namespace std::string_literals;
+  const TempFolder folder;
+  // A gamma of 1, which a decoder that corrected it for the screen would brighten.
+  const std::string gamma = png_chunk("gAMA", big_endian(100000));
+  const std::string palette = png_chunk("PLTE", "\x10\x20\x30\x40\x50\x60\xA0\xB0\xC0\xFF\xFE\xFD"s);
+  const struct {
+    PngLayout layout;
+    std::string rows;  // each after its filter byte of 0
+    std::string chunks;
+    int format;
+    std::string pixels;
+  } cases[] = {
+      {{2, 1, 8, 0}, "\x05\xFA"s, gamma, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, "\x05\xFA"s},
+      {{2, 1, 16, 0}, "\xAB\xCD\x01\xFF"s, "", PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, "\xAB\x01"s},
+      // 1, 2 and 4 bits: 255, 85 and 17 a step.
+      {{3, 1, 1, 0}, "\xA0"s, "", PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, "\xFF\x00\xFF"s},
+      {{3, 1, 2, 0}, "\x6C"s, "", PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, "\x55\xAA\xFF"s},
+      {{3, 1, 4, 0}, "\x1F\x70"s, "", PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, "\x11\xFF\x77"s},
+      {{2, 1, 8, 0},
+       "\x05\x06"s,
+       png_chunk("tRNS", "\x00\x06"s),
+       PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA,
+       "\x05\xFF\x06\x00"s},
+      {{2, 1, 8, 4}, "\x05\x80\x06\x00"s, "", PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, "\x05\x80\x06\x00"s},
+      {{1, 1, 16, 2}, "\x12\x34\x56\x78\x9A\xBC"s, gamma, PIXELFORMAT_UNCOMPRESSED_R8G8B8, "\x12\x56\x9A"s},
+      {{2, 1, 16, 2},
+       "\x00\x01\x00\x02\x00\x03\x00\x01\x00\x02\x00\x04"s,
+       png_chunk("tRNS", "\x00\x01\x00\x02\x00\x03"s),
+       PIXELFORMAT_UNCOMPRESSED_R8G8B8A8,
+       "\x00\x00\x00\x00\x00\x00\x00\xFF"s},
+      {{3, 1, 2, 3}, "\x2C"s, palette, PIXELFORMAT_UNCOMPRESSED_R8G8B8, "\x10\x20\x30\xA0\xB0\xC0\xFF\xFE\xFD"s},
+      {{2, 1, 8, 3},
+       "\x01\x03"s,
+       palette + png_chunk("tRNS", "\x11\x22"s),
+       PIXELFORMAT_UNCOMPRESSED_R8G8B8A8,
+       "\x40\x50\x60\x22\xFF\xFE\xFD\xFF"s},
+      {{1, 1, 8, 6}, "\x01\x02\x03\x04"s, "", PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, "\x01\x02\x03\x04"s},
+  };
+  for (const auto& [layout, rows, chunks, format, pixels] : cases) {
+    folder.write("pixels.png", png_file(layout, '\0' + rows, chunks));
+    const auto image = load_image(folder.path() / "pixels.png", "no picture", Mipmaps::None);
+    ASSERT_TRUE(image) << image.error();
+    const auto* data = static_cast<const char*>(image->image.data);
+    EXPECT_EQ(image->image.format, format) << testing::PrintToString(pixels);
+    EXPECT_EQ(std::string(data, pixels.size()), pixels);
+    UnloadImage(image->image);
+  }
+
+  // Adam7 on 3 x 3 grey pixels numbered in reading order: the passes hold (0, 0); (2, 0); (0, 2) and (2, 2); (1, 0)
+  // and, a row of its own, (1, 2); and last the whole middle row.
+  folder.write("passes.png", png_file({3, 3, 8, 0, true}, "\0\x00\0\x02\0\x06\x08\0\x01\0\x07\0\x03\x04\x05"s));
+  const auto image = load_image(folder.path() / "passes.png", "no picture", Mipmaps::None);
+  ASSERT_TRUE(image) << image.error();
+  EXPECT_EQ(std::string(static_cast<const char*>(image->image.data), 9), "\x00\x01\x02\x03\x04\x05\x06\x07\x08"s);
+  UnloadImage(image->image);
+}
+
+// A row of pixels is a filter byte and the row's bytes, in each of the seven passes of an interlaced picture. A PNG
+// is decoded row by row, so that its data is inflated only as far as its rows need, and what follows is never read;
+// an iPhone's PNG, which only the image loader reads, is inflated first only to count its data.
+TEST(Pictures, APngsDataIsInflatedOnlyAsFarAsItsRowsNeed) {
   const TempFolder folder;
   const struct {
     PngLayout layout;
@@ -242,78 +369,174 @@ TEST(Pictures, OneWhoseDataInflatesPastWhatItsSizeNeedsIsNotDecoded) {
   for (const auto& [layout, needed, whole] : cases) {
     const std::string name = fmt::format("{}x{}.png", layout.width, layout.height);
     EXPECT_EQ(outcome(folder, name, png_file(layout, std::string(needed, '\0'))), whole) << needed;
-    EXPECT_EQ(outcome(folder, name, png_file(layout, std::string(needed + 1, '\0'))),
+    EXPECT_EQ(outcome(folder, name, png_file(layout, std::string(needed + 1, '\0'))), whole) << needed;
+    EXPECT_EQ(outcome(folder, name, png_file(layout, std::string(needed - 1, '\0'))), "no picture") << needed;
+    EXPECT_EQ(outcome(folder, name, iphone_png_file(layout, std::string(needed, '\0'))), whole) << needed;
+    EXPECT_EQ(outcome(folder, name, iphone_png_file(layout, std::string(needed + 1, '\0'))),
               fmt::format("its data inflates to more than the {} bytes that {} x {} pixels need", needed, layout.width,
                           layout.height));
   }
-  EXPECT_EQ(outcome(folder, "bomb.png", png_file({1, 1}, std::string(kMebibyte, '\0'))),
+  EXPECT_EQ(outcome(folder, "bomb.png", png_file({1, 1}, std::string(64 * kMebibyte, '\0'))), "decoded 1 x 1");
+  EXPECT_EQ(outcome(folder, "bomb.png", iphone_png_file({1, 1}, std::string(kMebibyte, '\0'))),
             "its data inflates to more than the 5 bytes that 1 x 1 pixels need");
 }
 
-TEST(Pictures, OneCostsFourBytesAPixelTwiceForSixteenBitsAndTwiceAgainInterlaced) {
+// What a picture holds at its peak is its file's bytes, what its decoder holds, and its texture: four bytes a pixel,
+// and a third more with mipmaps. A PNG decodes row by row to at most four bytes a pixel, with two rows of at most
+// eight; an iPhone's PNG is decoded at its own depth, and twice for its passes, beside all its data inflated.
+TEST(Pictures, APictureCostsWhatItHoldsAtItsPeak) {
   const auto deep = [](std::string header) { return header.replace(24, 1, "\x10"); };
   const auto interlaced = [](std::string header) { return header.replace(28, 1, "\x01"); };
-  const std::string square = png_header(8192, 8192);
-  EXPECT_EQ(decoded_bytes(square, {8192, 8192}), 268435456U);
-  EXPECT_EQ(decoded_bytes(deep(square), {8192, 8192}), 536870912U);
-  EXPECT_EQ(decoded_bytes(interlaced(square), {8192, 8192}), 536870912U);
-  EXPECT_EQ(decoded_bytes(deep(interlaced(square)), {8192, 8192}), 1073741824U);
-  EXPECT_EQ(decoded_bytes(gif_header(100, 50), {100, 50}), 20000U);
+  const std::string square = png_header(8192, 8192);  // 33 bytes
+  const std::uint64_t rgba = 268435456;               // 8192 x 8192 x 4
+  const std::uint64_t rows = 2 * 8 * 8192;
+  const std::uint64_t mipmaps = 89478485;  // a third of the RGBA, rounded down
+  using enum Mipmaps;
+  EXPECT_EQ(picture_cost(square, {8192, 8192}, None), PictureCost(rgba, 33 + rgba + rows + rgba, rgba));
+  EXPECT_EQ(picture_cost(square, {8192, 8192}, Generated),
+            PictureCost(rgba, 33 + rgba + rows + rgba + mipmaps, rgba + mipmaps));
+  EXPECT_EQ(picture_cost(deep(interlaced(square)), {8192, 8192}, None),
+            PictureCost(rgba, 33 + rgba + rows + rgba, rgba));
+
+  using namespace std::string_literals;
+  const auto iphone = [](const std::string& png) {
+    return png.substr(0, 8) + "\0\0\0\x04"s + "CgBI\x50\0\x20\x06"s + "\0\0\0\0"s + png.substr(8);
+  };
+  const std::uint64_t inflated = 8192 * (1 + 8192 * 4);
+  EXPECT_EQ(picture_cost(iphone(square), {8192, 8192}, None), PictureCost(rgba, 49 + rgba + inflated + rgba, rgba));
+  EXPECT_EQ(picture_cost(iphone(deep(interlaced(square))), {8192, 8192}, None).decoded, 4 * rgba);
+
+  EXPECT_EQ(picture_cost(gif_header(100, 50), {100, 50}, None), PictureCost(20000, 13 + 9 * 5000 + 20000, 20000));
+  EXPECT_EQ(picture_cost(qoi_header(100, 50), {100, 50}, None), PictureCost(20000, 14 + 20000 + 20000, 20000));
+  // The DDS decoder copies the first level and a third more, and its texture holds the levels it has.
+  const std::string levels = dds_file(256, 256, {.levels = 9}, 349524);
+  EXPECT_EQ(picture_cost(levels, {256, 256}, None), PictureCost(262144, 349652 + 349525 + 349525, 349525));
 
   const TempFolder folder;
   const std::string over = "more than the 268435456 that a picture may take";
-  EXPECT_EQ(outcome(folder, "deep.png", deep(square)), "decodes to 536870912 bytes, " + over);
-  EXPECT_EQ(outcome(folder, "interlaced.png", interlaced(square)), "decodes to 536870912 bytes, " + over);
-  EXPECT_EQ(outcome(folder, "half.png", deep(png_header(8192, 4096))), "no picture") << "the limit itself is decoded";
+  EXPECT_EQ(outcome(folder, "deep.png", deep(interlaced(square))), "no picture") << "within the limit, and then short";
+  EXPECT_EQ(outcome(folder, "deep.png", iphone(deep(square))), "decodes to 536870912 bytes, " + over);
+  EXPECT_EQ(outcome(folder, "interlaced.png", iphone(interlaced(square))), "decodes to 536870912 bytes, " + over);
 }
 
+// A picture is charged its peak while it loads, and keeps only what its texture holds.
 TEST(Pictures, AllThePicturesHeldKeepWithinABudget) {
   const TempFolder folder;
-  write_picture(folder.path() / "small.png", 48, 24, Look::Tile);  // 4608 bytes
+  write_picture(folder.path() / "small.png", 48, 24, Look::Tile);
+  const std::uint64_t bytes = folder.read("small.png").size();
+  const std::uint64_t peak = bytes + 4608 + 16 * 48 + 4608;
   const std::uint64_t left = PictureCharge::left();
   {
-    const auto image = load_image(folder.path() / "small.png", "no picture");
+    auto image = load_image(folder.path() / "small.png", "no picture", Mipmaps::None);
     ASSERT_TRUE(image) << image.error();
     UnloadImage(image->image);
-    EXPECT_EQ(PictureCharge::left(), left - 4608) << "held while the picture is";
+    EXPECT_EQ(PictureCharge::left(), left - peak) << "held while the picture loads";
+    image->charge.settle();
+    EXPECT_EQ(PictureCharge::left(), left - 4608) << "what its texture holds";
   }
   EXPECT_EQ(PictureCharge::left(), left);
 
-  std::optional<PictureCharge> others = PictureCharge::take(left - 4607);
+  std::optional<PictureCharge> others = PictureCharge::take({.peak = left - peak + 1});
   ASSERT_TRUE(others);
   EXPECT_EQ(outcome(folder, "small.png", folder.read("small.png")),
-            "decodes to 4608 bytes, more than the 4607 left of the 536870912 that all pictures may take together");
-  EXPECT_FALSE(PictureCharge::take(4608));
+            fmt::format("takes {} bytes at its peak, more than the {} left of the {} that all pictures may take "
+                        "together",
+                        peak, peak - 1, kAllPicturesBudget));
+  EXPECT_FALSE(PictureCharge::take({.peak = peak}));
   others.reset();
   EXPECT_EQ(outcome(folder, "small.png", folder.read("small.png")), "decoded 48 x 24");
 }
 
-// The decoder copies a DDS file's pixels by the size that its header gives, so the file must hold them. Each picture
-// is 8 x 4, or 32 pixels, after a header of 128 bytes.
-TEST(Pictures, ADdsFileDecodesWhenItHoldsThePixelsItsHeaderDeclares) {
+// Each picture is a header of 33 bytes here.
+TEST(Pictures, AnArtFolderInHdFitsTheBudgetAndTwelveOfTheLargestPortraitsDoNot) {
+  const std::uint64_t left = PictureCharge::left();
+  ASSERT_EQ(left, kAllPicturesBudget);
+  const auto load = [](std::uint32_t width, std::uint32_t height, Mipmaps mipmaps) {
+    auto charge = PictureCharge::take(picture_cost(png_header(width, height), {width, height}, mipmaps));
+    if (charge) charge->settle();
+    return charge;
+  };
+  std::vector<PictureCharge> held;
+  for (int i = 0; i < 48; ++i) held.push_back(*load(1920, 1080, Mipmaps::None));
+  EXPECT_TRUE(load(8192, 8192, Mipmaps::Generated)) << "the backdrop loop and one portrait of the largest size";
+  held.clear();
+  ASSERT_EQ(PictureCharge::left(), left);
+
+  // Each holds 357913941 bytes as a texture and 626480502 at its peak: the fifth needs 4 x 357913941 + 626480502,
+  // or 2058136266, of the 2147483648, and a sixth would need 2416050207.
+  int portraits = 0;
+  for (int i = 0; i < 12; ++i) {
+    if (auto portrait = load(8192, 8192, Mipmaps::Generated)) {
+      held.push_back(std::move(*portrait));
+      ++portraits;
+    }
+  }
+  EXPECT_EQ(portraits, 5);
+}
+
+// Each level of a DDS file takes its pixels, or its blocks of 4 x 4 pixels whose last in a row or column is cut by the
+// edge; a level is half the one before on each side, and 1 at the least. The decoder's copy is the first level and a
+// third of it more when the header names more levels than one, and the texture upload reads a compressed level smaller
+// than a block both ways as one block. Each file here is checked with 128 bytes of header and what its levels need,
+// and with one byte less.
+TEST(Pictures, ADdsFileIsJudgedByWhatItsLevelsNeed) {
   const TempFolder folder;
   const struct {
+    std::uint32_t width;
+    std::uint32_t height;
     DdsLayout layout;
-    std::size_t whole;
+    std::size_t needed;  // after the header
+    int uploaded;        // levels
   } cases[] = {
-      {{}, 128 + 32 * 4},
-      {{.flags = 0x40, .bits = 24}, 128 + 32 * 3},
-      {{.flags = 0x40, .bits = 16}, 128 + 32 * 2},
-      {{.bits = 16, .alpha_mask = 0x8000}, 128 + 32 * 2},
-      {{.bits = 16, .alpha_mask = 0xF000}, 128 + 32 * 2},
-      {{.copies = 3}, 128 + 128 + 128 / 3},  // and a third more for the smaller copies
-      {{.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 16}, 128 + 16},
-      {{.flags = 0x05, .bits = 0, .four_cc = "DXT5", .linear_size = 32, .copies = 2}, 128 + 32 + 10},
+      {8, 4, {}, 8 * 4 * 4, 1},
+      {8, 4, {.flags = 0x40, .bits = 24}, 8 * 4 * 3, 1},
+      {8, 4, {.flags = 0x40, .bits = 16}, 8 * 4 * 2, 1},
+      {8, 4, {.bits = 16, .alpha_mask = 0x8000}, 8 * 4 * 2, 1},
+      {8, 4, {.bits = 16, .alpha_mask = 0xF000}, 8 * 4 * 2, 1},
+      {8, 4, {.levels = 1}, 8 * 4 * 4, 1},
+      // 8 x 4, 4 x 2 and 2 x 1: the copy of 128 + 42 bytes holds them all.
+      {8, 4, {.levels = 3}, 4 * (32 + 8 + 2), 3},
+      // A fourth level of 1 x 1 and no more, as the rest would be 1 x 1 again; its 4 bytes lie beyond the copy.
+      {8, 4, {.levels = 10}, 4 * (32 + 8 + 2 + 1), 3},
+      // A whole chain, 65536 + 16384 + ... + 1 pixels, is a byte short of the copy of 262144 + 87381 bytes.
+      {256, 256, {.levels = 9}, 4 * 87381, 9},
+      // 8192 + 4096 + ... + 1 pixels, 16383 in all, twice the first level; the second would end beyond the copy.
+      {8192, 1, {.flags = 0x40, .bits = 24, .levels = 14}, 3 * 16383, 1},
+      {8, 4, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 0}, 2 * 8, 1},
+      {6, 6, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 16}, 4 * 8, 1},
+      // The second level, 4 x 2, is one block of 16 bytes, which the upload takes for 8 bytes a pixel, 8 in all.
+      {8, 4, {.flags = 0x05, .bits = 0, .four_cc = "DXT5", .linear_size = 32, .levels = 2}, 2 * 16 + 16, 1},
+      // 8 x 8 and 4 x 4, then 2 x 2 and 1 x 1 a block each: the upload reads 32 + 8 + 8 + 8 of the copy of 32 + 10.
+      {8, 8, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .levels = 4}, 8 * (4 + 1 + 1 + 1), 2},
+      // 2048 blocks, then 1024, 512, ..., 2 and 1 for 4 x 1, and one each for 2 x 1 and 1 x 1.
+      {8192, 4, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .levels = 14}, 8 * (4095 + 1 + 1), 1},
+      // 2048 x 2048 blocks, whatever the header says of the first level.
+      {8192, 8192, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 262144}, 8 * 2048 * 2048, 1},
   };
-  for (const auto& [layout, whole] : cases) {
-    EXPECT_EQ(outcome(folder, "whole.dds", dds_file(8, 4, layout, whole - 128)), "decoded 8 x 4") << whole;
-    EXPECT_EQ(outcome(folder, "short.dds", dds_file(8, 4, layout, whole - 129)),
-              fmt::format("holds {} bytes, fewer than the {} that its header declares", whole - 1, whole));
+  for (const auto& [width, height, layout, needed, uploaded] : cases) {
+    folder.write("whole.dds", dds_file(width, height, layout, needed));
+    const auto image = load_image(folder.path() / "whole.dds", "no picture", Mipmaps::None);
+    ASSERT_TRUE(image) << image.error();
+    EXPECT_EQ(std::tuple(image->image.width, image->image.height, image->image.mipmaps),
+              std::tuple(width, height, uploaded));
+    UnloadImage(image->image);
+    const int levels = std::max<int>(1, std::min<int>(layout.levels, std::bit_width(std::max(width, height))));
+    EXPECT_EQ(outcome(folder, "short.dds", dds_file(width, height, layout, needed - 1)),
+              fmt::format("holds {} bytes, fewer than the {} that its header and its {} level(s) of {} x {} pixels "
+                          "need",
+                          128 + needed - 1, 128 + needed, levels, width, height));
   }
   EXPECT_EQ(outcome(folder, "cut.dds", dds_file(8, 4, {}, 0).substr(0, 100)),
-            "holds 100 bytes, fewer than the 128 that its header declares");
-  EXPECT_EQ(outcome(folder, "odd.dds", dds_file(8, 4, {.bits = 16, .alpha_mask = 0}, 0)), "no picture")
-      << "a kind that the decoder turns down copies nothing";
+            "holds 100 bytes, fewer than the 128 of its header");
+  EXPECT_EQ(outcome(folder, "odd.dds", dds_file(8, 4, {.bits = 16, .alpha_mask = 0}, 64)), "no picture")
+      << "a kind that the decoder turns down";
+  EXPECT_EQ(outcome(folder, "empty.dds", dds_file(0, 4, {}, 64)), "no picture");
+  for (const std::string_view kind : {"DX10", "ATI2", "\x01XT1"}) {
+    EXPECT_EQ(outcome(folder, "other.dds", dds_file(8, 4, {.flags = 0x04, .four_cc = kind, .linear_size = 16}, 64)),
+              fmt::format("its pixels are blocks of the kind '{}', which the decoder does not read (it reads DXT1, "
+                          "DXT3 and DXT5)",
+                          kind == "\x01XT1" ? "?XT1" : kind));
+  }
   EXPECT_EQ(outcome(folder, "wide.dds", dds_file(16384, 16384, {}, 0)),
             "declares 16384 x 16384 pixels, more than the 67108864 that a picture may have");
 }
@@ -419,7 +642,9 @@ TEST_F(WindowArt, EveryPictureThatDeclaresMoreThanItMayHaveCostsAWarningWithItsS
   EXPECT_EQ(portrait("edge")->texture.width, *side);
 }
 
-// The fighters are 8 frames of 32 x 32, 32768 bytes once decoded, and each portrait 48 x 24, 4608 bytes.
+// The fighters are 8 frames of 32 x 32 in a DDS file of 128 + 32768 bytes, which the decoder copies, and hold 32768
+// bytes as a texture; each portrait of 96 x 96 holds 36864 bytes once decoded, two rows of 768 while it decodes, and
+// 36864 + 12288 as a texture with mipmaps.
 TEST_F(WindowArt, APictureBeyondTheBudgetCostsAWarningAndAnAtlasImageMayBeADdsFile) {
   std::string frames;
   for (int i = 0; i < 8; ++i) {
@@ -428,16 +653,18 @@ TEST_F(WindowArt, APictureBeyondTheBudgetCostsAWarningAndAnAtlasImageMayBeADdsFi
   write("sprites/fighters.json", R"({"meta":{"image":"fighters.dds"},"frames":{)" + frames + "}}");
   write("sprites/fighters.dds", dds_file(256, 32, {}, 256 * 32 * 4));
   for (const char* name : {"a", "b"})
-    write_picture(root / fmt::format("sprites/portraits/{}.png", name), 48, 24, Look::Figure);
+    write_picture(root / fmt::format("sprites/portraits/{}.png", name), 96, 96, Look::Figure);
+  const std::uint64_t peak = folder.read("assets/sprites/portraits/b.png").size() + 36864 + 1536 + 49152;
   const std::uint64_t left = PictureCharge::left();
-  std::optional<PictureCharge> others = PictureCharge::take(left - (32768 + 4608 + 100));
+  // Room for the fighters, the first portrait and all but a byte of the peak of the second.
+  std::optional<PictureCharge> others = PictureCharge::take({.peak = left - (32768 + 49152 + peak - 1)});
   ASSERT_TRUE(others);
 
   ASSERT_EQ(load(), GraphicsMode::Fancy) << log;
   EXPECT_THAT(log,
-              HasSubstr(fmt::format("[gfx] WARNING: portrait 'b' skipped: decodes to 4608 bytes, more than the 100 "
-                                    "left of the 536870912 that all pictures may take together.\npath: {}\n",
-                                    (root / "sprites/portraits/b.png").string())));
+              HasSubstr(fmt::format("[gfx] WARNING: portrait 'b' skipped: takes {} bytes at its peak, more than "
+                                    "the {} left of the {} that all pictures may take together.\npath: {}\n",
+                                    peak, peak - 1, kAllPicturesBudget, (root / "sprites/portraits/b.png").string())));
   EXPECT_TRUE(portrait("a"));
   EXPECT_FALSE(portrait("b"));
   const auto frame = sprite_frame("hollow_idle", 0);
@@ -447,6 +674,36 @@ TEST_F(WindowArt, APictureBeyondTheBudgetCostsAWarningAndAnAtlasImageMayBeADdsFi
   unload();
   others.reset();
   EXPECT_EQ(PictureCharge::left(), left) << "every share is given back with its picture";
+}
+
+// The upload reads every level that the picture names by its own rule, so that the picture must hold them all: the
+// sanitizer tells when it reads past them. The sizes are those worked out for the decoder above.
+TEST_F(WindowArt, ADdsTextureIsMadeOfTheLevelsThatItsFileHolds) {
+  const struct {
+    std::uint32_t width;
+    std::uint32_t height;
+    DdsLayout layout;
+    std::size_t bytes;
+    int levels;
+  } cases[] = {
+      {8192, 1, {.flags = 0x40, .bits = 24, .levels = 14}, 3 * 16383, 1},
+      {8192, 4, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .levels = 14}, 8 * 4097, 1},
+      {8192, 64, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 16, .levels = 2}, 8 * (32768 + 8192), 2},
+      {256, 256, {.levels = 9}, 4 * 87381, 9},
+      {8, 8, {.flags = 0x05, .bits = 0, .four_cc = "DXT5", .levels = 4}, 16 * 7, 2},
+  };
+  for (const auto& [width, height, layout, bytes, levels] : cases) {
+    write("sprites/picture.dds", dds_file(width, height, layout, bytes));
+    const auto texture = load_texture(root / "sprites/picture.dds", "no picture", Mipmaps::None);
+    ASSERT_TRUE(texture) << texture.error();
+    EXPECT_EQ(std::tuple(texture->get().width, texture->get().height, texture->get().mipmaps),
+              std::tuple(width, height, levels));
+  }
+  write("sprites/picture.dds",
+        dds_file(8192, 8192, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 262144}, 262144));
+  EXPECT_EQ(
+      load_texture(root / "sprites/picture.dds", "no picture", Mipmaps::None).error(),
+      "holds 262272 bytes, fewer than the 33554560 that its header and its 1 level(s) of 8192 x 8192 pixels need");
 }
 
 TEST_F(WindowArt, WithoutTheRequiredAtlasOrByChoiceThereIsNoArtAtAll) {

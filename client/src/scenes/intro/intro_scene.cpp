@@ -28,7 +28,7 @@ std::vector<gfx::OwnedTexture> load_keyframes(const fs::path& folder) {
   for (const IntroCut& cut : kCuts) {
     for (std::size_t i = 0; i < kKeyframesPerCut; ++i) {
       const std::string file = folder / fmt::format("{}_f{}.png", cut.name, i);
-      auto texture = gfx::load_texture(file, "failed to load the texture");
+      auto texture = gfx::load_texture(file, "failed to load the texture", gfx::Mipmaps::None);
       if (texture) {
         keyframes.push_back(std::move(*texture));
         continue;

@@ -59,7 +59,7 @@ std::optional<Texture2D> load_override(std::string_view name, Override rule) {
   std::optional<Texture2D> texture;
   // Empty for a picture that does not decode; otherwise why the file was not decoded at all.
   std::string refused;
-  if (auto loaded = gfx::load_image(*file, "")) {
+  if (auto loaded = gfx::load_image(*file, "", gfx::Mipmaps::Generated)) {
     Image& image = loaded->image;
     if (image.width > 0 && image.height > 0) {
       ImageFormat(&image, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
@@ -67,7 +67,10 @@ std::optional<Texture2D> load_override(std::string_view name, Override rule) {
                        rule == Override::Mirrored ? RL_TEXTURE_WRAP_MIRROR_REPEAT : RL_TEXTURE_WRAP_CLAMP);
     }
     UnloadImage(image);
-    if (texture) charges().push_back(std::move(loaded->charge));
+    if (texture) {
+      loaded->charge.settle();
+      charges().push_back(std::move(loaded->charge));
+    }
   } else {
     refused = std::move(loaded.error());
   }
