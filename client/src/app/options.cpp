@@ -12,6 +12,7 @@
 
 #include "client/src/lists.hpp"
 #include "client/src/net/url.hpp"
+#include "client/src/text.hpp"
 #include "protocol/src/wire.hpp"
 
 namespace client {
@@ -27,8 +28,8 @@ std::optional<double> number(std::string_view text, double low = -kLargest, doub
   return value;
 }
 
-template <class Value>
-bool store(auto& member, std::optional<Value> value) {
+// `value` is an optional or an expected.
+bool store(auto& member, auto value) {
   if (value) member = std::move(*value);
   return value.has_value();
 }
@@ -44,11 +45,15 @@ bool apply_switch(Options& options, std::string_view flag) {
          sets("--practice", options.practice, options.practice.value_or(PracticeLayout::OpenArena));
 }
 
-// A flag that takes the next argument: what the usage calls its value, and how it is stored.
+std::string quoted(std::string_view value) { return fmt::format("\"{}\"", value); }
+
+// A flag that takes the next argument: what the usage calls its value, how it is stored, and what is said of a value
+// that it refuses.
 struct ValueFlag {
   std::string_view name;
   std::string_view takes;  // completes "--volume takes ..."
   bool (*apply)(Options&, std::string_view);
+  std::string (*refused)(std::string_view) = quoted;  // completes "--volume takes ..., not ..."
 };
 
 using game::json::enum_from_name;
@@ -59,10 +64,16 @@ constexpr NamedRow<PracticeLayout> kMockups[] = {{"akiba", PracticeLayout::Akiba
 std::optional<std::string> text(std::string_view value) { return std::string(value); }
 
 // The connections follow the server's address with their own path and query, so it may end in a path but not a query.
-std::optional<std::string> server_address(std::string_view value) {
-  const auto url = parse_websocket_url(value);
-  if (!url || url->target.contains('?')) return std::nullopt;
+std::expected<std::string, std::string> server_address(std::string_view value) {
+  auto url = parse_websocket_url(value);
+  if (!url) return std::unexpected(std::move(url.error()));
+  if (url->target.contains('?')) return std::unexpected("the address holds a query");
   return std::string(value);
+}
+
+std::string refused_address(std::string_view value) {
+  const auto read = server_address(value);
+  return fmt::format("{}: {}", quoted(value), read ? "" : read.error());
 }
 
 // A pipe or a device would keep the dump waiting for a reader, or take it nowhere.
@@ -100,13 +111,21 @@ std::optional<std::string> player_name(std::string_view name) {
   return std::string(name);
 }
 
+// A name that is refused is thousands of characters long.
+constexpr std::size_t kShownNameStart = 32;  // characters
+
+std::string refused_name(std::string_view name) {
+  return fmt::format("one of {} bytes with {} of them: \"{}...\"", name.size(), cleaned(name).size(),
+                     first_characters(name, kShownNameStart));
+}
+
 constexpr std::string_view kMilliseconds = "a number of milliseconds, 0 or more";
 constexpr std::string_view kDegrees = "a number of degrees";
 
 constexpr ValueFlag kValueFlags[] = {
     {"--server", "a ws:// or wss:// address of a host, with a port and a path if need be",
-     [](Options& o, std::string_view v) { return store(o.online.server, server_address(v)); }},
-    {"--name", kName, [](Options& o, std::string_view v) { return store(o.name, player_name(v)); }},
+     [](Options& o, std::string_view v) { return store(o.online.server, server_address(v)); }, refused_address},
+    {"--name", kName, [](Options& o, std::string_view v) { return store(o.name, player_name(v)); }, refused_name},
     {"--script", "a file path", [](Options& o, std::string_view v) { return store(o.script, text(v)); }},
     {"--dump-state", "a regular file or a new one",
      [](Options& o, std::string_view v) { return store(o.dump_state, dump_target(v)); }},
@@ -144,7 +163,8 @@ std::expected<Options, std::string> parse_options(std::span<const std::string_vi
     if (!value_flag) return std::unexpected("");
     if (++i == arguments.size()) return std::unexpected(fmt::format("{} takes {}", flag, value_flag->takes));
     if (!value_flag->apply(options, arguments[i])) {
-      return std::unexpected(fmt::format("{} takes {}, not \"{}\"", flag, value_flag->takes, arguments[i]));
+      return std::unexpected(
+          fmt::format("{} takes {}, not {}", flag, value_flag->takes, value_flag->refused(arguments[i])));
     }
   }
   return options;

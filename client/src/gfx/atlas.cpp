@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "client/src/asset_search.hpp"
 #include "client/src/files.hpp"
@@ -87,23 +88,35 @@ bool lies_within(const fs::path& file, const fs::path& folder) {
   return !way.empty() && *way.begin() != "..";
 }
 
-// Nothing when the frame has more pixels than `allowance`, which counts down the pixels read.
-std::optional<bool> is_flat(std::span<const Color> pixels, int width, int height, Rect frame,
-                            std::uint64_t& allowance) {
-  const auto clipped = [](double value, int limit) { return std::clamp(pixel(value), 0, limit); };
-  const int left = clipped(frame.x, width);
-  const int right = clipped(frame.right(), width);
-  const int top = clipped(frame.y, height);
-  const int bottom = clipped(frame.bottom(), height);
-  if (right <= left || bottom <= top) return false;
-  if (std::uint64_t{static_cast<unsigned>(right - left)} * static_cast<unsigned>(bottom - top) > allowance) {
-    return std::nullopt;
+// A frame cut to the image, in whole pixels.
+struct PixelArea {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+
+  auto operator<=>(const PixelArea&) const = default;
+  bool empty() const { return right <= left || bottom <= top; }
+  std::uint64_t pixels() const {
+    return std::uint64_t{static_cast<unsigned>(right - left)} * static_cast<unsigned>(bottom - top);
   }
+};
+
+PixelArea clip(Rect frame, int width, int height) {
+  const auto clipped = [](double value, int limit) { return std::clamp(pixel(value), 0, limit); };
+  return {clipped(frame.x, width), clipped(frame.right(), width), clipped(frame.y, height),
+          clipped(frame.bottom(), height)};
+}
+
+// Nothing when the area has more pixels than `allowance`, which counts down the pixels read.
+std::optional<bool> is_flat(std::span<const Color> pixels, int width, PixelArea area, std::uint64_t& allowance) {
+  if (area.empty()) return false;
+  if (area.pixels() > allowance) return std::nullopt;
 
   std::vector<Color> colors;
   std::size_t cut_out = 0;
-  for (int y = top; y < bottom; ++y) {
-    for (const Color color : pixels.subspan(static_cast<std::size_t>(y) * width + left, right - left)) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (const Color color : pixels.subspan(static_cast<std::size_t>(y) * width + area.left, area.right - area.left)) {
       --allowance;
       if (color.a < kFaintestOpaque) ++cut_out;
       if (std::find(colors.begin(), colors.end(), color) != colors.end()) continue;
@@ -111,7 +124,7 @@ std::optional<bool> is_flat(std::span<const Color> pixels, int width, int height
       colors.push_back(color);
     }
   }
-  return static_cast<double>(cut_out) < kFewestCutOut * (right - left) * (bottom - top);
+  return static_cast<double>(cut_out) < kFewestCutOut * static_cast<double>(area.pixels());
 }
 
 std::expected<AtlasTable, std::string> read_table(const fs::path& path) {
@@ -140,16 +153,29 @@ PlaceholderScan drop_placeholders(NameMap<Rect>& frames, const Image& image) {
   if (!colors) return {};
   const std::span pixels(colors.get(), static_cast<std::size_t>(image.width) * image.height);
 
-  enum class Verdict : std::uint8_t { Flat, Detailed, Unjudged };
+  // Ordered so that an animation's verdict is the greatest of its frames': one detailed frame keeps it, and one left
+  // unread keeps it unjudged unless another is detailed.
+  enum class Verdict : std::uint8_t { Flat, Unjudged, Detailed };
   std::uint64_t allowance = std::max(kScanPasses * pixels.size(), kLeastScanPixels);
+  // Many animations may share a frame, such as the pose they start from: each area is read once, and costs the
+  // allowance once.
+  std::map<PixelArea, std::optional<bool>> judged;
   std::map<std::string, Verdict, std::less<>> verdicts;
-  for (const auto& [name, rect] : frames) {
-    const auto parts = split_frame_name(name);
+  // In name order, so that what the allowance leaves unread is the same whatever order the table's map keeps.
+  std::vector<const NameMap<Rect>::value_type*> by_name;
+  by_name.reserve(frames.size());
+  for (const auto& frame : frames) by_name.push_back(&frame);
+  std::ranges::sort(by_name, {}, [](const auto* frame) -> const std::string& { return frame->first; });
+  for (const auto* frame : by_name) {
+    const auto parts = split_frame_name(frame->first);
     if (!parts) continue;
     Verdict& verdict = verdicts.emplace(parts->animation, Verdict::Flat).first->second;
-    if (verdict != Verdict::Flat) continue;
-    const std::optional<bool> flat = is_flat(pixels, image.width, image.height, rect, allowance);
-    verdict = !flat ? Verdict::Unjudged : *flat ? Verdict::Flat : Verdict::Detailed;
+    if (verdict == Verdict::Detailed) continue;
+    const PixelArea area = clip(frame->second, image.width, image.height);
+    auto [known, is_new] = judged.try_emplace(area);
+    if (is_new) known->second = is_flat(pixels, image.width, area, allowance);
+    const std::optional<bool> flat = known->second;
+    verdict = std::max(verdict, !flat ? Verdict::Unjudged : *flat ? Verdict::Flat : Verdict::Detailed);
   }
   std::erase_if(frames, [&](const auto& frame) {
     const auto parts = split_frame_name(frame.first);

@@ -60,8 +60,9 @@ struct PlaceholderScan {
   std::vector<std::string> unjudged;  // those kept, sorted, because a frame was left unread once the scan had its fill
 };
 
-// However a table lays its frames over the image, the scan reads at most this many times the image's pixels, or the
-// pixels of a 4096 x 4096 image if the image is smaller. A table's frames tile its image, so they add up to one.
+// The scan reads each area of the image that frames cut out once, however many frames of how many animations share
+// it, and all the areas together for at most this many times the image's pixels, or the pixels of a 4096 x 4096 image
+// if the image is smaller. A table's frames tile its image, so they add up to one.
 inline constexpr std::uint64_t kScanPasses = 4;
 inline constexpr std::uint64_t kLeastScanPixels = std::uint64_t{4096} * 4096;
 

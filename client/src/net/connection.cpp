@@ -73,7 +73,10 @@ void async_teardown(beast::role_type role, TlsStream& stream, Handler&& handler)
 constexpr std::size_t kLargestAnswerHeader = 8 << 10;
 
 // Hands the answer to the upgrade request on a few bytes at a time, so that no read goes past the blank line that ends
-// its header, and refuses a header that goes over the limit. The WebSocket library keeps what it read past the header
+// its header, and refuses a header that goes over the limit, or that cannot be HTTP: one that does not begin with
+// "HTTP/", or ends a line without a CR. The library's parser judges the status line by its first read alone, which is
+// too short to show it, and then only looks for the header's end: a peer of another protocol that waits for the client
+// to speak would hold the opening until its time runs out. The WebSocket library keeps what it read past the header
 // in a buffer of its own, smaller than a long header, and refuses the opening when that did not fit; so the first
 // messages, which a server may send in the same write as its answer, are left to be read as messages. The library's
 // own limit is looser: it counts from the end of the status line. Past the header, reads go through as they are. An
@@ -117,6 +120,7 @@ class AnswerGate {
 
  private:
   static constexpr std::string_view kHeaderEnd = "\r\n\r\n";
+  static constexpr std::string_view kVersionPrefix = "HTTP/";
   static constexpr std::size_t kEnded = std::numeric_limits<std::size_t>::max();
 
   // The end of the header takes at least the rest of its four bytes, so a read of no more cannot pass it.
@@ -126,13 +130,18 @@ class AnswerGate {
 
   beast::error_code take_in(std::span<const char> bytes) {
     for (const char byte : bytes) {
+      if (header_read_ < kVersionPrefix.size() && byte != kVersionPrefix[header_read_]) {
+        return beast::http::error::bad_version;
+      }
+      if (byte == '\n' && last_ != '\r') return beast::http::error::bad_line_ending;
+      last_ = byte;
+      ++header_read_;
       if (byte == kHeaderEnd[end_matched_]) {
         ++end_matched_;
       } else {
         end_matched_ = byte == kHeaderEnd[0] ? 1 : 0;
       }
     }
-    header_read_ += bytes.size();
     if (end_matched_ == kHeaderEnd.size()) {
       header_read_ = kEnded;
     } else if (header_read_ == kLargestAnswerHeader) {
@@ -144,6 +153,7 @@ class AnswerGate {
   Next next_;
   std::size_t header_read_ = 0;                 // bytes of the header handed on, or kEnded
   std::size_t end_matched_ = 0;                 // of kHeaderEnd, by the last bytes handed on
+  char last_ = 0;                               // the last byte handed on
   std::array<char, kHeaderEnd.size()> held_{};  // what a read of the header brings
 };
 

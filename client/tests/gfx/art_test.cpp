@@ -36,26 +36,56 @@ TEST(Placeholders, AnAnimationGoesOnlyWhenEveryFrameIsAnOpaqueBlockOfFewColours)
   EXPECT_TRUE(frames.contains("mixed_0") && frames.contains("ui_corner"));
 }
 
-// An image of 2048 x 2049 is read four times over by four frames of the whole of it; one of 64 x 64, whose four passes
-// are fewer, is read for as many pixels as one of 4096 x 4096 has.
-TEST(Placeholders, TheScanReadsAFewTimesTheImageAndKeepsWhatItLeavesUnread) {
-  const auto scan = [](int width, int height, const NameMap<Rect>& table) {
+// The scan reads each area of the image once, however many frames cut it out, and reads at most four times the
+// image's pixels in all, or as many as a 4096 x 4096 image has (16,777,216) if that is more. An image of 2048 x 2049
+// may be read for 4 x 4,196,352 = 16,785,408 pixels; one of 1024 x 1024 for 16,777,216, sixteen times its own.
+TEST(Placeholders, EachAreaIsReadOnceAndAllOfThemOnlyAFewTimesTheImage) {
+  using Names = std::vector<std::string>;
+  const auto scan = [](int width, int height, const NameMap<Rect>& table, const std::vector<int>& detailed = {}) {
     std::vector<Color> pixels(static_cast<std::size_t>(width) * height, kWhite);
+    for (const int row : detailed) {
+      for (int i = 0; i < 9; ++i) pixels[static_cast<std::size_t>(row) * width + i] = rgb(i, 0, 0);
+    }
     NameMap<Rect> frames = table;
     PlaceholderScan result =
         drop_placeholders(frames, {pixels.data(), width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8});
     return std::pair(result.dropped, result.unjudged);
   };
-  const auto whole = [](int width, int height, std::string_view animation, int frames) {
-    NameMap<Rect> table;
-    for (int i = 0; i < frames; ++i) table.emplace(fmt::format("{}_{}", animation, i), Rect{0, 0, width, height});
-    return table;
-  };
-  using Names = std::vector<std::string>;
-  EXPECT_EQ(scan(2048, 2049, whole(2048, 2049, "flat", 4)), std::pair(Names{"flat"}, Names{}));
-  EXPECT_EQ(scan(2048, 2049, whole(2048, 2049, "flat", 5)), std::pair(Names{}, Names{"flat"}));
-  EXPECT_EQ(scan(64, 64, whole(64, 64, "flat", 4096)), std::pair(Names{"flat"}, Names{}));
-  EXPECT_EQ(scan(64, 64, whole(64, 64, "flat", 4097)), std::pair(Names{}, Names{"flat"}));
+
+  // Eight animations start from one pose of 2048 x 2033 below a row of tiles of 16 x 16, and go on with a tile of
+  // their own: eight reads of the pose would be 33,308,672 pixels, one is 4,163,584. The first tile is detailed: its
+  // animation stays, and the others, which share only the flat pose with it, go.
+  NameMap<Rect> shared_pose;
+  for (int i = 0; i < 8; ++i) {
+    shared_pose.emplace(fmt::format("move{}_0", i), Rect{0, 16, 2048, 2033});
+    shared_pose.emplace(fmt::format("move{}_1", i), Rect{16 * i, 0, 16, 16});
+  }
+  EXPECT_EQ(scan(2048, 2049, shared_pose, {0}),
+            std::pair(Names{"move1", "move2", "move3", "move4", "move5", "move6", "move7"}, Names{}));
+
+  // Frames that differ only where the image ends are one area: the whole image, read once.
+  const NameMap<Rect> beyond_the_edges{{"flat_0", {0, 0, 2048, 2049}},
+                                       {"flat_1", {-10, 0, 2058, 2049}},
+                                       {"flat_2", {0, -3, 2048, 4000}},
+                                       {"flat_3", {0.7, 0.2, 2047.5, 2049}},
+                                       {"flat_4", {-1e30, -1e30, 1e31, 1e31}}};
+  EXPECT_EQ(scan(2048, 2049, beyond_the_edges), std::pair(Names{"flat"}, Names{}));
+
+  // Areas of the whole width that are a row shorter each time: read by name, four fit (2048 x 8190 = 16,773,120
+  // pixels), the fifth does not. Its animation is kept unjudged, unless another frame of it is not flat, as one
+  // outside the image is not.
+  NameMap<Rect> shrinking;
+  for (int i = 0; i < 5; ++i) shrinking.emplace(fmt::format("flat{}_0", i), Rect{0, 0, 2048, 2049 - i});
+  EXPECT_EQ(scan(2048, 2049, shrinking), std::pair(Names{"flat0", "flat1", "flat2", "flat3"}, Names{"flat4"}));
+  shrinking.emplace("flat4_1", Rect{5000, 0, 16, 16});
+  EXPECT_EQ(scan(2048, 2049, shrinking), std::pair(Names{"flat0", "flat1", "flat2", "flat3"}, Names{}));
+
+  // In a small image: the whole width and heights 1024 to 1008. The first sixteen take 1024 x 16,264 = 16,654,336.
+  NameMap<Rect> small;
+  for (int i = 0; i < 17; ++i) small.emplace(fmt::format("flat{:02}_0", i), Rect{0, 0, 1024, 1024 - i});
+  Names first_sixteen;
+  for (int i = 0; i < 16; ++i) first_sixteen.push_back(fmt::format("flat{:02}", i));
+  EXPECT_EQ(scan(1024, 1024, small), std::pair(first_sixteen, Names{"flat16"}));
 
   // Frames that tile the image are read once, however many of them there are.
   NameMap<Rect> tiles;

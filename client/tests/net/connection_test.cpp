@@ -363,14 +363,31 @@ TEST(Connection, FailuresToConnectSayWhy) {
   Listener web_page(answering("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
   Listener plain_http(answering("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"));
   Listener other_protocol(answering("SSH-2.0-Other_1.0\r\n\r\n"));
+  // Peers that greet in their own protocol and wait for the client to speak: their first bytes show it, or their line
+  // ends, long before the time runs out or the header's limit is reached.
+  Listener shell(answering("SSH-2.0-OpenSSH_9.2p1 Debian-2+deb12u3\r\n"));
+  Listener file_transfer(answering("220 (vsFTPd 3.0.3)\r\n"));
+  Listener unix_lines(answering("HTTP/1.1 101 Switching Protocols\nUpgrade: websocket\nConnection: Upgrade\n"));
+  Listener late_bare_line_end(answering("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\n"));
+  Listener almost_the_version(answering("HTTP-1.1 101 Switching Protocols\r\n"));
+  Listener binary(answering(std::string("\x00\x00\x00\x1c\x0a\x15\xff\xfe", 8)));
+  Listener long_junk(answering(std::string(9000, 'j')));
   Listener half_upgrade(answering("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n\r\n"));
   Listener stalled([](ServerSocket& socket) { socket.stay_silent(); });
 
+  constexpr const char* kNotHttp = "the server does not speak WebSocket: its answer is not HTTP";
   const std::pair<std::string, const char*> cases[] = {
       {gone.url(), "refused"},
       {web_page.url(), "the server does not speak WebSocket: it answered HTTP 404"},
       {plain_http.url(), "the server does not speak WebSocket: it answered HTTP 200"},
-      {other_protocol.url(), "the server does not speak WebSocket: its answer is not HTTP"},
+      {other_protocol.url(), kNotHttp},
+      {shell.url(), kNotHttp},
+      {file_transfer.url(), kNotHttp},
+      {unix_lines.url(), kNotHttp},
+      {late_bare_line_end.url(), kNotHttp},
+      {almost_the_version.url(), kNotHttp},
+      {binary.url(), kNotHttp},
+      {long_junk.url(), kNotHttp},
       {half_upgrade.url(), "WebSocket handshake failed: "},
       {stalled.url(), "timed out"},
       {"wss" + stalled.url().substr(2), "timed out"}};
@@ -385,6 +402,26 @@ TEST(Connection, FailuresToConnectSayWhy) {
     EXPECT_FALSE(net->alive());
     EXPECT_THAT(net->failure().value_or(""), HasSubstr(reason)) << url;
     EXPECT_THAT(net->poll(), testing::IsEmpty());
+  }
+}
+
+// However the answer is cut up, with its "HTTP/" or a line end split between two pieces, it opens; past the header,
+// the bytes are a message's, whatever they are: this one's JSON breaks its lines without a CR.
+TEST(Connection, AnHonestAnswerOpensInPiecesOfAnySize) {
+  const std::string message = "{\"type\": \"error\",\n \"message\": \"cut up\"}\n";
+  const std::string framed = frame_header(Opcode::Text, message.size()) + message;
+  for (const std::size_t piece : {1, 2, 3, 4, 5, 7, 13, 64, 4096}) {
+    SCOPED_TRACE(testing::Message() << "pieces of " << piece << " bytes");
+    const Listener server([&](ServerSocket& socket) {
+      if (socket.accept_upgrade("Server: test\r\n", framed, piece)) socket.stay_silent();
+    });
+    auto net = GameClient::connect(server.url()).value();
+    EXPECT_TRUE(eventually([&] { return !net.opening(); }));
+    EXPECT_EQ(net.failure().value_or(""), "");
+    std::vector<protocol::ServerMessage> messages;
+    EXPECT_TRUE(eventually([&] { return !(messages = net.poll()).empty(); }));
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(std::get<server_msg::Error>(messages[0].variant()).message, "cut up");
   }
 }
 

@@ -134,6 +134,9 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
   const std::string kServer = "--server takes a ws:// or wss:// address of a host, with a port and a path if need be";
   const std::string kName = R"(--name takes a name with at most 8166 ASCII letters, digits, "-" and "_")";
   const std::string kTooLong(9000, 'n');
+  // Two letters, a letter of two bytes, a blank and 8,167 letters: 8,172 bytes of which 8,169 would be kept. Its first
+  // 32 characters are its first 33 bytes.
+  const std::string kTooLongAfterSigns = "Zo\xc3\xab " + std::string(8167, 'n');
   // A bad or missing value is named first, with what its flag takes; a call for help or an unknown flag gets the usage
   // alone.
   const std::vector<std::pair<Arguments, std::string>> cases{
@@ -142,17 +145,27 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
       {{"--nonsense"}, ""},
       {{"--headless", "--script"}, "--script takes a file path"},
       {{"--server"}, kServer},
-      {{"--server", "http://x"}, fmt::format(R"({}, not "http://x")", kServer)},
-      {{"--server", "ws://"}, fmt::format(R"({}, not "ws://")", kServer)},
-      {{"--server", "ws://[::1"}, fmt::format(R"({}, not "ws://[::1")", kServer)},
+      {{"--server", "http://x"},
+       fmt::format(R"({}, not "http://x": the address must begin with ws:// or wss://)", kServer)},
+      {{"--server", "ws://"}, fmt::format(R"({}, not "ws://": the address names no host)", kServer)},
+      {{"--server", "ws://[::1"},
+       fmt::format(R"({}, not "ws://[::1": the address opens a bracket that it does not close)", kServer)},
+      {{"--server", "ws://h:0"}, fmt::format(R"({}, not "ws://h:0": the address has no valid port)", kServer)},
+      {{"--server", "ws://h /x"},
+       fmt::format(R"({}, not "ws://h /x": the address holds a blank or a control character)", kServer)},
       // The connections add their own path and query; a fragment and user info are never sent.
-      {{"--server", "ws://h:1?x=1"}, fmt::format(R"({}, not "ws://h:1?x=1")", kServer)},
-      {{"--server", "ws://h:1/x?"}, fmt::format(R"({}, not "ws://h:1/x?")", kServer)},
-      {{"--server", "ws://h:1/#frag"}, fmt::format(R"({}, not "ws://h:1/#frag")", kServer)},
-      {{"--server", "ws://h#frag"}, fmt::format(R"({}, not "ws://h#frag")", kServer)},
-      {{"--server", "ws://a@h:1"}, fmt::format(R"({}, not "ws://a@h:1")", kServer)},
+      {{"--server", "ws://h:1?x=1"}, fmt::format(R"({}, not "ws://h:1?x=1": the address holds a query)", kServer)},
+      {{"--server", "ws://h:1/x?"}, fmt::format(R"({}, not "ws://h:1/x?": the address holds a query)", kServer)},
+      {{"--server", "ws://h:1/#frag"},
+       fmt::format(R"({}, not "ws://h:1/#frag": the address holds a fragment)", kServer)},
+      {{"--server", "ws://h#frag"}, fmt::format(R"({}, not "ws://h#frag": the address holds a fragment)", kServer)},
+      {{"--server", "ws://a@h:1"}, fmt::format(R"({}, not "ws://a@h:1": the address holds user info)", kServer)},
       {{"--name"}, kName},
-      {{"--name", kTooLong}, fmt::format(R"({}, not "{}")", kName, kTooLong)},
+      // A refused name is told by its first 32 characters and its length.
+      {{"--name", kTooLong},
+       fmt::format(R"({}, not one of 9000 bytes with 9000 of them: "{}...")", kName, std::string(32, 'n'))},
+      {{"--name", kTooLongAfterSigns},
+       fmt::format(R"({}, not one of 8172 bytes with 8169 of them: "{}...")", kName, kTooLongAfterSigns.substr(0, 33))},
       {{"--dump-state"}, "--dump-state takes a regular file or a new one"},
       // A pipe would hold the dump until something read it, and a device or a folder is no dump.
       {{"--headless", "--dump-state", "pipe"}, R"(--dump-state takes a regular file or a new one, not "pipe")"},

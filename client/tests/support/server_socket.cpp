@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <system_error>
+#include <thread>
 
 namespace client::test {
 namespace {
@@ -67,7 +69,8 @@ std::optional<std::string> ServerSocket::accept_tls(ssl_ctx_st* context) {
   return name ? name : "";
 }
 
-std::optional<std::string> ServerSocket::accept_upgrade(std::string_view extra_fields, std::string_view then) {
+std::optional<std::string> ServerSocket::accept_upgrade(std::string_view extra_fields, std::string_view then,
+                                                        std::size_t piece) {
   std::string request;
   while (!request.ends_with("\r\n\r\n")) {
     const auto byte = read(1);
@@ -75,9 +78,14 @@ std::optional<std::string> ServerSocket::accept_upgrade(std::string_view extra_f
     request += *byte;
   }
   if (between(request, "Sec-WebSocket-Version: ", "\r") != "13") return std::nullopt;
-  send_raw("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
-           accept_token(between(request, "Sec-WebSocket-Key: ", "\r")) + "\r\n" + std::string(extra_fields) + "\r\n" +
-           std::string(then));
+  const std::string answer =
+      "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
+      accept_token(between(request, "Sec-WebSocket-Key: ", "\r")) + "\r\n" + std::string(extra_fields) + "\r\n" +
+      std::string(then);
+  for (std::size_t at = 0; at < answer.size(); at += piece) {
+    if (at > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!send_raw(std::string_view(answer).substr(at, piece))) break;
+  }
   return std::string(between(request, "GET ", " "));
 }
 

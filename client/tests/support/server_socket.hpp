@@ -34,8 +34,9 @@ class ServerSocket {
   std::optional<std::string> accept_tls(ssl_ctx_st* context);
   // The request's path and query, or none when there was no valid upgrade request. `extra_fields` are lines of the
   // answer's header, each ending in "\r\n", after those that the upgrade needs; `then` goes out right after the
-  // header, in the same write.
-  std::optional<std::string> accept_upgrade(std::string_view extra_fields = {}, std::string_view then = {});
+  // header, in the same write, unless `piece` cuts both into writes of that many bytes, a millisecond apart.
+  std::optional<std::string> accept_upgrade(std::string_view extra_fields = {}, std::string_view then = {},
+                                            std::size_t piece = std::string_view::npos);
 
   // Both say whether all of it went out.
   bool send_raw(std::string_view bytes);
