@@ -298,7 +298,8 @@ TEST_F(Journey, WithoutAServerEveryOnlineChoiceSaysWhyAndChangesNothing) {
     ann.shared().status.clear();
     act(ann, request);
     until(failed(server_name));
-    EXPECT_EQ(ann.scene().observable()["lobbyState"], "Menu");
+    // The failure may come in after the lobby's update of that frame, which then goes back to its menu in the next.
+    until(ann, "lobbyState", "Menu");
     EXPECT_FALSE(ann.shared().signal || ann.shared().game || ann.shared().campaign_run);
   }
 
