@@ -45,7 +45,21 @@ bool apply_switch(Options& options, std::string_view flag) {
          sets("--practice", options.practice, options.practice.value_or(PracticeLayout::OpenArena));
 }
 
-std::string quoted(std::string_view value) { return fmt::format("\"{}\"", value); }
+// A refused value is shown as a log line shows a file's text, with its controls escaped, so that it cannot steer the
+// terminal. One longer than a line is told by its length and its start.
+constexpr std::size_t kLongestQuotedValue = 80;  // characters
+constexpr std::size_t kShownValueStart = 32;     // characters
+
+std::string start_of(std::string_view value) {
+  return fmt::format("\"{}...\"", loggable(first_characters(value, kShownValueStart)));
+}
+
+std::string quoted(std::string_view value) {
+  if (first_characters(value, kLongestQuotedValue).size() < value.size()) {
+    return fmt::format("one of {} bytes: {}", value.size(), start_of(value));
+  }
+  return fmt::format("\"{}\"", loggable(value));
+}
 
 // A flag that takes the next argument: what the usage calls its value, how it is stored, and what is said of a value
 // that it refuses.
@@ -112,11 +126,8 @@ std::optional<std::string> player_name(std::string_view name) {
 }
 
 // A name that is refused is thousands of characters long.
-constexpr std::size_t kShownNameStart = 32;  // characters
-
 std::string refused_name(std::string_view name) {
-  return fmt::format("one of {} bytes with {} of them: \"{}...\"", name.size(), cleaned(name).size(),
-                     first_characters(name, kShownNameStart));
+  return fmt::format("one of {} bytes with {} of them: {}", name.size(), cleaned(name).size(), start_of(name));
 }
 
 constexpr std::string_view kMilliseconds = "a number of milliseconds, 0 or more";

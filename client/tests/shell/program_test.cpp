@@ -160,12 +160,20 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
        fmt::format(R"({}, not "ws://h:1/#frag": the address holds a fragment)", kServer)},
       {{"--server", "ws://h#frag"}, fmt::format(R"({}, not "ws://h#frag": the address holds a fragment)", kServer)},
       {{"--server", "ws://a@h:1"}, fmt::format(R"({}, not "ws://a@h:1": the address holds user info)", kServer)},
+      // One longer than a line is told by its length and its first 32 characters, and controls are shown escaped.
+      {{"--server", "ws://h:1/?" + std::string(9000, 'q')},
+       fmt::format(R"({}, not one of 9010 bytes: "ws://h:1/?{}...": the address holds a query)", kServer,
+                   std::string(22, 'q'))},
+      {{"--server", "ws://h\x1b[2J"},
+       fmt::format(R"({}, not "ws://h\u{{1b}}[2J": the address holds a blank or a control character)", kServer)},
       {{"--name"}, kName},
       // A refused name is told by its first 32 characters and its length.
       {{"--name", kTooLong},
        fmt::format(R"({}, not one of 9000 bytes with 9000 of them: "{}...")", kName, std::string(32, 'n'))},
       {{"--name", kTooLongAfterSigns},
        fmt::format(R"({}, not one of 8172 bytes with 8169 of them: "{}...")", kName, kTooLongAfterSigns.substr(0, 33))},
+      {{"--name", "\x1b[2J" + std::string(8167, 'n')},
+       fmt::format(R"({}, not one of 8171 bytes with 8169 of them: "\u{{1b}}[2J{}...")", kName, std::string(28, 'n'))},
       {{"--dump-state"}, "--dump-state takes a regular file or a new one"},
       // A pipe would hold the dump until something read it, and a device or a folder is no dump.
       {{"--headless", "--dump-state", "pipe"}, R"(--dump-state takes a regular file or a new one, not "pipe")"},
@@ -185,6 +193,7 @@ TEST(Program, ABadCommandLineGivesTheUsageAndExitCode2) {
       {{"--view-height", "tall"}, R"(--view-height takes a number, not "tall")"},
       {{"--yaw", "nan"}, R"(--yaw takes a number of degrees, not "nan")"},
       {{"--volume", "101"}, R"(--volume takes a number from 0 to 100, not "101")"},
+      {{"--volume", "\t\x1b[2J"}, R"(--volume takes a number from 0 to 100, not "\t\u{1b}[2J")"},
       {{"--volume", "50", "--volume"}, "--volume takes a number from 0 to 100"}};
   ASSERT_EQ(mkfifo((home.path() / "pipe").c_str(), S_IRUSR | S_IWUSR), 0);
   for (const auto& [bad, complaint] : cases) {
