@@ -51,8 +51,8 @@ bool readable(const std::array<std::uint32_t, 4>& masks, std::uint32_t bits) {
   return (masks[0] | masks[1] | masks[2]) != 0;
 }
 
-// A channel of plain pixels, widened to 8 bits as the texture would take it: its value as a fraction of its largest,
-// rounded to the nearest of 255.
+// A channel of plain pixels, widened to 8 bits as a texture of its own bits would be drawn: its bits repeated below
+// them, so that 0 stays 0 and the largest becomes 255.
 struct Channel {
   explicit Channel(std::uint32_t bits, unsigned char otherwise)
       : mask(bits),
@@ -63,8 +63,11 @@ struct Channel {
   unsigned char of(std::uint32_t pixel) const {
     if (mask == 0) return none;
     const std::uint32_t value = (pixel & mask) >> shift;
-    if (top > 0xFF) return static_cast<unsigned char>(value >> (std::bit_width(top) - 8));
-    return static_cast<unsigned char>((value * 255 + top / 2) / top);
+    const auto bits = static_cast<std::uint32_t>(std::bit_width(top));
+    if (bits >= 8) return static_cast<unsigned char>(value >> (bits - 8));
+    std::uint32_t wide = value << (8 - bits);
+    for (std::uint32_t filled = bits; filled < 8; filled *= 2) wide |= wide >> filled;
+    return static_cast<unsigned char>(wide);
   }
 
   std::uint32_t mask;

@@ -205,8 +205,9 @@ TEST(DdsPictures, EachLevelOfBlocksIsKeptWhole) {
   }
 }
 
-// Plain pixels are read by their masks into RGBA. Widened channels keep their fraction of the largest value, to the
-// nearest of 255: 5 bits of 16 are 16 x 255 / 31 = 131.6, 132; 6 bits of 32, 129.5, 130; 4 bits of 9, 9 x 17 = 153.
+// Plain pixels are read by their masks into RGBA. A channel of fewer than 8 bits is widened by repeating its bits
+// below them, as the graphics driver draws a texture of such pixels: 5 bits 10000 become 10000100, 132, and 00111
+// 00111001, 57; 6 bits 100000 become 10000010, 130, and 111001 11100111, 231; 4 bits 1001 become 10011001, 153.
 TEST(DdsPictures, PlainPixelsAreReadByTheirMasks) {
   const TempFolder folder;
   const struct {
@@ -232,8 +233,8 @@ TEST(DdsPictures, PlainPixelsAreReadByTheirMasks) {
        {{0x10, 0x20, 0x30, 0x40}, {1, 2, 3, 4}}},
       {"R5G6B5",
        {.flags = 0x40, .bits = 16, .masks = {0xF800, 0x7E0, 0x1F, 0}},
-       le(kGrey, 2) + le(0xF81F, 2),
-       {{132, 130, 66, 255}, {255, 0, 255, 255}}},
+       le(kGrey, 2) + le(7 << 11 | 57 << 5 | 28, 2),
+       {{132, 130, 66, 255}, {57, 231, 231, 255}}},
       // 1 10000 00000 11111, and 0 00000 11111 00000.
       {"A1R5G5B5",
        {.bits = 16, .masks = {0x7C00, 0x3E0, 0x1F, 0x8000}},
