@@ -79,6 +79,16 @@ struct Channel {
 void plain_level(const unsigned char* file, const Layout& layout, std::uint64_t pixels, unsigned char* rgba) {
   const std::array<Channel, 4> channels{Channel(layout.masks[0], 0), Channel(layout.masks[1], 0),
                                         Channel(layout.masks[2], 0), Channel(layout.masks[3], 255)};
+  // Channels of whole bytes, as most files have, are copied byte by byte: several times faster for a large atlas.
+  if (std::ranges::all_of(channels,
+                          [](const Channel& c) { return c.mask == 0 || (c.top == 0xFF && c.shift % 8 == 0); })) {
+    for (std::uint64_t i = 0; i < pixels; ++i, file += layout.pixel_bytes, rgba += 4) {
+      for (std::size_t c = 0; c < 4; ++c) {
+        rgba[c] = channels.at(c).mask == 0 ? channels.at(c).none : file[channels.at(c).shift / 8];
+      }
+    }
+    return;
+  }
   for (std::uint64_t i = 0; i < pixels; ++i, file += layout.pixel_bytes, rgba += 4) {
     std::uint32_t pixel = 0;
     for (std::uint32_t b = 0; b < layout.pixel_bytes; ++b) pixel |= std::uint32_t{file[b]} << (8 * b);
