@@ -154,15 +154,38 @@ void interpolated_alpha(const unsigned char* block, std::array<Color, 16>& color
   for (std::uint32_t i = 0; i < 16; ++i) colors.at(i).a = palette.at(indices >> (3 * i) & 7U);
 }
 
+int block_format(const Layout& layout) {
+  switch (layout.kind) {
+    case Kind::Dxt1: return layout.clear_black ? PIXELFORMAT_COMPRESSED_DXT1_RGBA : PIXELFORMAT_COMPRESSED_DXT1_RGB;
+    case Kind::Dxt3: return PIXELFORMAT_COMPRESSED_DXT3_RGBA;
+    default: return PIXELFORMAT_COMPRESSED_DXT5_RGBA;
+  }
+}
+
+// A level of blocks of the image format, in RGBA, row by row.
+void decode_blocks(int format, const unsigned char* block, std::size_t width, std::size_t height, Color* colors) {
+  const bool dxt1 = format == PIXELFORMAT_COMPRESSED_DXT1_RGB || format == PIXELFORMAT_COMPRESSED_DXT1_RGBA;
+  const std::size_t block_bytes = dxt1 ? 8 : 16;
+  for (std::size_t top = 0; top < height; top += 4) {
+    for (std::size_t left = 0; left < width; left += 4, block += block_bytes) {
+      std::array<Color, 16> pixels =
+          color_block(block + (dxt1 ? 0 : 8), dxt1, format == PIXELFORMAT_COMPRESSED_DXT1_RGBA);
+      if (format == PIXELFORMAT_COMPRESSED_DXT3_RGBA) explicit_alpha(block, pixels);
+      if (format == PIXELFORMAT_COMPRESSED_DXT5_RGBA) interpolated_alpha(block, pixels);
+      for (std::size_t y = top; y < std::min(top + 4, height); ++y) {
+        for (std::size_t x = left; x < std::min(left + 4, width); ++x) {
+          colors[y * width + x] = pixels.at((y - top) * 4 + (x - left));
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::uint64_t Layout::file_bytes(std::uint64_t width, std::uint64_t height) const {
   if (!compressed()) return width * height * pixel_bytes;
   return (width + 3) / 4 * ((height + 3) / 4) * (kind == Kind::Dxt1 ? 8 : 16);
-}
-
-std::uint64_t Layout::image_bytes(std::uint64_t width, std::uint64_t height) const {
-  return compressed() ? file_bytes(width, height) : 4 * width * height;
 }
 
 std::expected<std::optional<Layout>, std::string> layout(std::string_view bytes) {
@@ -206,10 +229,21 @@ std::uint32_t levels(const Layout& layout, std::uint32_t width, std::uint32_t he
   return std::clamp(layout.declared_levels, std::uint32_t{1}, std::max(chain, std::uint32_t{1}));
 }
 
+bool keeps_blocks(const Layout& layout, std::uint32_t width, std::uint32_t height) {
+  if (!layout.compressed()) return false;
+  for (std::uint32_t level = 0; level < levels(layout, width, height); ++level) {
+    const std::uint64_t across = side_at(width, level), down = side_at(height, level);
+    if ((across % 4 != 0 || down % 4 != 0) && (across >= 4 || down >= 4)) return false;
+  }
+  return true;
+}
+
 std::uint64_t image_bytes(const Layout& layout, std::uint32_t width, std::uint32_t height) {
+  const bool blocks = keeps_blocks(layout, width, height);
   std::uint64_t total = 0;
   for (std::uint32_t level = 0; level < levels(layout, width, height); ++level) {
-    total += layout.image_bytes(side_at(width, level), side_at(height, level));
+    const std::uint64_t across = side_at(width, level), down = side_at(height, level);
+    total += blocks ? layout.file_bytes(across, down) : 4 * across * down;
   }
   return total;
 }
@@ -234,26 +268,24 @@ std::expected<Image, std::string> decode(std::string_view bytes, const Layout& l
   auto* data = static_cast<unsigned char*>(std::malloc(total));
   if (data == nullptr) return std::unexpected(fmt::format("decodes to {} bytes, which could not be had", total));
   const auto* file = reinterpret_cast<const unsigned char*>(bytes.data()) + kHeaderBytes;
-  if (layout.compressed()) {
+  const bool blocks = keeps_blocks(layout, width, height);
+  if (blocks) {
     std::memcpy(data, file, total);
   } else {
     unsigned char* out = data;
     for (std::uint32_t level = 0; level < count; ++level) {
-      const std::uint64_t pixels = side_at(width, level) * side_at(height, level);
-      plain_level(file, layout, pixels, out);
-      file += pixels * layout.pixel_bytes;
-      out += 4 * pixels;
+      const std::uint64_t across = side_at(width, level), down = side_at(height, level);
+      if (layout.compressed()) {
+        decode_blocks(block_format(layout), file, across, down, reinterpret_cast<Color*>(out));
+      } else {
+        plain_level(file, layout, across * down, out);
+      }
+      file += layout.file_bytes(across, down);
+      out += 4 * across * down;
     }
   }
-  int format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
-  if (layout.kind == Kind::Dxt1) {
-    format = layout.clear_black ? PIXELFORMAT_COMPRESSED_DXT1_RGBA : PIXELFORMAT_COMPRESSED_DXT1_RGB;
-  } else if (layout.kind == Kind::Dxt3) {
-    format = PIXELFORMAT_COMPRESSED_DXT3_RGBA;
-  } else if (layout.kind == Kind::Dxt5) {
-    format = PIXELFORMAT_COMPRESSED_DXT5_RGBA;
-  }
-  return Image{data, static_cast<int>(width), static_cast<int>(height), static_cast<int>(count), format};
+  return Image{data, static_cast<int>(width), static_cast<int>(height), static_cast<int>(count),
+               blocks ? block_format(layout) : PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
 }
 
 bool holds_blocks(const Image& image) {
@@ -263,24 +295,9 @@ bool holds_blocks(const Image& image) {
 
 std::vector<Color> block_colors(const Image& image) {
   if (!holds_blocks(image) || image.data == nullptr || image.width <= 0 || image.height <= 0) return {};
-  const auto width = static_cast<std::size_t>(image.width), height = static_cast<std::size_t>(image.height);
-  const bool dxt1 = image.format == PIXELFORMAT_COMPRESSED_DXT1_RGB || image.format == PIXELFORMAT_COMPRESSED_DXT1_RGBA;
-  const std::size_t block_bytes = dxt1 ? 8 : 16;
-  std::vector<Color> colors(width * height);
-  const auto* block = static_cast<const unsigned char*>(image.data);
-  for (std::size_t top = 0; top < height; top += 4) {
-    for (std::size_t left = 0; left < width; left += 4, block += block_bytes) {
-      std::array<Color, 16> pixels =
-          color_block(block + (dxt1 ? 0 : 8), dxt1, image.format == PIXELFORMAT_COMPRESSED_DXT1_RGBA);
-      if (image.format == PIXELFORMAT_COMPRESSED_DXT3_RGBA) explicit_alpha(block, pixels);
-      if (image.format == PIXELFORMAT_COMPRESSED_DXT5_RGBA) interpolated_alpha(block, pixels);
-      for (std::size_t y = top; y < std::min(top + 4, height); ++y) {
-        for (std::size_t x = left; x < std::min(left + 4, width); ++x) {
-          colors[y * width + x] = pixels.at((y - top) * 4 + (x - left));
-        }
-      }
-    }
-  }
+  std::vector<Color> colors(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  decode_blocks(image.format, static_cast<const unsigned char*>(image.data), static_cast<std::size_t>(image.width),
+                static_cast<std::size_t>(image.height), colors.data());
   return colors;
 }
 

@@ -1,6 +1,7 @@
 // DDS pictures, read by the client itself from the bytes it has checked. Blocks of DXT1, DXT3 and DXT5 are kept as
-// the file lays them, whole blocks of 4 x 4 pixels level by level, which is how the texture upload reads them; plain
-// pixels of 16, 24 or 32 bits are turned into RGBA by their channel masks, level by level.
+// the file lays them, whole blocks of 4 x 4 pixels level by level, which is how the texture upload reads them, or
+// decoded into RGBA where a level's size is not a whole number of blocks; plain pixels of 16, 24 or 32 bits are turned
+// into RGBA by their channel masks, level by level.
 #pragma once
 
 #include <raylib.h>
@@ -34,8 +35,6 @@ struct Layout {
   bool compressed() const { return kind != Kind::Plain; }
   // A level as the file holds it: its pixels, or its blocks, the last of a row or column cut by the edge.
   std::uint64_t file_bytes(std::uint64_t width, std::uint64_t height) const;
-  // A level as the decoded picture holds it: its blocks, or four bytes a pixel.
-  std::uint64_t image_bytes(std::uint64_t width, std::uint64_t height) const;
 };
 
 // The kinds that the reader reads: plain pixels of 16, 24 or 32 bits with masks it can read, and blocks of DXT1,
@@ -45,7 +44,12 @@ std::expected<std::optional<Layout>, std::string> layout(std::string_view bytes)
 // How many levels of `width` x `height` the header names, of those that a picture of that size has: at least one.
 std::uint32_t levels(const Layout& layout, std::uint32_t width, std::uint32_t height);
 
-// What the decoded picture holds: each level that it keeps.
+// Whether a picture of blocks keeps them: when each of its levels is whole blocks on both sides, or smaller than a
+// block both ways. The texture upload of some versions of raylib takes a level of blocks for so many bits a pixel,
+// which is right only for those; a picture with another level is decoded into RGBA instead, every level.
+bool keeps_blocks(const Layout& layout, std::uint32_t width, std::uint32_t height);
+
+// What the decoded picture holds: each level, its blocks or four bytes a pixel.
 std::uint64_t image_bytes(const Layout& layout, std::uint32_t width, std::uint32_t height);
 
 // Why the file cannot be the picture its header declares: it holds fewer bytes than the levels it names need.

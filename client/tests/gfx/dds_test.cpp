@@ -160,30 +160,38 @@ TEST(DdsPictures, BlocksAreKeptAsTheFileLaysThemAndStandForTheirColours) {
 // A picture of blocks keeps all its levels, each its whole blocks: for 256 x 256, 64 x 64 blocks and so on down to
 // 1 x 1 (a block each for 4 x 4, 2 x 2 and 1 x 1); for 33 x 17, 9 x 5, then 16 x 8 in 4 x 2, 8 x 4 in 2 x 1, and 4 x 2,
 // 2 x 1 and 1 x 1 in one each; for 100 x 60, 25 x 15, then 50 x 30 in 13 x 8, 25 x 15 in 7 x 4, 12 x 7 in 3 x 2, 6 x
-// 3 in 2 x 1, and 3 x 1 and 1 x 1 in one. Each level here is made of one block whose first colour's red is the level:
-// 5 bits 00100 widen to 00100001, 33, and so on.
-TEST(DdsPictures, EachLevelOfBlocksIsKeptWhole) {
+// 3 in 2 x 1, and 3 x 1 and 1 x 1 in one. The blocks are kept as they are when every level is whole blocks on both
+// sides or smaller than a block both ways; otherwise (33 x 17 at once, 100 x 60 from 50 x 30, 256 x 128 at 4 x 2) each
+// level is decoded into RGBA. Each level here is made of one block whose first colour's red is the level: 5 bits
+// 00100 widen to 00100001, 33, and so on.
+TEST(DdsPictures, EachLevelOfBlocksIsKeptWholeOrDecoded) {
   const TempFolder folder;
   const struct {
     std::uint32_t width;
     std::uint32_t height;
     Kind kind;
     std::vector<std::size_t> blocks;  // of each level
+    bool kept;
   } cases[] = {
-      {256, 256, kDxt1, {4096, 1024, 256, 64, 16, 4, 1, 1, 1}},
-      {256, 256, kDxt5, {4096, 1024, 256, 64, 16, 4, 1, 1, 1}},
-      {33, 17, kDxt1, {45, 8, 2, 1, 1, 1}},
-      {33, 17, kDxt5, {45, 8, 2, 1, 1, 1}},
-      {100, 60, kDxt1, {375, 104, 28, 6, 2, 1, 1}},
+      {256, 256, kDxt1, {4096, 1024, 256, 64, 16, 4, 1, 1, 1}, true},
+      {256, 256, kDxt5, {4096, 1024, 256, 64, 16, 4, 1, 1, 1}, true},
+      {8, 8, kDxt3, {4, 1, 1, 1}, true},
+      {33, 17, kDxt1, {45, 8, 2, 1, 1, 1}, false},
+      {33, 17, kDxt5, {45, 8, 2, 1, 1, 1}, false},
+      {100, 60, kDxt1, {375, 104, 28, 6, 2, 1, 1}, false},
+      {100, 60, kDxt5, {375, 104, 28, 6, 2, 1, 1}, false},
+      {256, 128, kDxt1, {2048, 512, 128, 32, 8, 2, 1, 1, 1}, false},
   };
   const int reds[] = {0, 8, 16, 24, 33, 41, 49, 57, 66};
-  for (const auto& [width, height, kind, blocks] : cases) {
+  for (const auto& [width, height, kind, blocks, kept] : cases) {
     SCOPED_TRACE(testing::Message() << width << " x " << height << " " << kind.four_cc);
-    const bool dxt1 = kind.four_cc == "DXT1";
+    const std::size_t block_bytes = kind.four_cc == "DXT1" ? 8 : 16;
     std::string file = dds_header(width, height, static_cast<std::uint32_t>(blocks.size()), kind);
     for (std::size_t level = 0; level < blocks.size(); ++level) {
-      const std::string block = (dxt1 ? "" : bytes_of({255, 255}) + std::string(6, '\0')) + le(level << 11U, 2) +
-                                le(0, 2) + std::string(4, '\0');
+      // DXT3's and DXT5's alpha: all 255.
+      const std::string alpha =
+          kind.four_cc == "DXT5" ? bytes_of({255, 255}) + std::string(6, '\0') : std::string(8, '\xFF');
+      const std::string block = (block_bytes == 8 ? "" : alpha) + le(level << 11U, 2) + le(0, 2) + std::string(4, '\0');
       for (std::size_t i = 0; i < blocks[level]; ++i) file += block;
     }
     const LoadedImage loaded = load(folder, file);
@@ -191,15 +199,24 @@ TEST(DdsPictures, EachLevelOfBlocksIsKeptWhole) {
     ASSERT_TRUE(image.data);
     EXPECT_EQ(std::tuple(image.width, image.height, image.mipmaps),
               std::tuple(static_cast<int>(width), static_cast<int>(height), static_cast<int>(blocks.size())));
-    EXPECT_EQ(std::memcmp(image.data, file.data() + 128, file.size() - 128), 0);
+    EXPECT_EQ(dds::holds_blocks(image), kept);
+    if (kept) {
+      EXPECT_EQ(std::memcmp(image.data, file.data() + 128, file.size() - 128), 0);
+    }
     std::size_t at = 0;
     for (std::size_t level = 0; level < blocks.size(); ++level) {
-      const Image one{static_cast<unsigned char*>(image.data) + at, std::max(1, image.width >> level),
-                      std::max(1, image.height >> level), 1, image.format};
-      const std::vector<Color> colors = dds::block_colors(one);
-      ASSERT_EQ(colors.size(), static_cast<std::size_t>(one.width) * one.height);
+      const int across = std::max(1, image.width >> level), down = std::max(1, image.height >> level);
+      std::vector<Color> colors;
+      if (kept) {
+        colors = dds::block_colors({static_cast<unsigned char*>(image.data) + at, across, down, 1, image.format});
+        at += blocks[level] * block_bytes;
+      } else {
+        const auto* first = static_cast<const Color*>(image.data) + at;
+        colors.assign(first, first + static_cast<std::size_t>(across) * down);
+        at += static_cast<std::size_t>(across) * down;
+      }
+      ASSERT_EQ(colors.size(), static_cast<std::size_t>(across) * down);
       for (const Color color : colors) ASSERT_EQ(rgba_of(color), (Rgba{reds[level], 0, 0, 255})) << level;
-      at += blocks[level] * (dxt1 ? 8 : 16);
     }
     UnloadImage(image);
   }
@@ -378,6 +395,9 @@ TEST(DdsPictures, APictureCostsWhatTheReaderMakesOfIt) {
   EXPECT_EQ(picture_cost(plain, {256, 256}, Mipmaps::None), PictureCost(262144, 349652 + 2 * 349524, 349524));
   const std::string blocks = dds_header(256, 256, 9, kDxt1) + std::string(43704, '\0');
   EXPECT_EQ(picture_cost(blocks, {256, 256}, Mipmaps::None), PictureCost(262144, 43832 + 2 * 43704, 43704));
+  // 33 x 17 in blocks is decoded: 561 + 128 + 32 + 8 + 2 + 1 pixels of RGBA, from 360 + 64 + 16 + 8 + 8 + 8 bytes.
+  const std::string odd = dds_header(33, 17, 6, kDxt1) + std::string(464, '\0');
+  EXPECT_EQ(picture_cost(odd, {33, 17}, Mipmaps::None), PictureCost(2244, 592 + 2 * 2928, 2928));
   const std::string thin = dds_header(8192, 1, 14, {.flags = 0x40, .bits = 24, .masks = {0xFF0000, 0xFF00, 0xFF, 0}});
   EXPECT_EQ(picture_cost(thin, {8192, 1}, Mipmaps::None), PictureCost(32768, 128 + 2 * 65532, 65532));
   // One level, whose mipmaps the caller makes: a third more.
