@@ -11,6 +11,7 @@
 #include "client/src/asset_search.hpp"
 #include "client/src/files.hpp"
 #include "client/src/gfx/catalog.hpp"
+#include "client/src/gfx/dds.hpp"
 #include "client/src/gfx/picture_file.hpp"
 #include "client/src/log.hpp"
 #include "game/src/json/codec.hpp"
@@ -149,9 +150,19 @@ std::optional<fs::path> resolve_asset_root(const std::optional<std::string>& cho
 }
 
 PlaceholderScan drop_placeholders(NameMap<Rect>& frames, const Image& image) {
-  const std::unique_ptr<Color, decltype(&UnloadImageColors)> colors(LoadImageColors(image), UnloadImageColors);
-  if (!colors) return {};
-  const std::span pixels(colors.get(), static_cast<std::size_t>(image.width) * image.height);
+  // A picture of blocks is judged by the pixels they stand for, as the same picture in PNG would be.
+  std::vector<Color> decoded;
+  std::unique_ptr<Color, decltype(&UnloadImageColors)> colors(nullptr, UnloadImageColors);
+  std::span<const Color> pixels;
+  if (dds::holds_blocks(image)) {
+    decoded = dds::block_colors(image);
+    if (decoded.empty()) return {};
+    pixels = decoded;
+  } else {
+    colors.reset(LoadImageColors(image));
+    if (!colors) return {};
+    pixels = std::span(colors.get(), static_cast<std::size_t>(image.width) * image.height);
+  }
 
   // Ordered so that an animation's verdict is the greatest of its frames': one detailed frame keeps it, and one left
   // unread keeps it unjudged unless another is detailed.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "client/src/gfx/dds.hpp"
 #include "client/src/gfx/renderer.hpp"
 
 namespace client::gfx {
@@ -248,110 +249,7 @@ std::optional<PictureSize> bmp_size(std::string_view bytes) {
   return PictureSize{little_endian_32(bytes, 18), static_cast<std::uint32_t>(std::abs(std::int64_t{height}))};
 }
 
-constexpr std::size_t kDdsHeaderBytes = 128;  // the magic and a header of 124 bytes
-constexpr std::size_t kDdsFirstLevelAt = 20;  // the header's own word on the bytes of the first level
-
-// How a DDS file's pixels are laid out, for the kinds that the decoder reads: in blocks of `side` x `side` pixels,
-// `bytes` each; a side of 1 for plain pixels, of 4 for compressed ones.
-struct DdsLayout {
-  std::uint32_t side = 1;
-  std::uint32_t bytes = 4;
-  // As the header gives it; the decoder copies a third more than the first level when it is above 1.
-  std::uint32_t declared_levels = 0;
-
-  bool compressed() const { return side > 1; }
-
-  // A level as the file holds it: its blocks, the last of a row or column cut by the edge.
-  std::uint64_t level_bytes(std::uint64_t width, std::uint64_t height) const {
-    return (width + side - 1) / side * ((height + side - 1) / side) * bytes;
-  }
-  // A level as the texture upload reads it: so many bits a pixel, and one block for a level smaller than a block
-  // both ways.
-  std::uint64_t upload_bytes(std::uint64_t width, std::uint64_t height) const {
-    if (compressed() && width < side && height < side) return bytes;
-    return width * height * bytes / (side * side);
-  }
-};
-
-// The kinds of the decoder, as it tells them apart: 16-bit pixels, 24-bit, 32-bit, or blocks of DXT1, DXT3 or DXT5.
-// Nothing for the kinds that it turns down.
-std::expected<std::optional<DdsLayout>, std::string> dds_layout(std::string_view bytes) {
-  const std::uint32_t declared_levels = little_endian_32(bytes, 28);
-  const std::uint32_t flags = little_endian_32(bytes, 80);
-  const std::string_view four_cc = bytes.substr(84, 4);
-  const std::uint32_t bits = little_endian_32(bytes, 88);
-  const std::uint32_t alpha_mask = little_endian_32(bytes, 104);
-  constexpr std::uint32_t kRgb = 0x40, kRgba = 0x41, kBlocks = 0x04, kBlocksWithAlpha = 0x05;
-  const auto plain = [&](std::uint32_t pixel_bytes) { return DdsLayout{1, pixel_bytes, declared_levels}; };
-  if (bits == 16) {
-    if (flags == kRgb || (flags == kRgba && (alpha_mask == 0x8000 || alpha_mask == 0xF000))) return plain(2);
-  } else if (flags == kRgb && bits == 24) {
-    return plain(3);
-  } else if (flags == kRgba && bits == 32) {
-    return plain(4);
-  } else if ((flags == kBlocks || flags == kBlocksWithAlpha) && four_cc != std::string_view("\0\0\0\0", 4)) {
-    if (four_cc == "DXT1") return DdsLayout{4, 8, declared_levels};
-    if (four_cc == "DXT3" || four_cc == "DXT5") return DdsLayout{4, 16, declared_levels};
-    std::string name(four_cc);
-    std::ranges::replace_if(name, [](char c) { return c < ' ' || c > '~'; }, '?');
-    return std::unexpected(
-        fmt::format("its pixels are blocks of the kind '{}', which the decoder does not read (it reads DXT1, DXT3 "
-                    "and DXT5)",
-                    name));
-  }
-  return std::nullopt;
-}
-
-// How many levels the header names, of those that a picture of that size has.
-std::uint32_t dds_levels(const DdsLayout& layout, PictureSize size) {
-  const auto chain = static_cast<std::uint32_t>(std::bit_width(std::max(size.width, size.height)));
-  return std::clamp(layout.declared_levels, std::uint32_t{1}, std::max(chain, std::uint32_t{1}));
-}
-
-// What the decoder copies after the header: the first level, and a third of it more when the header names more
-// levels than one, whatever they take.
-std::uint64_t dds_copied_bytes(const DdsLayout& layout, PictureSize size) {
-  const std::uint64_t first = layout.level_bytes(size.width, size.height);
-  return layout.declared_levels > 1 ? first + first / 3 : first;
-}
-
-// The file must hold every level that its header names. It is padded so that the decoder's copy stays within its
-// bytes, and the header's word on the first level's bytes, which the decoder copies by, is put right. What the
-// texture upload then reads of each level by its own rule must lie in that copy and where the file has the level:
-// gives how many levels, from the first, do.
-std::expected<std::uint32_t, std::string> ready_dds(std::string& bytes, const DdsLayout& layout, PictureSize size) {
-  const std::uint32_t levels = dds_levels(layout, size);
-  const auto width_at = [&](std::uint32_t level) {
-    return std::max(std::uint64_t{size.width} >> level, std::uint64_t{1});
-  };
-  const auto height_at = [&](std::uint32_t level) {
-    return std::max(std::uint64_t{size.height} >> level, std::uint64_t{1});
-  };
-  std::uint64_t needed = kDdsHeaderBytes;
-  for (std::uint32_t level = 0; level < levels; ++level)
-    needed += layout.level_bytes(width_at(level), height_at(level));
-  if (bytes.size() < needed) {
-    return std::unexpected(
-        fmt::format("holds {} bytes, fewer than the {} that its header and its {} level(s) of {} x "
-                    "{} pixels need",
-                    bytes.size(), needed, levels, size.width, size.height));
-  }
-
-  const std::uint64_t copied = dds_copied_bytes(layout, size);
-  bytes.resize(std::max<std::uint64_t>(bytes.size(), kDdsHeaderBytes + copied), '\0');
-  if (layout.compressed()) {
-    const auto first = static_cast<std::uint32_t>(layout.level_bytes(size.width, size.height));
-    for (std::size_t i = 0; i < 4; ++i) bytes[kDdsFirstLevelAt + i] = static_cast<char>(first >> (8 * i) & 0xFFU);
-  }
-
-  std::uint32_t uploaded = 1;
-  for (std::uint64_t read = layout.upload_bytes(size.width, size.height); uploaded < levels; ++uploaded) {
-    const std::uint64_t level = layout.upload_bytes(width_at(uploaded), height_at(uploaded));
-    if (level != layout.level_bytes(width_at(uploaded), height_at(uploaded)) || read + level > copied) break;
-    read += level;
-  }
-  return uploaded;
-}
+constexpr std::size_t kDdsHeaderBytes = dds::kHeaderBytes;
 
 std::optional<std::string> refusal(PictureSize size, const PictureCost& cost) {
   const auto declared = [&](std::string_view limit) {
@@ -408,10 +306,14 @@ PictureCost picture_cost(std::string_view bytes, PictureSize size, Mipmaps mipma
   } else if (bytes.starts_with("GIF")) {
     decoding += 5 * pixels;  // the frame it draws over, and which of its pixels are drawn
   } else if (bytes.starts_with("DDS ") && bytes.size() >= kDdsHeaderBytes) {
-    const auto layout = dds_layout(bytes);
+    const auto layout = dds::layout(bytes);
     if (layout && *layout) {
-      decoding = dds_copied_bytes(**layout, size);
-      levels = levels || (*layout)->declared_levels > 1;
+      // Its texture is the picture that the reader makes: the file's blocks, or RGBA, with the file's levels.
+      decoding = dds::image_bytes(**layout, size.width, size.height);
+      const bool one_level = dds::levels(**layout, size.width, size.height) == 1;
+      cost.kept = decoding + (levels && one_level ? 4 * pixels / 3 : 0);
+      cost.peak = bytes.size() + decoding + cost.kept;
+      return cost;
     }
   }
   cost.kept = 4 * pixels + (levels ? 4 * pixels / 3 : 0);
@@ -441,26 +343,27 @@ std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& 
   const std::optional<PictureSize> size = declared_size(*bytes);
   if (!size) return std::unexpected(std::string(undecodable));
   const bool png = bytes->starts_with(kPngSignature);
-  const bool dds = bytes->starts_with("DDS ");
+  const bool dds_file = bytes->starts_with("DDS ");
   const std::optional<PngLayout> layout = png ? png_layout(*bytes) : std::nullopt;
   if (layout) {
     if (auto refused = png_layout_refusal(*layout)) return std::unexpected(std::move(*refused));
   }
-  if (dds && bytes->size() < kDdsHeaderBytes) {
+  if (dds_file && bytes->size() < kDdsHeaderBytes) {
     return std::unexpected(
         fmt::format("holds {} bytes, fewer than the {} of its header", bytes->size(), kDdsHeaderBytes));
   }
   const PictureCost cost = picture_cost(*bytes, *size, mipmaps);
   if (auto refused = refusal(*size, cost)) return std::unexpected(std::move(*refused));
 
-  std::optional<std::uint32_t> dds_levels_uploaded;
-  if (dds) {
-    const auto pixels = dds_layout(*bytes);
-    if (!pixels) return std::unexpected(pixels.error());
+  std::optional<dds::Layout> dds_pixels;
+  if (dds_file) {
+    auto pixels = dds::layout(*bytes);
+    if (!pixels) return std::unexpected(std::move(pixels.error()));
     if (!*pixels || size->width == 0 || size->height == 0) return std::unexpected(std::string(undecodable));
-    auto uploaded = ready_dds(*bytes, **pixels, *size);
-    if (!uploaded) return std::unexpected(std::move(uploaded.error()));
-    dds_levels_uploaded = *uploaded;
+    if (auto short_of = dds::shortfall(*bytes, **pixels, size->width, size->height)) {
+      return std::unexpected(std::move(*short_of));
+    }
+    dds_pixels = **pixels;
   }
   const bool iphone = png && is_iphone_png(*bytes);
   if (iphone && layout) {
@@ -479,12 +382,15 @@ std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& 
                     cost.peak, PictureCharge::left(), kAllPicturesBudget));
   }
   std::optional<Image> image;
-  if (png && !iphone) {
+  if (dds_pixels) {
+    auto decoded = dds::decode(*bytes, *dds_pixels, size->width, size->height);
+    if (!decoded) return std::unexpected(std::move(decoded.error()));
+    image = *decoded;
+  } else if (png && !iphone) {
     image = decode_png(*bytes, *size);
   } else {
     image = LoadImageFromMemory(file.extension().c_str(), reinterpret_cast<const unsigned char*>(bytes->data()),
                                 static_cast<int>(bytes->size()));
-    if (dds_levels_uploaded && image->data) image->mipmaps = static_cast<int>(*dds_levels_uploaded);
   }
   if (!image || !image->data) return std::unexpected(std::string(undecodable));
   return LoadedImage{*image, std::move(*charge)};

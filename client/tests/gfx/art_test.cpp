@@ -438,9 +438,6 @@ TEST(Pictures, APictureCostsWhatItHoldsAtItsPeak) {
 
   EXPECT_EQ(picture_cost(gif_header(100, 50), {100, 50}, None), PictureCost(20000, 13 + 9 * 5000 + 20000, 20000));
   EXPECT_EQ(picture_cost(qoi_header(100, 50), {100, 50}, None), PictureCost(20000, 14 + 20000 + 20000, 20000));
-  // The DDS decoder copies the first level and a third more, and its texture holds the levels it has.
-  const std::string levels = dds_file(256, 256, {.levels = 9}, 349524);
-  EXPECT_EQ(picture_cost(levels, {256, 256}, None), PictureCost(262144, 349652 + 349525 + 349525, 349525));
 
   const TempFolder folder;
   const std::string over = "more than the 268435456 that a picture may take";
@@ -505,10 +502,9 @@ TEST(Pictures, AnArtFolderInHdFitsTheBudgetAndTwelveOfTheLargestPortraitsDoNot) 
 }
 
 // Each level of a DDS file takes its pixels, or its blocks of 4 x 4 pixels whose last in a row or column is cut by the
-// edge; a level is half the one before on each side, and 1 at the least. The decoder's copy is the first level and a
-// third of it more when the header names more levels than one, and the texture upload reads a compressed level smaller
-// than a block both ways as one block. Each file here is checked with 128 bytes of header and what its levels need,
-// and with one byte less.
+// edge; a level is half the one before on each side, and 1 at the least, and the picture keeps every level that the
+// header names of those. Each file here is checked with 128 bytes of header and what its levels need, and with one
+// byte less.
 TEST(Pictures, ADdsFileIsJudgedByWhatItsLevelsNeed) {
   const TempFolder folder;
   const struct {
@@ -516,41 +512,40 @@ TEST(Pictures, ADdsFileIsJudgedByWhatItsLevelsNeed) {
     std::uint32_t height;
     DdsLayout layout;
     std::size_t needed;  // after the header
-    int uploaded;        // levels
   } cases[] = {
-      {8, 4, {}, 8 * 4 * 4, 1},
-      {8, 4, {.flags = 0x40, .bits = 24}, 8 * 4 * 3, 1},
-      {8, 4, {.flags = 0x40, .bits = 16}, 8 * 4 * 2, 1},
-      {8, 4, {.bits = 16, .alpha_mask = 0x8000}, 8 * 4 * 2, 1},
-      {8, 4, {.bits = 16, .alpha_mask = 0xF000}, 8 * 4 * 2, 1},
-      {8, 4, {.levels = 1}, 8 * 4 * 4, 1},
-      // 8 x 4, 4 x 2 and 2 x 1: the copy of 128 + 42 bytes holds them all.
-      {8, 4, {.levels = 3}, 4 * (32 + 8 + 2), 3},
-      // A fourth level of 1 x 1 and no more, as the rest would be 1 x 1 again; its 4 bytes lie beyond the copy.
-      {8, 4, {.levels = 10}, 4 * (32 + 8 + 2 + 1), 3},
-      // A whole chain, 65536 + 16384 + ... + 1 pixels, is a byte short of the copy of 262144 + 87381 bytes.
-      {256, 256, {.levels = 9}, 4 * 87381, 9},
-      // 8192 + 4096 + ... + 1 pixels, 16383 in all, twice the first level; the second would end beyond the copy.
-      {8192, 1, {.flags = 0x40, .bits = 24, .levels = 14}, 3 * 16383, 1},
-      {8, 4, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 0}, 2 * 8, 1},
-      {6, 6, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 16}, 4 * 8, 1},
-      // The second level, 4 x 2, is one block of 16 bytes, which the upload takes for 8 bytes a pixel, 8 in all.
-      {8, 4, {.flags = 0x05, .bits = 0, .four_cc = "DXT5", .linear_size = 32, .levels = 2}, 2 * 16 + 16, 1},
-      // 8 x 8 and 4 x 4, then 2 x 2 and 1 x 1 a block each: the upload reads 32 + 8 + 8 + 8 of the copy of 32 + 10.
-      {8, 8, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .levels = 4}, 8 * (4 + 1 + 1 + 1), 2},
+      {8, 4, {}, 8 * 4 * 4},
+      {8, 4, {.flags = 0x40, .bits = 24}, 8 * 4 * 3},
+      {8, 4, {.flags = 0x40, .bits = 16}, 8 * 4 * 2},
+      {8, 4, {.bits = 16, .alpha_mask = 0x8000}, 8 * 4 * 2},
+      {8, 4, {.bits = 16, .alpha_mask = 0xF000}, 8 * 4 * 2},
+      {8, 4, {.levels = 1}, 8 * 4 * 4},
+      // 8 x 4, 4 x 2 and 2 x 1.
+      {8, 4, {.levels = 3}, 4 * (32 + 8 + 2)},
+      // A fourth level of 1 x 1 and no more, as the rest would be 1 x 1 again.
+      {8, 4, {.levels = 10}, 4 * (32 + 8 + 2 + 1)},
+      // A whole chain, 65536 + 16384 + ... + 1 pixels.
+      {256, 256, {.levels = 9}, 4 * 87381},
+      // 8192 + 4096 + ... + 1 pixels, 16383 in all, twice the first level.
+      {8192, 1, {.flags = 0x40, .bits = 24, .levels = 14}, 3 * 16383},
+      {8, 4, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 0}, 2 * 8},
+      {6, 6, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 16}, 4 * 8},
+      // The second level, 4 x 2, is one block.
+      {8, 4, {.flags = 0x05, .bits = 0, .four_cc = "DXT5", .linear_size = 32, .levels = 2}, 2 * 16 + 16},
+      // 8 x 8 and 4 x 4, then 2 x 2 and 1 x 1 a block each.
+      {8, 8, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .levels = 4}, 8 * (4 + 1 + 1 + 1)},
       // 2048 blocks, then 1024, 512, ..., 2 and 1 for 4 x 1, and one each for 2 x 1 and 1 x 1.
-      {8192, 4, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .levels = 14}, 8 * (4095 + 1 + 1), 1},
+      {8192, 4, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .levels = 14}, 8 * (4095 + 1 + 1)},
       // 2048 x 2048 blocks, whatever the header says of the first level.
-      {8192, 8192, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 262144}, 8 * 2048 * 2048, 1},
+      {8192, 8192, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 262144}, 8 * 2048 * 2048},
   };
-  for (const auto& [width, height, layout, needed, uploaded] : cases) {
+  for (const auto& [width, height, layout, needed] : cases) {
+    const int levels = std::max<int>(1, std::min<int>(layout.levels, std::bit_width(std::max(width, height))));
     folder.write("whole.dds", dds_file(width, height, layout, needed));
     const auto image = load_image(folder.path() / "whole.dds", "no picture", Mipmaps::None);
     ASSERT_TRUE(image) << image.error();
     EXPECT_EQ(std::tuple(image->image.width, image->image.height, image->image.mipmaps),
-              std::tuple(width, height, uploaded));
+              std::tuple(width, height, levels));
     UnloadImage(image->image);
-    const int levels = std::max<int>(1, std::min<int>(layout.levels, std::bit_width(std::max(width, height))));
     EXPECT_EQ(outcome(folder, "short.dds", dds_file(width, height, layout, needed - 1)),
               fmt::format("holds {} bytes, fewer than the {} that its header and its {} level(s) of {} x {} pixels "
                           "need",
@@ -706,8 +701,8 @@ TEST_F(WindowArt, APictureBeyondTheBudgetCostsAWarningAndAnAtlasImageMayBeADdsFi
   EXPECT_EQ(PictureCharge::left(), left) << "every share is given back with its picture";
 }
 
-// The upload reads every level that the picture names by its own rule, so that the picture must hold them all: the
-// sanitizer tells when it reads past them. The sizes are those worked out for the decoder above.
+// The upload reads every level of the picture, its whole blocks or its pixels, which the picture holds; valgrind's run
+// of the tests tells when it reads past them. The sizes are those worked out for the decoder above.
 TEST_F(WindowArt, ADdsTextureIsMadeOfTheLevelsThatItsFileHolds) {
   const struct {
     std::uint32_t width;
@@ -716,11 +711,11 @@ TEST_F(WindowArt, ADdsTextureIsMadeOfTheLevelsThatItsFileHolds) {
     std::size_t bytes;
     int levels;
   } cases[] = {
-      {8192, 1, {.flags = 0x40, .bits = 24, .levels = 14}, 3 * 16383, 1},
-      {8192, 4, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .levels = 14}, 8 * 4097, 1},
+      {8192, 1, {.flags = 0x40, .bits = 24, .levels = 14}, 3 * 16383, 14},
+      {8192, 4, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .levels = 14}, 8 * 4097, 14},
       {8192, 64, {.flags = 0x04, .bits = 0, .four_cc = "DXT1", .linear_size = 16, .levels = 2}, 8 * (32768 + 8192), 2},
       {256, 256, {.levels = 9}, 4 * 87381, 9},
-      {8, 8, {.flags = 0x05, .bits = 0, .four_cc = "DXT5", .levels = 4}, 16 * 7, 2},
+      {8, 8, {.flags = 0x05, .bits = 0, .four_cc = "DXT5", .levels = 4}, 16 * 7, 4},
   };
   for (const auto& [width, height, layout, bytes, levels] : cases) {
     write("sprites/picture.dds", dds_file(width, height, layout, bytes));
