@@ -297,7 +297,10 @@ TEST(SoundFiles, AnMp3PlaysOnPastDamage) {
            {"frames of two channels", other_channels},
        }) {
     SCOPED_TRACE(name);
-    const auto sound = decoded(".mp3", before + damage + after);
+    std::string damaged = before;
+    damaged += damage;
+    damaged += after;
+    const auto sound = decoded(".mp3", damaged);
     ASSERT_TRUE(sound) << sound.error();
     EXPECT_EQ(sound->rate, 24000U);
     EXPECT_EQ(sound->channels, 1U);
