@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -43,9 +44,105 @@ std::string no_rate_or_channels(std::uint64_t rate, std::uint64_t channels) {
   return fmt::format("declares {} Hz and {} channels, where a sound has at least 1 of each", rate, channels);
 }
 
+std::uint8_t byte_at(std::string_view bytes, std::size_t at) {
+  return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : 0;
+}
+
+bool holds_at(std::string_view bytes, std::size_t at, std::string_view what) {
+  return at <= bytes.size() && bytes.substr(at).starts_with(what);
+}
+
+// The containers that a `.wav` file may be, by their first bytes: RIFF WAVE (of either byte order, extensible formats
+// too), RF64, Wave64 and AIFF.
+bool is_wave_container(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  constexpr std::string_view kWave64Riff = "riff\x2E\x91\xCF\x11\xA5\xD6\x28\xDB\x04\xC1\x00\x00"sv;
+  constexpr std::string_view kWave64Wave = "wave\xF3\xAC\xD3\x11\x8C\xD1\x00\xC0\x4F\x8E\xDB\x8A"sv;
+  const bool riff = holds_at(bytes, 0, "RIFF") || holds_at(bytes, 0, "RIFX") || holds_at(bytes, 0, "RF64");
+  const bool aiff = holds_at(bytes, 0, "FORM") && (holds_at(bytes, 8, "AIFF") || holds_at(bytes, 8, "AIFC"));
+  return (riff && holds_at(bytes, 8, "WAVE")) || aiff ||
+         (holds_at(bytes, 0, kWave64Riff) && holds_at(bytes, 24, kWave64Wave));
+}
+
+// Whether an MPEG audio frame header begins at `at`: the sync, and a version, layer, bit rate and rate that exist.
+bool mpeg_frame_at(std::string_view bytes, std::size_t at) {
+  constexpr std::uint8_t kReservedVersion = 1;
+  constexpr std::uint8_t kReservedLayer = 0;
+  constexpr std::uint8_t kBadBitRate = 15;
+  constexpr std::uint8_t kReservedRate = 3;
+  const std::uint8_t second = byte_at(bytes, at + 1);
+  const std::uint8_t third = byte_at(bytes, at + 2);
+  return at + 4 <= bytes.size() && byte_at(bytes, at) == 0xFF && (second & 0xE0U) == 0xE0U &&
+         ((second >> 3U) & 3U) != kReservedVersion && ((second >> 1U) & 3U) != kReservedLayer &&
+         (third >> 4U) != kBadBitRate && ((third >> 2U) & 3U) != kReservedRate;
+}
+
+// MPEG audio: its first frame, behind any number of ID3v2 tags and the zero bytes that some taggers pad them with.
+bool is_mpeg_audio(std::string_view bytes) {
+  constexpr std::size_t kTagHeader = 10;
+  constexpr std::uint8_t kFooterFlag = 0x10;
+  std::size_t at = 0;
+  while (holds_at(bytes, at, "ID3") && at + kTagHeader <= bytes.size()) {
+    std::size_t size = 0;
+    for (std::size_t i = 6; i < kTagHeader; ++i) size = (size << 7U) | (byte_at(bytes, at + i) & 0x7FU);
+    at += kTagHeader + size + ((byte_at(bytes, at + 5) & kFooterFlag) != 0 ? kTagHeader : 0);
+  }
+  while (at < bytes.size() && bytes[at] == '\0') ++at;
+  return mpeg_frame_at(bytes, at);
+}
+
+// The length of the comment packet, the second of the first logical stream of an Ogg file, counted up to `most` + 1:
+// the page headers are read, not the packets. Where the pages do not follow each other, the next page is looked for,
+// as the Ogg reader does.
+std::size_t ogg_comment_bytes(std::string_view bytes, std::size_t most) {
+  constexpr std::size_t kPageHeader = 27;
+  constexpr std::size_t kSerialAt = 14;
+  const std::string_view serial = bytes.substr(std::min(bytes.size(), kSerialAt), 4);
+  std::size_t packet = 0;
+  std::size_t length = 0;
+  for (std::size_t page = bytes.find("OggS"); page != std::string_view::npos && page + kPageHeader <= bytes.size();) {
+    const std::size_t segments = byte_at(bytes, page + kPageHeader - 1);
+    const std::size_t body = page + kPageHeader + segments;
+    if (body > bytes.size()) break;
+    std::size_t size = 0;
+    const bool ours = bytes.substr(page + kSerialAt, 4) == serial;
+    for (std::size_t i = 0; i < segments; ++i) {
+      const std::size_t lacing = byte_at(bytes, page + kPageHeader + i);
+      size += lacing;
+      if (!ours) continue;
+      if (packet == 1) length += lacing;
+      if (length > most) return length;
+      if (lacing < 255 && ++packet > 1) return length;
+    }
+    const std::size_t next = body + size;
+    page = holds_at(bytes, next, "OggS") ? next : bytes.find("OggS", page + 1);
+  }
+  return length;
+}
+
+// 16-bit samples from floating-point ones: scaled by 32,768, the factor by which encoders and converters turn 16-bit
+// samples into floating-point ones, so that those come back as they were, and held within 16 bits. Beyond full scale,
+// infinities included, is full scale; NaN, no sample at all, is silence.
+std::int16_t from_float(float sample) {
+  constexpr double kScale = 32768;
+  if (std::isnan(sample)) return 0;
+  return static_cast<std::int16_t>(std::lround(std::clamp(static_cast<double>(sample) * kScale, -kScale, kScale - 1)));
+}
+
+// The container and the codec that libsndfile found, each of the kinds taken.
+struct SndfileKind {
+  std::span<const int> containers;
+  std::span<const int> codecs;  // empty: any it decodes
+};
+
+constexpr std::array<int, 5> kWaveContainers{SF_FORMAT_WAV, SF_FORMAT_WAVEX, SF_FORMAT_RF64, SF_FORMAT_W64,
+                                             SF_FORMAT_AIFF};
+constexpr std::array<int, 1> kOggContainer{SF_FORMAT_OGG};
+constexpr std::array<int, 1> kVorbisCodec{SF_FORMAT_VORBIS};
+
 class SndfileDecoder final : public Decoder {
  public:
-  explicit SndfileDecoder(std::string_view bytes) : memory_{bytes} {}
+  SndfileDecoder(std::string_view bytes, SndfileKind kind) : memory_{bytes}, kind_(kind) {}
   SndfileDecoder(const SndfileDecoder&) = delete;
   SndfileDecoder& operator=(const SndfileDecoder&) = delete;
   ~SndfileDecoder() override { close(); }
@@ -67,23 +164,34 @@ class SndfileDecoder final : public Decoder {
     memory_.at = 0;
     info_ = {};
     file_ = sf_open_virtual(&io, SFM_READ, &info_, &memory_);
-    return file_ != nullptr;
+    if (file_ == nullptr) return false;
+    const int container = info_.format & SF_FORMAT_TYPEMASK;
+    const int codec = info_.format & SF_FORMAT_SUBMASK;
+    const auto among = [](std::span<const int> kinds, int kind) {
+      return std::ranges::find(kinds, kind) != kinds.end();
+    };
+    if (!among(kind_.containers, container) || (!kind_.codecs.empty() && !among(kind_.codecs, codec))) {
+      close();
+      return false;
+    }
+    // Integer samples are read as they are, at 16 bits; floating-point ones, which may lie beyond full scale or be no
+    // number at all, are converted here.
+    floating_ = codec == SF_FORMAT_FLOAT || codec == SF_FORMAT_DOUBLE || codec == SF_FORMAT_VORBIS;
+    return true;
   }
 
   std::uint32_t rate() const override { return static_cast<std::uint32_t>(std::max(info_.samplerate, 0)); }
   std::uint32_t channels() const override { return static_cast<std::uint32_t>(std::max(info_.channels, 0)); }
 
-  // Read as floating point and clipped, so that samples of a floating-point file beyond full scale do not wrap around.
   std::size_t read(std::span<std::int16_t> samples) override {
     if (file_ == nullptr || channels() == 0) return 0;
-    const std::size_t wanted = samples.size() / channels();
-    floats_.resize(wanted * channels());
-    const auto frames = static_cast<std::size_t>(
-        std::max<sf_count_t>(sf_readf_float(file_, floats_.data(), static_cast<sf_count_t>(wanted)), 0));
-    constexpr float kFullScale = 32767.0F;
-    for (std::size_t i = 0; i < frames * channels(); ++i) {
-      samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(floats_[i], -1.0F, 1.0F) * kFullScale));
-    }
+    const auto wanted = static_cast<sf_count_t>(samples.size() / channels());
+    if (!floating_)
+      return static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_short(file_, samples.data(), wanted), 0));
+    floats_.resize(samples.size());
+    const auto frames =
+        static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_float(file_, floats_.data(), wanted), 0));
+    std::ranges::transform(std::span(floats_).first(frames * channels()), samples.begin(), from_float);
     return frames;
   }
 
@@ -96,8 +204,10 @@ class SndfileDecoder final : public Decoder {
   }
 
   Memory memory_;
+  SndfileKind kind_;
   SF_INFO info_{};
   SNDFILE* file_ = nullptr;
+  bool floating_ = false;
   std::vector<float> floats_;
 };
 
@@ -117,8 +227,11 @@ class Mpg123Decoder final : public Decoder {
     [[maybe_unused]] static const int initialized = mpg123_init();
     handle_ = mpg123_new(nullptr, nullptr);
     if (handle_ == nullptr) return false;
+    // Tags are stepped over unread: nothing of them is kept. Damage is read past as far as the file goes, however
+    // long, so that what follows it plays.
+    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
+    mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0.0);
     // 16-bit samples at whatever rate the file has.
-    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     mpg123_format_none(handle_);
     const long* rates = nullptr;
     std::size_t count = 0;
@@ -146,22 +259,30 @@ class Mpg123Decoder final : public Decoder {
   std::uint32_t rate() const override { return rate_; }
   std::uint32_t channels() const override { return channels_; }
 
-  // A change of rate or channels within the file ends it.
+  // Frames of another rate or channel count than the first, as damage may look like, are decoded and dropped.
   std::size_t read(std::span<std::int16_t> samples) override {
     if (channels_ == 0) return 0;
-    const std::size_t frames = samples.size() / channels_;
-    constexpr int kMostEmptyReads = 4;  // of a new format, without sound
-    for (int tries = 0; tries < kMostEmptyReads; ++tries) {
+    const std::size_t frame_bytes = channels_ * sizeof(std::int16_t);
+    const std::size_t bytes = samples.size() / channels_ * frame_bytes;
+    constexpr int kMostIdleReads = 4;  // that neither take a byte of the file nor give a sample
+    for (int idle = 0; idle < kMostIdleReads;) {
+      const std::int64_t was_at = memory_.at;
+      // What is decoded along with the news of a new format is still of the one before.
+      const bool foreign = foreign_;
       std::size_t done = 0;
-      const int result = mpg123_read(handle_, samples.data(), frames * channels_ * sizeof(std::int16_t), &done);
-      if (done > 0) return done / (channels_ * sizeof(std::int16_t));
-      if (result != MPG123_NEW_FORMAT && result != MPG123_OK) return 0;
-      if (result == MPG123_NEW_FORMAT && !same_format()) return 0;
+      const int result = mpg123_read(handle_, samples.data(), bytes, &done);
+      if (result == MPG123_NEW_FORMAT) foreign_ = !same_format();
+      if (done > 0 && !foreign) return done / frame_bytes;
+      if (result != MPG123_OK && result != MPG123_NEW_FORMAT) return 0;
+      idle = done > 0 || memory_.at != was_at ? 0 : idle + 1;
     }
     return 0;
   }
 
-  bool rewind() override { return mpg123_seek(handle_, 0, SEEK_SET) == 0; }
+  bool rewind() override {
+    foreign_ = false;
+    return mpg123_seek(handle_, 0, SEEK_SET) == 0;
+  }
 
  private:
   bool same_format() {
@@ -176,6 +297,7 @@ class Mpg123Decoder final : public Decoder {
   mpg123_handle* handle_ = nullptr;
   std::uint32_t rate_ = 0;
   std::uint32_t channels_ = 0;
+  bool foreign_ = false;  // what is decoded now has another format than the first frame
 };
 
 template <typename Opened>
@@ -188,6 +310,10 @@ std::expected<std::unique_ptr<Decoder>, std::string> checked(std::unique_ptr<Ope
     return std::unexpected(
         fmt::format("plays at {} Hz, more than the {} Hz that a sound may have", decoder->rate(), kMostSoundRate));
   }
+  if (decoder->channels() > kMostSoundChannels) {
+    return std::unexpected(fmt::format("has {} channels, more than the {} that a sound may have", decoder->channels(),
+                                       kMostSoundChannels));
+  }
   return decoder;
 }
 
@@ -199,8 +325,23 @@ std::string mebibytes(std::uint64_t bytes) {
 }  // namespace
 
 std::expected<std::unique_ptr<Decoder>, std::string> open_decoder(std::string_view extension, std::string_view bytes) {
-  if (extension == ".mp3") return checked(std::make_unique<Mpg123Decoder>(bytes));
-  return checked(std::make_unique<SndfileDecoder>(bytes));
+  if (extension == ".wav") {
+    if (!is_wave_container(bytes)) return std::unexpected("");
+    return checked(std::make_unique<SndfileDecoder>(bytes, SndfileKind{kWaveContainers, {}}));
+  }
+  if (extension == ".ogg") {
+    if (!bytes.starts_with("OggS")) return std::unexpected("");
+    if (ogg_comment_bytes(bytes, kMostCommentBytes) > kMostCommentBytes) {
+      return std::unexpected(fmt::format("holds tags of more than {}, the most that a sound's tags may take",
+                                         mebibytes(kMostCommentBytes)));
+    }
+    return checked(std::make_unique<SndfileDecoder>(bytes, SndfileKind{kOggContainer, kVorbisCodec}));
+  }
+  if (extension == ".mp3") {
+    if (!is_mpeg_audio(bytes)) return std::unexpected("");
+    return checked(std::make_unique<Mpg123Decoder>(bytes));
+  }
+  return std::unexpected("");
 }
 
 std::uint64_t converted_bytes(std::uint64_t frames, std::uint32_t rate, std::uint32_t device_rate) {

@@ -23,10 +23,17 @@ inline constexpr std::size_t kMostSoundsBytes = std::size_t{512} << 20U;
 // The highest rate in use is 384 kHz. The device converts every sound to its own rate as it plays it, and a track of a
 // far higher rate would take the device longer to convert than to play, and keep the client waiting.
 inline constexpr std::uint32_t kMostSoundRate = 384000;
+// The device mixes every channel of a sound down in every period it plays; 7.1 is the most that a game's sound has.
+inline constexpr std::uint32_t kMostSoundChannels = 8;
+// The Vorbis decoder keeps an OGG's comments, a few times over, for as long as the file is open, and a track is open
+// for the whole game. Tags with a cover picture take a few MiB.
+inline constexpr std::size_t kMostCommentBytes = std::size_t{16} << 20U;
 // What a decoder is asked for at a time: 256 kB of 16-bit samples.
 inline constexpr std::size_t kBlockSamples = std::size_t{1} << 17U;
 
-// Interleaved 16-bit frames, as they come out of a decoder.
+// Interleaved 16-bit frames, as they come out of a decoder: integer samples as libsndfile reads them at 16 bits (the
+// high 16 bits of wider ones, 8-bit ones shifted up by 8), floating-point ones scaled by 32,768 and held within 16
+// bits, NaN as 0.
 class Decoder {
  public:
   virtual ~Decoder() = default;
@@ -38,9 +45,11 @@ class Decoder {
   virtual bool rewind() = 0;
 };
 
-// A decoder over `bytes`, chosen by the extension (".mp3" for libmpg123, any other for libsndfile), that reads no byte
-// past their end. The bytes must outlive it. The error is empty when the file does not read as a sound, and says why
-// when it declares no rate, no channels or a rate above `kMostSoundRate`.
+// A decoder over `bytes`, chosen by the extension, that reads no byte past their end: under ".wav" a RIFF WAVE
+// (extensible too), RF64, Wave64 or AIFF file, under ".ogg" Ogg Vorbis, both by libsndfile, and under ".mp3" MPEG audio
+// by libmpg123. The bytes must outlive it. The error is empty when the file is of none of these kinds or does not read
+// as a sound, and says why when it declares no rate, no channels, a rate above `kMostSoundRate` or more than
+// `kMostSoundChannels` channels, or when the comments of an OGG take more than `kMostCommentBytes`.
 std::expected<std::unique_ptr<Decoder>, std::string> open_decoder(std::string_view extension, std::string_view bytes);
 
 struct DecodedSound {

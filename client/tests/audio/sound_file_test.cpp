@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdio>
 #include <functional>
+#include <limits>
 
 #include "client/tests/audio/sound_fixtures.hpp"
 #include "client/tests/audio/wav_header.hpp"
@@ -27,19 +31,26 @@ std::expected<audio::DecodedSound, std::string> decoded(std::string_view extensi
   return audio::decode_sound(**decoder, kDeviceRate, budget);
 }
 
-// What `work` adds to the resident memory at its peak, in MiB, done in a child process of its own.
+// What `work` adds to the resident memory at its peak, in MiB (up to 255), done in a child process of its own, which
+// begins with the memory of this one: measured from what it holds when it begins, not from this process's own peak.
 double peak_growth_mib(const std::function<void()>& work) {
-  rusage before{};
-  getrusage(RUSAGE_SELF, &before);
   const pid_t child = fork();
   if (child == 0) {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+      std::fclose(statm);
+    }
+    const long start_kib = resident * (sysconf(_SC_PAGESIZE) / 1024);
     work();
-    _exit(0);
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    _exit(static_cast<int>(std::clamp((used.ru_maxrss - start_kib) / 1024, 0L, 255L)));
   }
   int status = 0;
-  rusage used{};
-  wait4(child, &status, 0, &used);
-  return static_cast<double>(used.ru_maxrss - before.ru_maxrss) / 1024;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
 std::string tone_samples(std::size_t samples, int bytes_each) {
@@ -79,11 +90,16 @@ TEST(SoundFiles, HonestOnesDecodeWholeWhateverTheirHeadersSay) {
       {"384 kHz", ".wav", wav_file(wav_format(1, 384000, 16, 1), 7680, tone_samples(3840, 2)), 384000, 1, 3840},
       {"8 bits at 6000 Hz", ".wav", wav_file(wav_format(1, 6000, 8, 1), 3000, tone_samples(3000, 1)), 6000, 1, 3000},
       {"6 channels", ".wav", wav_file(wav_format(1, 48000, 16, 6), 5760, tone_samples(2880, 2)), 48000, 6, 480},
+      {"8 channels", ".wav", wav_file(wav_format(1, 48000, 16, 8), 7680, tone_samples(3840, 2)), 48000, 8, 480},
       {"Ogg Vorbis", ".ogg", ogg_tone(22050, 1, 11025), 22050, 1, 11025},
       {"Ogg Vorbis of 6 channels", ".ogg", ogg_tone(48000, 6, 4800), 48000, 6, 4800},
       // Its lengths are taken from no header: the frames are decoded until there are no more.
       {"Ogg Vorbis with empty packets", ".ogg", ogg_with_empty_packets(ogg_tone(22050, 1, 11025)), 22050, 1, 11025},
       {"MP3 behind two tags", ".mp3", two_tags, 24000, 1, 20 * 576},
+      // A cover picture in a comment takes a few MiB.
+      {"Ogg Vorbis with a comment of 8 MiB", ".ogg",
+       sndfile_tone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1, 11025, std::string(std::size_t{8} << 20U, 'c')), 22050,
+       1, 11025},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -134,6 +150,12 @@ TEST(SoundFiles, HostileOnesEndInBoundedMemoryWithTheirLine) {
       {"2^31 - 1 Hz", ".wav", wav_header(0x7FFFFFFF, 16, 1, 1000) + tone_samples(1000, 2),
        "plays at 2147483647 Hz, more than the 384000 Hz that a sound may have"},
       {"no data", ".wav", wav_header(44100, 16, 2, 0), ""},
+      // The device would mix every channel down in every period it plays.
+      {"9 channels", ".wav", wav_file(wav_format(1, 8000, 16, 9), 1800, tone_samples(900, 2)),
+       "has 9 channels, more than the 8 that a sound may have"},
+      {"comment of 17 MiB", ".ogg",
+       sndfile_tone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1, 11025, std::string(std::size_t{17} << 20U, 'c')),
+       "holds tags of more than 16.0 MiB, the most that a sound's tags may take"},
       {"no sound", ".mp3", std::string(5000, '\0'), ""},
       {"not a sound", ".ogg", "not a sound", ""},
   };
@@ -148,6 +170,175 @@ TEST(SoundFiles, HostileOnesEndInBoundedMemoryWithTheirLine) {
   }
   const std::string at_most = wav_header(8000, 8, 1, 120 * 8000) + tone_samples(120 * 8000, 1);
   EXPECT_EQ(decoded(".wav", at_most).value_or(audio::DecodedSound{}).frames(), 120U * 8000) << "two minutes load";
+}
+
+TEST(SoundFiles, AreTakenOnlyAsTheKindTheirNameSays) {
+  constexpr std::size_t kFrames = 800;
+  const auto tone = [&](int format) { return sndfile_tone(format, 8000, 1, kFrames); };
+  const std::string wav = wav_header(8000, 16, 1, kFrames) + tone_samples(kFrames, 2);
+  const std::string ogg = ogg_tone(8000, 1, kFrames);
+  std::string mp3;
+  for (int i = 0; i < 20; ++i) mp3 += mp3_silent_frame();
+  struct Case {
+    std::string name;
+    std::string extension;
+    std::string bytes;
+    std::uint64_t frames;  // 0: refused as no sound
+  };
+  const std::vector<Case> cases{
+      {"WAV", ".wav", wav, kFrames},
+      {"extensible WAV", ".wav", tone(SF_FORMAT_WAVEX | SF_FORMAT_PCM_16), kFrames},
+      {"RF64", ".wav", rf64(8000, 1, kFrames), kFrames},
+      {"Wave64", ".wav", tone(SF_FORMAT_W64 | SF_FORMAT_PCM_16), kFrames},
+      {"AIFF", ".wav", tone(SF_FORMAT_AIFF | SF_FORMAT_PCM_16), kFrames},
+      {"Ogg Vorbis", ".ogg", ogg, kFrames},
+      {"MP3", ".mp3", mp3, 20 * 576},
+      {"MP3 behind a tag and its padding", ".mp3", id3_tag(100) + std::string(50, '\0') + mp3, 20 * 576},
+      {"AU", ".wav", tone(SF_FORMAT_AU | SF_FORMAT_PCM_16), 0},
+      {"FLAC", ".wav", tone(SF_FORMAT_FLAC | SF_FORMAT_PCM_16), 0},
+      {"CAF", ".wav", tone(SF_FORMAT_CAF | SF_FORMAT_PCM_16), 0},
+      {"VOC", ".wav", tone(SF_FORMAT_VOC | SF_FORMAT_PCM_16), 0},
+      {"IRCAM", ".wav", tone(SF_FORMAT_IRCAM | SF_FORMAT_PCM_16), 0},
+      {"Ogg Vorbis", ".wav", ogg, 0},
+      {"MP3", ".wav", mp3, 0},
+      {"WAV", ".ogg", wav, 0},
+      {"FLAC", ".ogg", tone(SF_FORMAT_FLAC | SF_FORMAT_PCM_16), 0},
+      {"Ogg Opus", ".ogg", tone(SF_FORMAT_OGG | SF_FORMAT_OPUS), 0},
+      {"MP3", ".ogg", mp3, 0},
+      {"WAV", ".mp3", wav, 0},
+      // libmpg123 would look past the header and find the frames.
+      {"WAV holding MP3 frames", ".mp3",
+       wav_file(wav_format(1, 24000, 16, 1), static_cast<std::uint32_t>(mp3.size()), mp3), 0},
+      {"WAV", ".flac", wav, 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name + " as " + test.extension);
+    ASSERT_FALSE(test.bytes.empty()) << "the fixture was written";
+    const auto sound = decoded(test.extension, test.bytes);
+    if (test.frames == 0) {
+      ASSERT_FALSE(sound) << sound->frames() << " frames";
+      EXPECT_EQ(sound.error(), "");
+    } else {
+      ASSERT_TRUE(sound) << sound.error();
+      EXPECT_EQ(sound->frames(), test.frames);
+    }
+  }
+}
+
+TEST(SoundFiles, GiveTheirSamplesAsTheyWentIn) {
+  const auto wav = [](std::uint32_t tag, std::uint32_t bits, const std::string& data) {
+    return wav_file(wav_format(tag, 8000, bits, 1), static_cast<std::uint32_t>(data.size()), data);
+  };
+  const auto each = [](std::initializer_list<std::uint64_t> values, int bytes) {
+    std::string data;
+    for (const std::uint64_t value : values) data += little_endian(value, bytes);
+    return data;
+  };
+  const auto floats = [](std::initializer_list<float> values) {
+    std::string data;
+    for (const float value : values) data += little_endian(std::bit_cast<std::uint32_t>(value), 4);
+    return data;
+  };
+  const auto doubles = [](std::initializer_list<double> values) {
+    std::string data;
+    for (const double value : values) data += little_endian(std::bit_cast<std::uint64_t>(value), 8);
+    return data;
+  };
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::vector<std::int16_t> samples;
+  };
+  const std::vector<Case> cases{
+      {"16 bits", wav(1, 16, each({0x8000, 0xFFFF, 0, 1, 0x7FFE, 0x7FFF}, 2)), {-32768, -1, 0, 1, 32766, 32767}},
+      // Unsigned, 0x80 is silence; each step is 256.
+      {"8 bits", wav(1, 8, each({0x00, 0x7F, 0x80, 0x81, 0xFF}, 1)), {-32768, -256, 0, 256, 32512}},
+      // Their high 16 bits.
+      {"24 bits",
+       wav(1, 24, each({0x800000, 0xFFFFFF, 0x0000FF, 0x000100, 0x123456, 0x7FFFFF}, 3)),
+       {-32768, -1, 0, 1, 0x1234, 32767}},
+      // Times 32,768, held within 16 bits; NaN is silence.
+      {"32-bit floats",
+       wav(3, 32, floats({0.5F, -0.5F, 1.0F / 32768, 0.25F, 1.0F, -1.0F, 1.5F, -1.5F, kInfinity, -kInfinity, kNan})),
+       {16384, -16384, 1, 8192, 32767, -32768, 32767, -32768, 32767, -32768, 0}},
+      {"64-bit floats",
+       wav(3, 64, doubles({32766.0 / 32768, -0.125, 2.0, std::numeric_limits<double>::quiet_NaN()})),
+       {32766, -4096, 32767, 0}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const auto sound = decoded(".wav", test.bytes);
+    ASSERT_TRUE(sound) << sound.error();
+    EXPECT_EQ(sound->samples, test.samples);
+  }
+}
+
+TEST(SoundFiles, AnMp3PlaysOnPastDamage) {
+  std::string before;
+  std::string after;
+  for (int i = 0; i < 10; ++i) {
+    before += mp3_silent_frame();
+    after += mp3_silent_frame();
+  }
+  std::string other_rate;
+  std::string other_channels;
+  for (int i = 0; i < 5; ++i) {
+    other_rate += mp3_silent_frame_12k_mono();
+    other_channels += mp3_silent_frame_44k_stereo();
+  }
+  // Far more than libmpg123 looks through by itself for the next frame, and frames of another format, as damage may
+  // look like; those are skipped, and the 20 frames of 576 around them play.
+  for (const auto& [name, damage] : std::vector<std::pair<std::string, std::string>>{
+           {"20 kB of zero bytes", std::string(20'000, '\0')},
+           {"20 kB of bytes without a sync", std::string(20'000, '\x55')},
+           {"frames at 12 kHz", other_rate},
+           {"frames of two channels", other_channels},
+       }) {
+    SCOPED_TRACE(name);
+    std::string damaged = before;
+    damaged += damage;
+    damaged += after;
+    const auto sound = decoded(".mp3", damaged);
+    ASSERT_TRUE(sound) << sound.error();
+    EXPECT_EQ(sound->rate, 24000U);
+    EXPECT_EQ(sound->channels, 1U);
+    EXPECT_EQ(sound->frames(), 20U * 576);
+  }
+}
+
+TEST(SoundFiles, KeepNoTagOfAnMp3) {
+  // A tag that takes 32 MiB, then 20 frames.
+  std::string mp3 = id3_text_tag(std::size_t{32} << 20U);
+  for (int i = 0; i < 20; ++i) mp3 += mp3_silent_frame();
+  EXPECT_EQ(decoded(".mp3", mp3).value_or(audio::DecodedSound{}).frames(), 20U * 576);
+  EXPECT_LT(peak_growth_mib([&] {
+              auto decoder = audio::open_decoder(".mp3", mp3);
+              if (decoder) [[maybe_unused]]
+                const auto sound = audio::decode_sound(**decoder, kDeviceRate, audio::kMostSoundsBytes);
+            }),
+            8);
+}
+
+TEST(LoopingTracks, GoOnFromTheirFirstSampleAtTheSeam) {
+  const std::string wav = wav_file(wav_format(1, 8000, 16, 1), 10, tone_samples(5, 2));  // 0, 1, 2, 3, 4
+  auto decoder = audio::open_decoder(".wav", wav);
+  ASSERT_TRUE(decoder) << decoder.error();
+  audio::LoopingTrack track(std::move(*decoder));
+  std::vector<std::int16_t> block(12);
+  ASSERT_EQ(track.fill(block, [] {}), 12U);
+  EXPECT_THAT(block, testing::ElementsAre(0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1));
+
+  // What a Vorbis decoder gives after the seam is what it gave from the start.
+  const std::string ogg = ogg_tone(8000, 1, 3000);
+  auto vorbis = audio::open_decoder(".ogg", ogg);
+  ASSERT_TRUE(vorbis) << vorbis.error();
+  audio::LoopingTrack looped(std::move(*vorbis));
+  std::vector<std::int16_t> twice(6000);
+  ASSERT_EQ(looped.fill(twice, [] {}), 6000U);
+  EXPECT_TRUE(std::ranges::equal(std::span(twice).first(3000), std::span(twice).last(3000)));
+  EXPECT_NE(std::ranges::count(twice, 0), 6000) << "a tone, not silence";
 }
 
 // Gives its frames, numbered from 1, then nothing; after `good_starts` starts, nothing at all.

@@ -51,8 +51,10 @@ inline void ogg_checksum_anew(std::string& ogg, std::size_t page) {
   ogg.replace(page + 22, 4, little_endian(crc, 4));
 }
 
-// An Ogg Vorbis tone written by libsndfile: `frames` frames at `rate`, the same on each channel.
-inline std::string ogg_tone(int rate, int channels, std::size_t frames) {
+// A tone written by libsndfile in `format` (its container and codec): `frames` frames at `rate`, the same on each
+// channel, with `comment` as its comment when not empty.
+inline std::string sndfile_tone(int format, int rate, int channels, std::size_t frames,
+                                const std::string& comment = "") {
   struct Output {
     std::string bytes;
     sf_count_t at = 0;
@@ -84,9 +86,10 @@ inline std::string ogg_tone(int rate, int channels, std::size_t frames) {
       },
       .tell = [](void* out) -> sf_count_t { return static_cast<Output*>(out)->at; },
   };
-  SF_INFO info{.samplerate = rate, .channels = channels, .format = SF_FORMAT_OGG | SF_FORMAT_VORBIS};
+  SF_INFO info{.samplerate = rate, .channels = channels, .format = format};
   SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &output);
   if (file == nullptr) return "";
+  if (!comment.empty()) sf_set_string(file, SF_STR_COMMENT, comment.c_str());
   std::vector<float> samples(frames * static_cast<std::size_t>(channels));
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const auto frame = static_cast<double>(i / static_cast<std::size_t>(channels));
@@ -95,6 +98,11 @@ inline std::string ogg_tone(int rate, int channels, std::size_t frames) {
   sf_writef_float(file, samples.data(), static_cast<sf_count_t>(frames));
   sf_close(file);
   return output.bytes;
+}
+
+// An Ogg Vorbis tone written by libsndfile: `frames` frames at `rate`, the same on each channel.
+inline std::string ogg_tone(int rate, int channels, std::size_t frames) {
+  return sndfile_tone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, rate, channels, frames);
 }
 
 // The OGG whose comment packet declares a vendor string of `length` bytes, far more than the packet holds.
@@ -131,11 +139,40 @@ inline std::string mp3_silent_frame(bool large = false) {
   return frame;
 }
 
+// Silent layer III frames of other formats: MPEG 2.5 mono at 12 kHz (48 bytes at 8 kbit/s, 576 frames of sound), and
+// MPEG-1 stereo at 44.1 kHz (104 bytes at 32 kbit/s, 1152 frames).
+inline std::string mp3_silent_frame_12k_mono() {
+  std::string frame("\xFF\xE3\x14\xC0", 4);
+  frame.resize(48, '\0');
+  return frame;
+}
+inline std::string mp3_silent_frame_44k_stereo() {
+  std::string frame("\xFF\xFB\x10\x00", 4);
+  frame.resize(104, '\0');
+  return frame;
+}
+
 // An ID3v2.3 tag of `size` bytes after its header, holding nothing but padding.
 inline std::string id3_tag(std::size_t size) {
   std::string tag("ID3\x03\0\0", 6);
   for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((size >> static_cast<unsigned>(shift)) & 0x7FU);
   return tag + std::string(size, '\0');
+}
+
+// An ID3v2.3 tag of one TXXX frame, a text of `size` bytes, as some taggers write a lyric or a log into it.
+inline std::string id3_text_tag(std::size_t size) {
+  const auto big_endian = [](std::size_t value) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+      text += static_cast<char>((value >> static_cast<unsigned>(shift)) & 0xFFU);
+    return text;
+  };
+  const std::string text = std::string("\0note\0", 6) + std::string(size, 'a');
+  const std::string frame = "TXXX" + big_endian(text.size()) + std::string(2, '\0') + text;
+  std::string tag("ID3\x03\0\0", 6);
+  for (int shift = 21; shift >= 0; shift -= 7)
+    tag += static_cast<char>((frame.size() >> static_cast<unsigned>(shift)) & 0x7FU);
+  return tag + frame;
 }
 
 // A first frame that says, in its Xing tag, that the file has `frames` frames, and in its LAME tag that the last
