@@ -97,9 +97,8 @@ TEST(SoundFiles, HonestOnesDecodeWholeWhateverTheirHeadersSay) {
       {"Ogg Vorbis with empty packets", ".ogg", ogg_with_empty_packets(ogg_tone(22050, 1, 11025)), 22050, 1, 11025},
       {"MP3 behind two tags", ".mp3", two_tags, 24000, 1, 20 * 576},
       // A cover picture in a comment takes a few MiB.
-      {"Ogg Vorbis with a comment of 8 MiB", ".ogg",
-       sndfile_tone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1, 11025, std::string(std::size_t{8} << 20U, 'c')), 22050,
-       1, 11025},
+      {"Ogg Vorbis with a comment of 8 MiB", ".ogg", ogg_with_comment(ogg_tone(22050, 1, 11025), std::size_t{8} << 20U),
+       22050, 1, 11025},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -153,8 +152,7 @@ TEST(SoundFiles, HostileOnesEndInBoundedMemoryWithTheirLine) {
       // The device would mix every channel down in every period it plays.
       {"9 channels", ".wav", wav_file(wav_format(1, 8000, 16, 9), 1800, tone_samples(900, 2)),
        "has 9 channels, more than the 8 that a sound may have"},
-      {"comment of 17 MiB", ".ogg",
-       sndfile_tone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1, 11025, std::string(std::size_t{17} << 20U, 'c')),
+      {"comment of 17 MiB", ".ogg", ogg_with_comment(ogg_tone(22050, 1, 11025), std::size_t{17} << 20U),
        "holds tags of more than 16.0 MiB, the most that a sound's tags may take"},
       {"no sound", ".mp3", std::string(5000, '\0'), ""},
       {"not a sound", ".ogg", "not a sound", ""},

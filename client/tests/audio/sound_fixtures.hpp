@@ -52,9 +52,8 @@ inline void ogg_checksum_anew(std::string& ogg, std::size_t page) {
 }
 
 // A tone written by libsndfile in `format` (its container and codec): `frames` frames at `rate`, the same on each
-// channel, with `comment` as its comment when not empty.
-inline std::string sndfile_tone(int format, int rate, int channels, std::size_t frames,
-                                const std::string& comment = "") {
+// channel.
+inline std::string sndfile_tone(int format, int rate, int channels, std::size_t frames) {
   struct Output {
     std::string bytes;
     sf_count_t at = 0;
@@ -89,7 +88,6 @@ inline std::string sndfile_tone(int format, int rate, int channels, std::size_t 
   SF_INFO info{.samplerate = rate, .channels = channels, .format = format};
   SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &output);
   if (file == nullptr) return "";
-  if (!comment.empty()) sf_set_string(file, SF_STR_COMMENT, comment.c_str());
   std::vector<float> samples(frames * static_cast<std::size_t>(channels));
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const auto frame = static_cast<double>(i / static_cast<std::size_t>(channels));
@@ -103,6 +101,68 @@ inline std::string sndfile_tone(int format, int rate, int channels, std::size_t 
 // An Ogg Vorbis tone written by libsndfile: `frames` frames at `rate`, the same on each channel.
 inline std::string ogg_tone(int rate, int channels, std::size_t frames) {
   return sndfile_tone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, rate, channels, frames);
+}
+
+// The OGG with a comment packet of `size` bytes in place of its own, a comment of 'c's: the two header packets after
+// the first are laid over pages anew, and the pages after them numbered on. libvorbis would write such a packet a few
+// hundred bytes at a time, moving all of it each time, which takes minutes under the address sanitizer.
+inline std::string ogg_with_comment(const std::string& ogg, std::size_t size) {
+  constexpr std::size_t kPageHeader = 27;
+  constexpr std::size_t kSequenceAt = 18;
+  constexpr std::size_t kVorbisCommentFrame = 29;  // its type, "vorbis", a vendor "v", one comment "COMMENT=", its end
+  // The first page holds the first header alone; the pages after it, up to the one where the third packet ends, hold
+  // the other two.
+  std::vector<std::string> packets(1);
+  std::size_t page = ogg_page_size(ogg, 0);
+  while (packets.size() < 3) {
+    const std::size_t segments = static_cast<unsigned char>(ogg[page + kPageHeader - 1]);
+    std::size_t body = page + kPageHeader + segments;
+    for (std::size_t i = 0; i < segments; ++i) {
+      const std::size_t lacing = static_cast<unsigned char>(ogg[page + kPageHeader + i]);
+      packets.back() += ogg.substr(body, lacing);
+      body += lacing;
+      if (lacing < 255) packets.emplace_back();
+    }
+    page = body;
+  }
+  packets[0] = "\x03vorbis" + little_endian(1, 4) + "v" + little_endian(1, 4) +
+               little_endian(size - kVorbisCommentFrame + 8, 4) +
+               "COMMENT=" + std::string(size - kVorbisCommentFrame, 'c') + "\x01";
+
+  std::string laid = ogg.substr(0, ogg_page_size(ogg, 0));
+  std::uint32_t sequence = 1;
+  std::string lacing;
+  std::string body;
+  bool continued = false;
+  const auto flush = [&](bool continues) {
+    const std::size_t at = laid.size();
+    laid += "OggS" + std::string(1, '\0') + std::string(1, continued ? '\x01' : '\0') + std::string(8, '\0') +
+            ogg.substr(14, 4) + little_endian(sequence++, 4) + std::string(4, '\0') +
+            std::string(1, static_cast<char>(lacing.size())) + lacing + body;
+    ogg_checksum_anew(laid, at);
+    lacing.clear();
+    body.clear();
+    continued = continues;
+  };
+  for (std::size_t p = 0; p < 2; ++p) {
+    const std::string& packet = packets[p];
+    for (std::size_t at = 0;; at += 255) {
+      const std::size_t piece = std::min<std::size_t>(255, packet.size() - at);
+      lacing += static_cast<char>(piece);
+      body += packet.substr(at, piece);
+      const bool ends = piece < 255;
+      if (lacing.size() == 255) flush(!ends);
+      if (ends) break;
+    }
+  }
+  if (!lacing.empty()) flush(false);
+  for (; page < ogg.size(); page += ogg_page_size(ogg, page)) {
+    const std::size_t at = laid.size();
+    laid += ogg.substr(page, ogg_page_size(ogg, page));
+    laid.replace(at + kSequenceAt, 4, little_endian(sequence++, 4));
+    ogg_checksum_anew(laid, at);
+  }
+  return laid;
 }
 
 // The OGG whose comment packet declares a vendor string of `length` bytes, far more than the packet holds.
