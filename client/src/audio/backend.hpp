@@ -34,8 +34,8 @@ class TrackStream {
  public:
   // Frames of a block: 0.19 s at 44.1 kHz.
   static constexpr std::size_t kBlockFrames = 8192;
-  // A track that ends within two blocks is held in memory (at most 64 kB a channel), so that the stream's two fills of
-  // one frame begin it again at most once. Any track that lasts a second or more streams.
+  // A track that ends within two blocks (0.34 s at 48 kHz, 2 s at 8 kHz) is held in memory, 32 kB a channel at most,
+  // so that a streamed one is begun again at most once in the stream's two fills of a frame.
   static constexpr std::size_t kMostHeldFrames = 2 * kBlockFrames;
 
   // None when the device gives no stream for it.
