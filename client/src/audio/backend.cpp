@@ -43,11 +43,6 @@ void report_unloadable(const fs::path& path, std::string_view reason) {
 
 constexpr std::string_view kUndecodableSound = "failed to load sound";
 constexpr std::string_view kUndecodableMusic = "music could not be loaded from file";
-constexpr std::string_view kNothingDecodes = "no frame of it decodes from its start";
-
-// Frames of a track that the device is given at a time: 0.19 s at 44.1 kHz. The stream holds two such blocks, and one
-// is decoded whenever the device has played one.
-constexpr std::size_t kTrackBlockFrames = 8192;
 
 // The rate at which the device mixes: that of a sound made for it.
 std::uint32_t device_rate() {
@@ -92,7 +87,7 @@ class AudioBackend::Device final : public MusicOutput {
   ~Device() override {
     for (const auto& [stem, sound] : sfx_) UnloadSound(sound);
     for (const auto& [key, sound] : voices_) UnloadSound(sound);
-    for (const auto& [track, music] : music_) UnloadAudioStream(music.stream);
+    music_.clear();  // each stream unloaded while the device is open, and before its decoder and bytes go
     CloseAudioDevice();
   }
 
@@ -114,29 +109,16 @@ class AudioBackend::Device final : public MusicOutput {
   void play(MusicTrack track, float volume) override {
     const auto found = music_.find(track);
     if (found == music_.end()) return;
-    LoadedMusic& music = found->second;
-    if (music.track.stopped()) return;
-    SetAudioStreamVolume(music.stream, volume);
-    // Both blocks are filled before the stream starts, then each as soon as it has been played.
-    for (int filled = 0; filled < 2 && IsAudioStreamProcessed(music.stream) && !music.track.stopped(); ++filled) {
-      const std::size_t frames = music.track.fill(music.block, [&] {
-        log_line("audio", "music {} stopped: no frame of {} decodes from its start any more",
-                 game::json::name_of(track), music.path.string());
-        StopAudioStream(music.stream);
-        music.playing = false;
-      });
-      if (frames > 0) UpdateAudioStream(music.stream, music.block.data(), static_cast<int>(frames));
-    }
-    if (!music.playing && !music.track.stopped()) PlayAudioStream(music.stream);
-    music.playing = !music.track.stopped();
+    const LoadedMusic& music = found->second;
+    music.stream->play(volume, [&] {
+      log_line("audio", "music {} stopped: no frame of {} decodes from its start any more", game::json::name_of(track),
+               music.path.string());
+    });
   }
 
   void stop(MusicTrack track) override {
     const auto found = music_.find(track);
-    if (found == music_.end()) return;
-    StopAudioStream(found->second.stream);
-    found->second.playing = false;
-    found->second.track.restart();
+    if (found != music_.end()) found->second.stream->stop();
   }
 
  private:
@@ -146,10 +128,7 @@ class AudioBackend::Device final : public MusicOutput {
   struct LoadedMusic {
     fs::path path;
     std::unique_ptr<const std::string> bytes;
-    LoopingTrack track;
-    AudioStream stream;
-    std::vector<std::int16_t> block;
-    bool playing = false;
+    std::unique_ptr<TrackStream> stream;
   };
 
   static void play_sound(const Sounds& sounds, std::string_view key, float volume, float pitch) {
@@ -206,20 +185,11 @@ class AudioBackend::Device final : public MusicOutput {
     auto kept = std::make_unique<const std::string>(std::move(*bytes));
     auto decoder = open_decoder(path.extension().string(), *kept);
     if (!decoder) return refused(decoder.error());
-    const std::uint32_t channels = (*decoder)->channels();
-    std::vector<std::int16_t> block(kTrackBlockFrames * channels);
-    // A stream that finds no frame would look for one again in every frame.
-    if ((*decoder)->read(block) == 0 || !(*decoder)->rewind()) return refused(kNothingDecodes);
-
-    SetAudioStreamBufferSizeDefault(static_cast<int>(kTrackBlockFrames));
-    const AudioStream stream = LoadAudioStream((*decoder)->rate(), 16, channels);
-    SetAudioStreamBufferSizeDefault(0);
-    if (!IsAudioStreamValid(stream)) return refused(kUndecodableMusic);
-    music_.emplace(track, LoadedMusic{.path = path,
-                                      .bytes = std::move(kept),
-                                      .track = LoopingTrack(std::move(*decoder)),
-                                      .stream = stream,
-                                      .block = std::move(block)});
+    auto looping = LoopingTrack::open(std::move(*decoder), TrackStream::kMostHeldFrames);
+    if (!looping) return refused(looping.error());
+    auto stream = TrackStream::open(std::move(*looping));
+    if (!stream) return refused(kUndecodableMusic);
+    music_.emplace(track, LoadedMusic{.path = path, .bytes = std::move(kept), .stream = std::move(stream)});
     report_loaded("music", game::json::name_of(track), path);
   }
 
@@ -232,8 +202,45 @@ class AudioBackend::Device final : public MusicOutput {
   std::uint64_t sounds_bytes_ = 0;  // of all sound effects and voice lines, as converted
   Sounds sfx_;                      // by stem; kinds that share one restart it
   Sounds voices_;
-  std::map<MusicTrack, LoadedMusic> music_;  // each stream unloaded before its decoder and bytes go
+  std::map<MusicTrack, LoadedMusic> music_;
 };
+
+std::unique_ptr<TrackStream> TrackStream::open(LoopingTrack track) {
+  SetAudioStreamBufferSizeDefault(static_cast<int>(kBlockFrames));
+  const AudioStream stream = LoadAudioStream(track.rate(), 16, track.channels());
+  SetAudioStreamBufferSizeDefault(0);
+  if (!IsAudioStreamValid(stream)) return nullptr;
+  return std::unique_ptr<TrackStream>(new TrackStream(std::move(track), stream));
+}
+
+TrackStream::TrackStream(LoopingTrack track, AudioStream stream)
+    : track_(std::move(track)), stream_(stream), block_(kBlockFrames * track_.channels()) {}
+
+// The stream goes before the decoder that feeds it.
+TrackStream::~TrackStream() { UnloadAudioStream(stream_); }
+
+void TrackStream::play(float volume, const std::function<void()>& on_stop) {
+  if (track_.stopped()) return;
+  SetAudioStreamVolume(stream_, volume);
+  // Started before it is filled: a start marks both blocks as played, so a block filled before it would be filled
+  // again over what it held, and the track's first blocks would never be heard.
+  if (!playing_) PlayAudioStream(stream_);
+  playing_ = true;
+  for (int filled = 0; filled < 2 && IsAudioStreamProcessed(stream_) && !track_.stopped(); ++filled) {
+    const std::size_t frames = track_.fill(block_, [&] {
+      on_stop();
+      StopAudioStream(stream_);
+      playing_ = false;
+    });
+    if (frames > 0) UpdateAudioStream(stream_, block_.data(), static_cast<int>(frames));
+  }
+}
+
+void TrackStream::stop() {
+  StopAudioStream(stream_);
+  playing_ = false;
+  track_.restart();
+}
 
 AudioBackend::AudioBackend(std::unique_ptr<Device> device, Logging logging)
     : device_(std::move(device)), mixer_(logging) {}

@@ -1,13 +1,18 @@
 // The only code that touches the sound device. It loads everything at start-up and plays what each frame requested.
 #pragma once
 
+#include <raylib.h>
+
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "client/src/audio/music_mixer.hpp"
+#include "client/src/audio/sound_file.hpp"
 
 namespace client::audio {
 
@@ -22,6 +27,38 @@ std::filesystem::path resolve_audio_path(const std::filesystem::path& folder, st
 // while it plays.
 inline constexpr std::size_t kMostSoundBytes = std::size_t{64} << 20U;
 inline constexpr std::size_t kMostMusicBytes = std::size_t{256} << 20U;
+
+// One music track on the device. Its stream holds two blocks of the track, and is given the next block whenever the
+// device has played one.
+class TrackStream {
+ public:
+  // Frames of a block: 0.19 s at 44.1 kHz.
+  static constexpr std::size_t kBlockFrames = 8192;
+  // A track that ends within two blocks (0.34 s at 48 kHz, 2 s at 8 kHz) is held in memory, 32 kB a channel at most,
+  // so that a streamed one is begun again at most once in the stream's two fills of a frame.
+  static constexpr std::size_t kMostHeldFrames = 2 * kBlockFrames;
+
+  // None when the device gives no stream for it.
+  static std::unique_ptr<TrackStream> open(LoopingTrack track);
+  TrackStream(const TrackStream&) = delete;
+  TrackStream& operator=(const TrackStream&) = delete;
+  ~TrackStream();
+
+  // Every frame while it is audible: starts it when it is not playing, and gives it the blocks it has played.
+  // `on_stop` once the track gives no more, after which it is stopped and plays no more.
+  void play(float volume, const std::function<void()>& on_stop);
+  // The next `play` starts it from its first frame.
+  void stop();
+  const AudioStream& stream() const { return stream_; }
+
+ private:
+  TrackStream(LoopingTrack track, AudioStream stream);
+
+  LoopingTrack track_;
+  AudioStream stream_;
+  std::vector<std::int16_t> block_;
+  bool playing_ = false;
+};
 
 class AudioBackend {
  public:

@@ -390,12 +390,47 @@ std::expected<DecodedSound, std::string> decode_sound(Decoder& decoder, std::uin
   return sound;
 }
 
+std::expected<LoopingTrack, std::string> LoopingTrack::open(std::unique_ptr<Decoder> decoder,
+                                                            std::size_t most_held_frames) {
+  const std::uint32_t rate = decoder->rate();
+  const std::uint32_t channels = decoder->channels();
+  if (rate == 0 || channels == 0) return std::unexpected(no_rate_or_channels(rate, channels));
+  // Read in pieces no larger than a sound's, and never for more than is wanted: some decoders clear the whole of what
+  // they are asked for when they give less.
+  const std::size_t most_read = most_held_frames + 1;  // one more tells that the track goes on
+  const std::size_t piece = std::max<std::size_t>(kBlockSamples / channels, 1);
+  std::vector<std::int16_t> start;
+  std::size_t frames = 0;
+  while (frames < most_read) {
+    start.resize(std::min(most_read, frames + piece) * channels);
+    const std::size_t read = decoder->read(std::span(start).subspan(frames * channels));
+    if (read == 0) break;
+    frames += read;
+  }
+  if (frames == 0) return std::unexpected("no frame of it decodes from its start");
+  if (frames <= most_held_frames) {
+    start.resize(frames * channels);
+    return LoopingTrack(rate, channels, nullptr, std::move(start));
+  }
+  if (!decoder->rewind()) {
+    return std::unexpected(
+        fmt::format("goes on past {} frames and its decoder cannot go back to its first frame, which a track must do "
+                    "to play again",
+                    most_held_frames));
+  }
+  return LoopingTrack(rate, channels, std::move(decoder), {});
+}
+
+LoopingTrack::LoopingTrack(std::uint32_t rate, std::uint32_t channels, std::unique_ptr<Decoder> decoder,
+                           std::vector<std::int16_t> held)
+    : rate_(rate), channels_(channels), decoder_(std::move(decoder)), held_(std::move(held)) {}
+
 std::size_t LoopingTrack::fill(std::span<std::int16_t> samples, const std::function<void()>& on_stop) {
-  const std::uint32_t channels = decoder_->channels();
-  const std::size_t wanted = channels == 0 ? 0 : samples.size() / channels;
+  const std::size_t wanted = samples.size() / channels_;
+  if (held()) return fill_from_memory(samples, wanted);
   std::size_t frames = 0;
   while (!stopped_ && frames < wanted) {
-    const std::size_t read = rewind_ ? 0 : decoder_->read(samples.subspan(frames * channels));
+    const std::size_t read = rewind_ ? 0 : decoder_->read(samples.subspan(frames * channels_));
     if (read > 0) {
       frames += read;
       at_start_ = false;
@@ -412,6 +447,21 @@ std::size_t LoopingTrack::fill(std::span<std::int16_t> samples, const std::funct
   return frames;
 }
 
-void LoopingTrack::restart() { rewind_ = !at_start_; }
+std::size_t LoopingTrack::fill_from_memory(std::span<std::int16_t> samples, std::size_t wanted) {
+  const std::size_t held_frames = held_.size() / channels_;
+  for (std::size_t frames = 0; frames < wanted;) {
+    const std::size_t taken = std::min(wanted - frames, held_frames - held_at_);
+    std::copy_n(held_.begin() + static_cast<std::ptrdiff_t>(held_at_ * channels_), taken * channels_,
+                samples.begin() + static_cast<std::ptrdiff_t>(frames * channels_));
+    frames += taken;
+    held_at_ = (held_at_ + taken) % held_frames;
+  }
+  return wanted;
+}
+
+void LoopingTrack::restart() {
+  held_at_ = 0;
+  rewind_ = !at_start_;
+}
 
 }  // namespace client::audio

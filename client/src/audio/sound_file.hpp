@@ -73,11 +73,20 @@ std::uint64_t loading_bytes(std::uint64_t frames, std::uint32_t rate, std::uint3
 std::expected<DecodedSound, std::string> decode_sound(Decoder& decoder, std::uint32_t device_rate,
                                                       std::uint64_t budget);
 
-// A music track played over and over: at the end of its data it starts again from the first frame. Once its first
-// frame no longer decodes after such a start, it gives no more and is not read again.
+// A music track played over and over: at the end of its data it starts again from the first frame. A track that ends
+// within a few blocks is kept whole in memory and looped from there, so that filling a block never asks its decoder
+// again and again for its few frames. A longer one is read from its decoder as it plays; once its first frame no longer
+// decodes after a start, it gives no more and is not read again.
 class LoopingTrack {
  public:
-  explicit LoopingTrack(std::unique_ptr<Decoder> decoder) : decoder_(std::move(decoder)) {}
+  // Reads the track's start, at most `most_held_frames` + 1 frames. Refused, with the reason, when no frame decodes, or
+  // when a track longer than `most_held_frames` cannot go back to its first frame to play again.
+  static std::expected<LoopingTrack, std::string> open(std::unique_ptr<Decoder> decoder, std::size_t most_held_frames);
+
+  std::uint32_t rate() const { return rate_; }
+  std::uint32_t channels() const { return channels_; }
+  // Whether it plays from memory.
+  bool held() const { return decoder_ == nullptr; }
 
   // Fills `samples` as far as the track goes, and gives the number of frames written; fewer than asked only once it
   // has stopped, after which `on_stop` has been called, once.
@@ -85,10 +94,17 @@ class LoopingTrack {
   // The next fill begins at the first frame.
   void restart();
   bool stopped() const { return stopped_; }
-  const Decoder& decoder() const { return *decoder_; }
 
  private:
-  std::unique_ptr<Decoder> decoder_;
+  LoopingTrack(std::uint32_t rate, std::uint32_t channels, std::unique_ptr<Decoder> decoder,
+               std::vector<std::int16_t> held);
+  std::size_t fill_from_memory(std::span<std::int16_t> samples, std::size_t wanted);
+
+  std::uint32_t rate_;
+  std::uint32_t channels_;
+  std::unique_ptr<Decoder> decoder_;  // none when the track is held
+  std::vector<std::int16_t> held_;    // the whole track, interleaved, when it is held
+  std::size_t held_at_ = 0;           // the frame of `held_` that the next fill begins with
   bool stopped_ = false;
   bool at_start_ = true;  // nothing has been read since the first frame
   bool rewind_ = false;   // a restart was asked for

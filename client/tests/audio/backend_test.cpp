@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <span>
 #include <thread>
 
@@ -156,6 +157,122 @@ TEST_F(Speakers, ATrackPlaysOverAndOverUntilItHasFadedOut) {
   EXPECT_GT(hear_music(audio::MusicTrack::Battle, 20, 8).samples, 2 * kASecond);
   EXPECT_EQ(hear_music(std::nullopt, 12, 6).samples, 0) << "faded out and stopped";
   EXPECT_GT(hear_music(audio::MusicTrack::Battle, 12, 8).samples, kASecond) << "and it plays again";
+}
+
+// What the device takes from one stream, before its volume: the number of every frame that is not silent, told by its
+// two channels as `numbered_frames` writes them, and `kGap` where it took silence in between.
+constexpr int kGap = -1;
+constexpr int kNumbersOnTheFirst = 8192;
+
+// A WAV of `frames` stereo frames numbered from 1, the number n told by the first channel as 1 + (n - 1) % 8192 and by
+// the second as 1 + (n - 1) / 8192: samples below 2^14, which a decoder that reads them as floating point and back
+// gives unchanged.
+std::string numbered_frames(unsigned rate, std::size_t frames) {
+  std::string bytes = wav_header(rate, 16, 2, static_cast<std::uint32_t>(frames));
+  for (std::size_t frame = 0; frame < frames; ++frame) {
+    bytes += little_endian(1 + frame % kNumbersOnTheFirst, 2) + little_endian(1 + frame / kNumbersOnTheFirst, 2);
+  }
+  return bytes;
+}
+
+class StreamEar {
+ public:
+  explicit StreamEar(const AudioStream& stream) : stream_(stream) { AttachAudioStreamProcessor(stream_, listen); }
+  StreamEar(const StreamEar&) = delete;
+  StreamEar& operator=(const StreamEar&) = delete;
+  ~StreamEar() { DetachAudioStreamProcessor(stream_, listen); }
+
+  // Plays `track` frame after frame, as the backend does, until the device has taken `count` frames that are not
+  // silent.
+  std::vector<int> hear(audio::TrackStream& track, std::size_t count) {
+    {
+      const std::scoped_lock lock(mutex_);
+      heard_.clear();
+      sounding_ = 0;
+    }
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < give_up) {
+      track.play(1.0F, [] { ADD_FAILURE() << "the track stopped"; });
+      const std::scoped_lock lock(mutex_);
+      if (sounding_ > count) return heard_;
+    }
+    ADD_FAILURE() << "the device took too few frames";
+    return {};
+  }
+
+ private:
+  // On the device's thread, in its format: floating-point stereo.
+  static void listen(void* stereo, unsigned frames) {
+    const std::span samples(static_cast<const float*>(stereo), 2 * std::size_t{frames});
+    const std::scoped_lock lock(mutex_);
+    for (std::size_t at = 0; at < samples.size(); at += 2) {
+      if (samples[at] != 0.0F) {
+        const auto sample = [&](std::size_t channel) { return std::lround(samples[at + channel] * 32768.0F) - 1; };
+        heard_.push_back(static_cast<int>(sample(1) * kNumbersOnTheFirst + sample(0) + 1));
+        ++sounding_;
+      } else if (heard_.empty() || heard_.back() != kGap) {
+        heard_.push_back(kGap);
+      }
+    }
+  }
+
+  static inline std::mutex mutex_;
+  static inline std::vector<int> heard_;
+  static inline std::size_t sounding_ = 0;
+  AudioStream stream_;
+};
+
+// Where the frames heard first differ from the track's first `count` frames, as "frame n: heard a, not b"; empty when
+// none does. The device's converter keeps the last frame it was given, and when a stopped stream starts again it may
+// give that frame first: a first frame out of place is passed over when the next is the track's first.
+std::string first_difference(const std::vector<int>& heard, std::size_t frames, std::size_t count) {
+  std::vector<int> sounding;
+  std::ranges::copy_if(heard, std::back_inserter(sounding), [](int frame) { return frame != kGap; });
+  if (sounding.size() > 1 && sounding[0] != 1 && sounding[1] == 1) sounding.erase(sounding.begin());
+  for (std::size_t frame = 0; frame < std::min(count, sounding.size()); ++frame) {
+    const auto due = static_cast<int>(frame % frames + 1);
+    if (sounding[frame] == due) continue;
+    return fmt::format(
+        "frame {}: heard {}, not {}: {}", frame, sounding[frame], due,
+        fmt::join(sounding.begin() + static_cast<std::ptrdiff_t>(frame - std::min<std::size_t>(frame, 3)),
+                  sounding.begin() + static_cast<std::ptrdiff_t>(std::min(frame + 6, sounding.size())), " "));
+  }
+  return sounding.size() < count ? fmt::format("{} frames heard, not {}", sounding.size(), count) : "";
+}
+
+TEST(TrackStreams, GiveTheDeviceEveryFrameFromTheFirstWhenTheyStartAndStartAgain) {
+  const TempFolder home;
+  setenv("ALSA_CONFIG_PATH", home.write("alsa.conf", "pcm.default { type null }\n").c_str(), 1);
+  InitAudioDevice();
+  ASSERT_TRUE(IsAudioDeviceReady());
+  // At the device's own rate and in stereo, so that it takes each 16-bit sample x as x / 32768.
+  std::int16_t silence = 0;
+  const Sound probe =
+      LoadSoundFromWave(Wave{.frameCount = 1, .sampleRate = 48000, .sampleSize = 16, .channels = 1, .data = &silence});
+  const unsigned rate = probe.stream.sampleRate;
+  UnloadSound(probe);
+
+  // Frames numbered from 1: one track that streams, and one short enough to be held.
+  for (const std::size_t frames : {std::size_t{40000}, std::size_t{3000}}) {
+    SCOPED_TRACE(fmt::format("{} frames", frames));
+    const std::string bytes = numbered_frames(rate, frames);
+    auto decoder = audio::open_decoder(".wav", bytes);
+    ASSERT_TRUE(decoder) << decoder.error();
+    auto track = audio::LoopingTrack::open(std::move(*decoder), audio::TrackStream::kMostHeldFrames);
+    ASSERT_TRUE(track) << track.error();
+    ASSERT_EQ(track->held(), frames < audio::TrackStream::kMostHeldFrames);
+    const std::unique_ptr<audio::TrackStream> stream = audio::TrackStream::open(std::move(*track));
+    ASSERT_TRUE(stream);
+    StreamEar ear(stream->stream());
+
+    // Past its end, into its second time through: every frame, in order.
+    EXPECT_EQ(first_difference(ear.hear(*stream, frames + 10000), frames, frames + 10000), "") << "started";
+    // As when the battle's music has faded out for the lobby, and the battle begins again.
+    stream->stop();
+    EXPECT_EQ(first_difference(ear.hear(*stream, 20000), frames, 20000), "") << "started again";
+  }
+  CloseAudioDevice();
+  unsetenv("ALSA_CONFIG_PATH");
 }
 
 TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {

@@ -321,29 +321,38 @@ TEST(SoundFiles, KeepNoTagOfAnMp3) {
 
 TEST(LoopingTracks, GoOnFromTheirFirstSampleAtTheSeam) {
   const std::string wav = wav_file(wav_format(1, 8000, 16, 1), 10, tone_samples(5, 2));  // 0, 1, 2, 3, 4
-  auto decoder = audio::open_decoder(".wav", wav);
-  ASSERT_TRUE(decoder) << decoder.error();
-  audio::LoopingTrack track(std::move(*decoder));
-  std::vector<std::int16_t> block(12);
-  ASSERT_EQ(track.fill(block, [] {}), 12U);
-  EXPECT_THAT(block, testing::ElementsAre(0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1));
-
-  // What a Vorbis decoder gives after the seam is what it gave from the start.
   const std::string ogg = ogg_tone(8000, 1, 3000);
-  auto vorbis = audio::open_decoder(".ogg", ogg);
-  ASSERT_TRUE(vorbis) << vorbis.error();
-  audio::LoopingTrack looped(std::move(*vorbis));
-  std::vector<std::int16_t> twice(6000);
-  ASSERT_EQ(looped.fill(twice, [] {}), 6000U);
-  EXPECT_TRUE(std::ranges::equal(std::span(twice).first(3000), std::span(twice).last(3000)));
-  EXPECT_NE(std::ranges::count(twice, 0), 6000) << "a tone, not silence";
+  // Streamed, the decoder goes back to its first frame at the seam; held, the track is played again from memory.
+  for (const std::size_t most_held : {std::size_t{1}, std::size_t{16384}}) {
+    SCOPED_TRACE(most_held);
+    auto decoder = audio::open_decoder(".wav", wav);
+    ASSERT_TRUE(decoder) << decoder.error();
+    auto track = audio::LoopingTrack::open(std::move(*decoder), most_held);
+    ASSERT_TRUE(track) << track.error();
+    EXPECT_EQ(track->held(), most_held > 1);
+    std::vector<std::int16_t> block(12);
+    ASSERT_EQ(track->fill(block, [] {}), 12U);
+    EXPECT_THAT(block, testing::ElementsAre(0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1));
+
+    // What a Vorbis decoder gives after the seam is what it gave from the start.
+    auto vorbis = audio::open_decoder(".ogg", ogg);
+    ASSERT_TRUE(vorbis) << vorbis.error();
+    auto looped = audio::LoopingTrack::open(std::move(*vorbis), most_held);
+    ASSERT_TRUE(looped) << looped.error();
+    std::vector<std::int16_t> twice(6000);
+    ASSERT_EQ(looped->fill(twice, [] {}), 6000U);
+    EXPECT_TRUE(std::ranges::equal(std::span(twice).first(3000), std::span(twice).last(3000)));
+    EXPECT_NE(std::ranges::count(twice, 0), 6000) << "a tone, not silence";
+  }
 }
 
-// Gives its frames, numbered from 1, then nothing; after `good_starts` starts, nothing at all.
+// Gives its frames, numbered from 1, then nothing; after `good_starts` starts, nothing at all. One that cannot rewind
+// fails to go back to its first frame.
 class CountingDecoder final : public audio::Decoder {
  public:
-  CountingDecoder(std::size_t frames, int good_starts, int* reads)
-      : frames_(frames), starts_(good_starts), reads_(reads) {}
+  enum class Rewinds : std::uint8_t { Yes, No };
+  CountingDecoder(std::size_t frames, int good_starts, int* reads, Rewinds rewinds = Rewinds::Yes)
+      : frames_(frames), starts_(good_starts), reads_(reads), rewinds_(rewinds) {}
   std::uint32_t rate() const override { return 8000; }
   std::uint32_t channels() const override { return 1; }
   std::size_t read(std::span<std::int16_t> samples) override {
@@ -354,6 +363,7 @@ class CountingDecoder final : public audio::Decoder {
     return given;
   }
   bool rewind() override {
+    if (rewinds_ == Rewinds::No) return false;
     at_ = 0;
     --starts_;
     return true;
@@ -364,13 +374,22 @@ class CountingDecoder final : public audio::Decoder {
   std::size_t at_ = 0;
   int starts_;
   int* reads_;
+  Rewinds rewinds_;
 };
+
+audio::LoopingTrack opened(std::unique_ptr<audio::Decoder> decoder, std::size_t most_held_frames) {
+  auto track = audio::LoopingTrack::open(std::move(decoder), most_held_frames);
+  if (!track) ADD_FAILURE() << track.error();
+  return std::move(track.value());
+}
 
 TEST(LoopingTracks, StartAgainAtTheEndAndStopOnceTheirStartGivesNothing) {
   int reads = 0;
   int stops = 0;
   const auto stop = [&] { ++stops; };
-  audio::LoopingTrack track(std::make_unique<CountingDecoder>(5, 3, &reads));
+  // Longer than it may hold: it streams, and its first start is spent on reading its beginning at opening.
+  audio::LoopingTrack track = opened(std::make_unique<CountingDecoder>(5, 4, &reads), 3);
+  ASSERT_FALSE(track.held());
   std::vector<std::int16_t> block(4);
   ASSERT_EQ(track.fill(block, stop), 4U);
   EXPECT_THAT(block, testing::ElementsAre(1, 2, 3, 4));
@@ -382,7 +401,7 @@ TEST(LoopingTracks, StartAgainAtTheEndAndStopOnceTheirStartGivesNothing) {
   EXPECT_THAT(block, testing::ElementsAre(1, 2, 3, 4)) << "restarted";
   EXPECT_EQ(stops, 0);
 
-  // The third start gives nothing: the track stops there, and is not read again.
+  // The next start gives nothing: the track stops there, and is not read again.
   EXPECT_EQ(track.fill(block, stop), 1U);
   EXPECT_TRUE(track.stopped());
   EXPECT_EQ(stops, 1);
@@ -391,11 +410,77 @@ TEST(LoopingTracks, StartAgainAtTheEndAndStopOnceTheirStartGivesNothing) {
   EXPECT_EQ(reads, read_until_then);
   EXPECT_EQ(stops, 1);
 
-  // Nothing from its very start.
-  audio::LoopingTrack silent(std::make_unique<CountingDecoder>(5, 0, &reads));
-  EXPECT_EQ(silent.fill(block, stop), 0U);
-  EXPECT_EQ(stops, 2);
-  EXPECT_EQ(silent.fill(block, stop), 0U);
+  const auto silent = audio::LoopingTrack::open(std::make_unique<CountingDecoder>(5, 0, &reads), 3);
+  ASSERT_FALSE(silent);
+  EXPECT_EQ(silent.error(), "no frame of it decodes from its start");
+}
+
+TEST(LoopingTracks, ThatEndWithinWhatMayBeHeldLoopFromMemoryWithoutAskingTheirDecoderAgain) {
+  const auto no_stop = [] { ADD_FAILURE() << "a held track never stops"; };
+  struct Case {
+    std::size_t frames;
+    CountingDecoder::Rewinds rewinds;
+    std::vector<std::vector<int>> blocks;  // what the fills give, one block after another; a restart before the last
+  };
+  using enum CountingDecoder::Rewinds;
+  const std::vector<Case> cases{
+      {1, Yes, {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}}},
+      {3, Yes, {{1, 2, 3, 1}, {2, 3, 1, 2}, {1, 2, 3, 1}}},
+      {8, Yes, {{1, 2, 3, 4}, {5, 6, 7, 8}, {1, 2, 3, 4}}},  // all it may hold
+      {6, No, {{1, 2, 3, 4}, {5, 6, 1, 2}, {1, 2, 3, 4}}},   // its decoder could not start it again
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(fmt::format("{} frames", test.frames));
+    int reads = 0;
+    audio::LoopingTrack track = opened(std::make_unique<CountingDecoder>(test.frames, 1, &reads, test.rewinds), 8);
+    EXPECT_TRUE(track.held());
+    const int read_at_opening = reads;
+    std::vector<std::int16_t> block(4);
+    for (std::size_t fill = 0; fill < test.blocks.size(); ++fill) {
+      if (fill + 1 == test.blocks.size()) track.restart();
+      ASSERT_EQ(track.fill(block, no_stop), 4U);
+      EXPECT_THAT(block, testing::ElementsAreArray(test.blocks[fill]));
+    }
+    for (int frame = 0; frame < 1000; ++frame) track.fill(block, no_stop);
+    EXPECT_EQ(reads, read_at_opening) << "read only at opening";
+  }
+
+  int reads = 0;
+  EXPECT_FALSE(opened(std::make_unique<CountingDecoder>(9, 2, &reads), 8).held()) << "one frame more streams";
+  const auto endless = audio::LoopingTrack::open(std::make_unique<CountingDecoder>(9, 1, &reads, No), 8);
+  ASSERT_FALSE(endless);
+  EXPECT_EQ(endless.error(),
+            "goes on past 8 frames and its decoder cannot go back to its first frame, which a track must do to play "
+            "again");
+}
+
+TEST(LoopingTracks, OfOneFrameOfARealFileGiveThatFrameOverAndOver) {
+  std::string samples;
+  for (int channel = 0; channel < 8; ++channel) samples += little_endian(1000 * (channel + 1), 2);
+  const std::string eight_channels = wav_header(8000, 16, 8, 1) + samples;
+  const std::string vorbis = ogg_tone(8000, 2, 1);
+  for (const auto& [extension, bytes] : {std::pair{".wav", eight_channels}, std::pair{".ogg", vorbis}}) {
+    SCOPED_TRACE(extension);
+    auto decoder = audio::open_decoder(extension, bytes);
+    ASSERT_TRUE(decoder) << decoder.error();
+    auto first = audio::open_decoder(extension, bytes);
+    std::vector<std::int16_t> frame((*first)->channels());
+    ASSERT_EQ((*first)->read(frame), 1U);
+    std::vector<std::int16_t> after(frame.size());
+    ASSERT_EQ((*first)->read(after), 0U) << "one frame, no more";
+    if (extension == std::string_view(".wav")) {
+      EXPECT_THAT(frame, testing::ElementsAre(1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000));
+    }
+
+    audio::LoopingTrack track = opened(std::move(*decoder), 16384);
+    ASSERT_TRUE(track.held());
+    std::vector<std::int16_t> block(8192 * frame.size(), 7);
+    ASSERT_EQ(track.fill(block, [] {}), 8192U);
+    for (std::size_t at = 0; at < block.size(); at += frame.size()) {
+      ASSERT_TRUE(std::equal(frame.begin(), frame.end(), block.begin() + static_cast<std::ptrdiff_t>(at)))
+          << "frame " << at / frame.size();
+    }
+  }
 }
 
 }  // namespace
