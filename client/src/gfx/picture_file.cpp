@@ -159,20 +159,8 @@ bool inflates_past(std::string_view bytes, bool bare_deflate, std::uint64_t most
 // The chunks that it reads are a palette and its transparency, of 1 kB at most.
 constexpr png_alloc_size_t kMostPngChunkBytes = 64 * 1024;
 
-struct PngInput {
-  std::string_view bytes;
-  std::size_t at = 0;
-};
-
-void read_png_bytes(png_structp png, png_bytep into, std::size_t count) {
-  auto& input = *static_cast<PngInput*>(png_get_io_ptr(png));
-  if (input.bytes.size() - input.at < count) png_error(png, "cut short");
-  std::memcpy(into, input.bytes.data() + input.at, count);
-  input.at += count;
-}
-
-// libpng ends a decode that fails by a long jump back to its start, so that nothing on the way may hold anything to
-// release.
+// libpng ends a decode that fails by a long jump back to where it was fed, so that nothing on the way may hold anything
+// to release.
 [[noreturn]] void stop_png(png_structp png, png_const_charp /*why*/) { png_longjmp(png, 1); }
 void ignore_png_warning(png_structp /*png*/, png_const_charp /*why*/) {}
 
@@ -180,16 +168,60 @@ void ignore_png_warning(png_structp /*png*/, png_const_charp /*why*/) {}
 struct PngDecode {
   png_structp png = nullptr;
   png_infop info = nullptr;
+  PictureSize size;
+  Channels channels_wanted = Channels::AsStored;
   unsigned char* pixels = nullptr;
+  std::size_t stride = 0;
   int channels = 0;
+  int last_pass = 0;
+  bool done = false;  // the last row of the last pass has come
 };
 
-// Decodes row by row into the picture, in the layout that the image loader gives: 8 bits a channel, a palette and a
-// transparent colour made channels, and no gamma applied. The data is inflated only as far as the rows need.
-bool decode_png_rows(PngDecode& decode, PngInput& input, PictureSize size) {
-  if (setjmp(png_jmpbuf(decode.png)) != 0) return false;
+PngDecode& decode_of(png_structp png) { return *static_cast<PngDecode*>(png_get_progressive_ptr(png)); }
+
+// Once the header is read, sets the layout that the image loader gives (8 bits a channel, a palette and a transparent
+// colour made channels, and no gamma applied), or RGBA when asked, and makes room for the picture.
+void start_png_rows(png_structp png, png_infop info) {
+  PngDecode& decode = decode_of(png);
+  if (png_get_image_width(png, info) != decode.size.width || png_get_image_height(png, info) != decode.size.height) {
+    png_error(png, "not the size judged");
+  }
+  png_set_expand(png);
+  png_set_strip_16(png);
+  if (decode.channels_wanted == Channels::Rgba) {
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  }
+  decode.last_pass = png_set_interlace_handling(png) - 1;
+  png_read_update_info(png, info);
+  decode.channels = png_get_channels(png, info);
+  decode.stride = std::size_t{decode.size.width} * static_cast<std::size_t>(decode.channels);
+  if (png_get_bit_depth(png, info) != 8 || png_get_rowbytes(png, info) != decode.stride ||
+      (decode.channels_wanted == Channels::Rgba && decode.channels != 4)) {
+    png_error(png, "not the layout asked for");
+  }
+  decode.pixels = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned>(decode.stride * decode.size.height)));
+  if (decode.pixels == nullptr) png_error(png, "out of memory");
+}
+
+// A row of an interlaced picture comes once in each pass, with only that pass's pixels new, or none.
+void take_png_row(png_structp png, png_bytep row, png_uint_32 number, int pass) {
+  PngDecode& decode = decode_of(png);
+  if (number >= decode.size.height) return;
+  png_progressive_combine_row(png, decode.pixels + std::size_t{number} * decode.stride, row);
+  if (pass == decode.last_pass && number + 1 == decode.size.height) {
+    decode.done = true;
+    png_longjmp(png, 1);  // out of the feeding, with the picture whole
+  }
+}
+
+// Feeds the file a piece at a time, and leaves as soon as the last row has come: whatever follows, of the data or of
+// the file, is never inflated nor read.
+bool decode_png_rows(PngDecode& decode, std::string_view bytes) {
+  constexpr std::size_t kPieceBytes = 64 * 1024;
+  if (setjmp(png_jmpbuf(decode.png)) != 0) return decode.done;
   png_structp png = decode.png;
-  png_set_read_fn(png, &input, read_png_bytes);
+  png_set_progressive_read_fn(png, &decode, start_png_rows, take_png_row, nullptr);
   png_set_user_limits(png, static_cast<std::uint32_t>(kMostPicturePixels),
                       static_cast<std::uint32_t>(kMostPicturePixels));
   png_set_chunk_malloc_max(png, kMostPngChunkBytes);
@@ -199,32 +231,19 @@ bool decode_png_rows(PngDecode& decode, PngInput& input, PictureSize size) {
   // The image loader checks no checksum.
   png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
   png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-  png_read_info(png, decode.info);
-  if (png_get_image_width(png, decode.info) != size.width || png_get_image_height(png, decode.info) != size.height) {
-    return false;
+  for (std::size_t at = 0; at < bytes.size() && !decode.done; at += kPieceBytes) {
+    const std::string_view piece = bytes.substr(at, kPieceBytes);
+    png_process_data(png, decode.info, reinterpret_cast<png_bytep>(const_cast<char*>(piece.data())), piece.size());
   }
-  png_set_expand(png);
-  png_set_strip_16(png);
-  const int passes = png_set_interlace_handling(png);
-  png_read_update_info(png, decode.info);
-  decode.channels = png_get_channels(png, decode.info);
-  const std::size_t stride = std::size_t{size.width} * static_cast<std::size_t>(decode.channels);
-  if (png_get_bit_depth(png, decode.info) != 8 || png_get_rowbytes(png, decode.info) != stride) return false;
-  decode.pixels = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned>(stride * size.height)));
-  if (decode.pixels == nullptr) return false;
-  for (int pass = 0; pass < passes; ++pass) {
-    for (std::uint32_t row = 0; row < size.height; ++row) png_read_row(png, decode.pixels + row * stride, nullptr);
-  }
-  return true;
+  return decode.done;
 }
 
-std::optional<Image> decode_png(std::string_view bytes, PictureSize size) {
-  PngDecode decode;
+std::optional<Image> decode_png(std::string_view bytes, PictureSize size, Channels channels) {
+  PngDecode decode{.size = size, .channels_wanted = channels};
   decode.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stop_png, ignore_png_warning);
   if (decode.png == nullptr) return std::nullopt;
   decode.info = png_create_info_struct(decode.png);
-  PngInput input{bytes};
-  const bool decoded = decode.info != nullptr && decode_png_rows(decode, input, size);
+  const bool decoded = decode.info != nullptr && decode_png_rows(decode, bytes);
   png_destroy_read_struct(&decode.png, &decode.info, nullptr);
   constexpr std::array<int, 5> kFormats{0, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA,
                                         PIXELFORMAT_UNCOMPRESSED_R8G8B8, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
@@ -271,6 +290,37 @@ std::optional<std::string> refusal(PictureSize size, const PictureCost& cost) {
 
 // What the pictures held take, together.
 std::uint64_t held_bytes = 0;
+
+// An iPhone stores the colours of each pixel blue first; the image loader gives them as they are stored.
+void put_red_first(Image& image, const PngLayout& layout) {
+  constexpr std::uint32_t kRgb = 2, kRgba = 6;
+  const int step = image.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8     ? 3
+                   : image.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 ? 4
+                                                                       : 0;
+  if (step == 0 || (layout.color_type != kRgb && layout.color_type != kRgba)) return;
+  auto* pixels = static_cast<unsigned char*>(image.data);
+  const std::size_t end = std::size_t{static_cast<unsigned>(image.width)} * static_cast<unsigned>(image.height) *
+                          static_cast<unsigned>(step);
+  for (std::size_t at = 0; at < end; at += static_cast<std::size_t>(step)) std::swap(pixels[at], pixels[at + 2]);
+}
+
+// The image loader's conversion holds every pixel as four floats beside the picture and its new pixels, so it is
+// charged that while it runs. Nothing when the picture is RGBA after it; else why it is not.
+std::optional<std::string> make_rgba(Image& image) {
+  if (image.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) return std::nullopt;
+  if (image.format >= PIXELFORMAT_COMPRESSED_DXT1_RGB) return "holds compressed pixels, which cannot be made RGBA";
+  const std::uint64_t converting =
+      std::uint64_t{static_cast<unsigned>(image.width)} * static_cast<unsigned>(image.height) * (16 + 4);
+  const auto charge = PictureCharge::take({.peak = converting});
+  if (!charge) {
+    return fmt::format(
+        "takes {} bytes more to be made RGBA, more than the {} left of the {} that all pictures may "
+        "take together",
+        converting, PictureCharge::left(), kAllPicturesBudget);
+  }
+  ImageFormat(&image, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -337,7 +387,7 @@ void PictureCharge::settle() {
 }
 
 std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& file, std::string_view undecodable,
-                                                   Mipmaps mipmaps) {
+                                                   Mipmaps mipmaps, Channels channels) {
   auto bytes = read_file(file, kMostPictureBytes);
   if (!bytes) return std::unexpected(bytes.error());
   const std::optional<PictureSize> size = declared_size(*bytes);
@@ -387,12 +437,19 @@ std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& 
     if (!decoded) return std::unexpected(std::move(decoded.error()));
     image = *decoded;
   } else if (png && !iphone) {
-    image = decode_png(*bytes, *size);
+    image = decode_png(*bytes, *size, channels);
   } else {
     image = LoadImageFromMemory(file.extension().c_str(), reinterpret_cast<const unsigned char*>(bytes->data()),
                                 static_cast<int>(bytes->size()));
   }
   if (!image || !image->data) return std::unexpected(std::string(undecodable));
+  if (iphone && layout) put_red_first(*image, *layout);
+  if (channels == Channels::Rgba) {
+    if (auto refused = make_rgba(*image)) {
+      UnloadImage(*image);
+      return std::unexpected(std::move(*refused));
+    }
+  }
   return LoadedImage{*image, std::move(*charge)};
 }
 

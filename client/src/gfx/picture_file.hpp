@@ -119,6 +119,10 @@ class OwnedTexture {
   PictureCharge charge_;
 };
 
+// The channels of a decoded picture: those of its file, as the image loader gives them (grey, grey and alpha, RGB or
+// RGBA, 8 bits each), or always RGBA.
+enum class Channels : std::uint8_t { AsStored, Rgba };
+
 // A decoded picture, which its caller unloads, and its share of the budget, which the caller keeps for as long as it
 // keeps the picture in any form.
 struct LoadedImage {
@@ -131,9 +135,10 @@ struct LoadedImage {
 // read; what it declares when that is more than a picture may have or, once a window is open, than a texture may, or
 // when PNG or DDS has no such picture; that its data is more or less than it declares; that it would take more than is
 // left of the budget; or `undecodable` when its bytes are no picture that can be judged. `mipmaps` tells what the
-// caller makes of it.
+// caller makes of it. A PNG is decoded straight to the channels asked for; a picture of another kind that has other
+// channels than RGBA is converted, and the conversion is charged while it runs.
 std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& file, std::string_view undecodable,
-                                                   Mipmaps mipmaps);
+                                                   Mipmaps mipmaps, Channels channels = Channels::AsStored);
 // The same, as a texture. Needs the window.
 std::expected<OwnedTexture, std::string> load_texture(const std::filesystem::path& file, std::string_view undecodable,
                                                       Mipmaps mipmaps);

@@ -411,6 +411,150 @@ TEST(Pictures, APngsDataIsInflatedOnlyAsFarAsItsRowsNeed) {
             "its data inflates to more than the 5 bytes that 1 x 1 pixels need");
 }
 
+// The rows of a PNG whose data chunk declares a megabyte more than the file holds after them: the file ends where the
+// rows do, with the zlib stream left open, so that only a decoder that read past the last row would find it cut
+// short. Interlaced, the last row is the last of the seventh pass.
+TEST(Pictures, APngIsReadNoFurtherThanItsLastRow) {
+  using namespace std::string_literals;
+  const auto rows_only = [](const PngLayout& layout, std::string_view raw) {
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    std::string data(deflateBound(&stream, static_cast<uLong>(raw.size())) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+    stream.avail_in = static_cast<uInt>(raw.size());
+    stream.next_out = reinterpret_cast<Bytef*>(data.data());
+    stream.avail_out = static_cast<uInt>(data.size());
+    deflate(&stream, Z_SYNC_FLUSH);
+    data.resize(stream.total_out);
+    deflateEnd(&stream);
+    std::string file = png_file(layout, "");
+    file.resize(file.find("IDAT") - 4);
+    return file + big_endian(static_cast<std::uint32_t>(data.size() + kMebibyte)) + "IDAT" + data;
+  };
+  const struct {
+    PngLayout layout;
+    std::string raw;  // each row after its filter byte
+    std::string pixels;
+  } cases[] = {
+      {{2, 2, 8, 6},
+       "\0\x01\x02\x03\x04\x05\x06\x07\x08\0\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10"s,
+       "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10"s},
+      {{3, 3, 8, 0, true},
+       "\0\x00\0\x02\0\x06\x08\0\x01\0\x07\0\x03\x04\x05"s,
+       "\x00\x01\x02\x03\x04\x05\x06\x07\x08"s},
+      {{1, 1, 8, 0, true}, "\0\x2A"s, "\x2A"s},
+  };
+  const TempFolder folder;
+  for (const auto& [layout, raw, pixels] : cases) {
+    folder.write("open.png", rows_only(layout, raw));
+    const auto image = load_image(folder.path() / "open.png", "no picture", Mipmaps::None);
+    ASSERT_TRUE(image) << image.error();
+    EXPECT_EQ(std::string(static_cast<const char*>(image->image.data), pixels.size()), pixels);
+    UnloadImage(image->image);
+    const std::string short_of_a_row = rows_only(layout, std::string_view(raw).substr(0, raw.size() - 1));
+    EXPECT_EQ(outcome(folder, "short.png", short_of_a_row), "no picture");
+  }
+}
+
+// An iPhone stores each pixel blue first, and its picture is given red first like any other.
+TEST(Pictures, AnIphonePngGivesItsColoursRedFirst) {
+  using namespace std::string_literals;
+  const TempFolder folder;
+  const struct {
+    PngLayout layout;
+    std::string raw;
+    int format;
+    std::string pixels;
+  } cases[] = {
+      {{2, 1, 8, 6},
+       "\0\x30\x20\x10\xFF\x03\x02\x01\x80"s,
+       PIXELFORMAT_UNCOMPRESSED_R8G8B8A8,
+       "\x10\x20\x30\xFF\x01\x02\x03\x80"s},
+      {{2, 1, 8, 2}, "\0\xC0\xB0\xA0\x0C\x0B\x0A"s, PIXELFORMAT_UNCOMPRESSED_R8G8B8, "\xA0\xB0\xC0\x0A\x0B\x0C"s},
+      {{2, 1, 8, 0}, "\0\x05\xFA"s, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, "\x05\xFA"s},
+  };
+  for (const auto& [layout, raw, format, pixels] : cases) {
+    folder.write("iphone.png", iphone_png_file(layout, raw));
+    const auto image = load_image(folder.path() / "iphone.png", "no picture", Mipmaps::None);
+    ASSERT_TRUE(image) << image.error();
+    EXPECT_EQ(image->image.format, format);
+    EXPECT_EQ(std::string(static_cast<const char*>(image->image.data), pixels.size()), pixels);
+    UnloadImage(image->image);
+  }
+}
+
+// A texture in `tex` asks for RGBA. A PNG is decoded to it straight, within the charge of any PNG: a grey becomes its
+// three channels, and an alpha of 255 is added where there is none. Any other kind is converted by the image loader,
+// which holds 16 bytes a pixel beside the new 4 while it runs, and that is charged.
+TEST(Pictures, APictureAskedForInRgbaIsDecodedOrConvertedToItWithinItsCharge) {
+  using namespace std::string_literals;
+  const TempFolder folder;
+  const std::string palette = png_chunk("PLTE", "\x10\x20\x30\x40\x50\x60"s);
+  const struct {
+    PngLayout layout;
+    std::string rows;  // after the filter byte
+    std::string chunks;
+    std::string pixels;
+  } cases[] = {
+      {{2, 1, 8, 0}, "\x05\xFA"s, "", "\x05\x05\x05\xFF\xFA\xFA\xFA\xFF"s},
+      {{2, 1, 8, 0}, "\x05\x06"s, png_chunk("tRNS", "\x00\x06"s), "\x05\x05\x05\xFF\x06\x06\x06\x00"s},
+      {{1, 1, 16, 4}, "\xAB\xCD\x12\x34"s, "", "\xAB\xAB\xAB\x12"s},
+      {{2, 1, 8, 2}, "\x01\x02\x03\x04\x05\x06"s, "", "\x01\x02\x03\xFF\x04\x05\x06\xFF"s},
+      {{2, 1, 8, 3}, "\x01\x00"s, palette, "\x40\x50\x60\xFF\x10\x20\x30\xFF"s},
+      {{2, 1, 8, 3}, "\x01\x00"s, palette + png_chunk("tRNS", "\x11"s), "\x40\x50\x60\xFF\x10\x20\x30\x11"s},
+      {{1, 1, 8, 6}, "\x01\x02\x03\x04"s, "", "\x01\x02\x03\x04"s},
+  };
+  for (const auto& [layout, rows, chunks, pixels] : cases) {
+    folder.write("tex.png", png_file(layout, '\0' + rows, chunks));
+    const auto image = load_image(folder.path() / "tex.png", "no picture", Mipmaps::None, Channels::Rgba);
+    ASSERT_TRUE(image) << image.error();
+    EXPECT_EQ(image->image.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    EXPECT_EQ(std::string(static_cast<const char*>(image->image.data), pixels.size()), pixels)
+        << testing::PrintToString(pixels);
+    UnloadImage(image->image);
+  }
+
+  // A 48 x 24 RGB picture as a PNG fits when just its peak is left; as a BMP, its conversion takes 48 x 24 x 20 bytes
+  // more.
+  write_picture(folder.path() / "tile.png", 48, 24, Look::Tile);
+  Image reference = LoadImage((folder.path() / "tile.png").c_str());
+  ImageFormat(&reference, PIXELFORMAT_UNCOMPRESSED_R8G8B8);
+  for (const char* name : {"rgb.png", "rgb.bmp"}) ASSERT_TRUE(ExportImage(reference, (folder.path() / name).c_str()));
+  ASSERT_EQ(folder.read("rgb.png")[25], '\x02') << "a PNG of RGB";
+  for (const char* name : {"rgb.png", "rgb.bmp"}) {
+    const std::string bytes = folder.read(name);
+    const std::uint64_t peak = picture_cost(bytes, {48, 24}, Mipmaps::Generated).peak;
+    auto others = PictureCharge::take({.peak = PictureCharge::left() - peak});
+    const auto image = load_image(folder.path() / name, "no picture", Mipmaps::Generated, Channels::Rgba);
+    if (std::string_view(name) == "rgb.png") {
+      ASSERT_TRUE(image) << image.error();
+      EXPECT_EQ(image->image.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+      const auto* rgb = static_cast<const unsigned char*>(reference.data);
+      const auto* rgba = static_cast<const unsigned char*>(image->image.data);
+      for (int i = 0; i < 48 * 24; ++i) {
+        ASSERT_EQ(std::vector(rgba + 4 * i, rgba + 4 * i + 4),
+                  std::vector<unsigned char>({rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255}))
+            << i;
+      }
+      UnloadImage(image->image);
+    } else {
+      EXPECT_EQ(image.error(),
+                "takes 23040 bytes more to be made RGBA, more than the 0 left of the 2147483648 that all "
+                "pictures may take together");
+      others.reset();
+      const auto converted = load_image(folder.path() / name, "no picture", Mipmaps::Generated, Channels::Rgba);
+      ASSERT_TRUE(converted) << converted.error();
+      EXPECT_EQ(converted->image.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+      UnloadImage(converted->image);
+    }
+  }
+  UnloadImage(reference);
+
+  folder.write("blocks.dds", dds_file(8, 8, {.flags = 0x04, .four_cc = "DXT1"}, 32));
+  EXPECT_EQ(load_image(folder.path() / "blocks.dds", "no picture", Mipmaps::None, Channels::Rgba).error(),
+            "holds compressed pixels, which cannot be made RGBA");
+}
+
 // What a picture holds at its peak is its file's bytes, what its decoder holds, and its texture: four bytes a pixel,
 // and a third more with mipmaps. A PNG decodes row by row to at most four bytes a pixel, with two rows of at most
 // eight; an iPhone's PNG is decoded at its own depth, and twice for its passes, beside all its data inflated.

@@ -59,10 +59,9 @@ std::optional<Texture2D> load_override(std::string_view name, Override rule) {
   std::optional<Texture2D> texture;
   // Empty for a picture that does not decode; otherwise why the file was not decoded at all.
   std::string refused;
-  if (auto loaded = gfx::load_image(*file, "", gfx::Mipmaps::Generated)) {
+  if (auto loaded = gfx::load_image(*file, "", gfx::Mipmaps::Generated, gfx::Channels::Rgba)) {
     Image& image = loaded->image;
     if (image.width > 0 && image.height > 0) {
-      ImageFormat(&image, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
       texture = upload(image.data, image.width, image.height,
                        rule == Override::Mirrored ? RL_TEXTURE_WRAP_MIRROR_REPEAT : RL_TEXTURE_WRAP_CLAMP);
     }
