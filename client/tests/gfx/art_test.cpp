@@ -144,16 +144,20 @@ std::string png_chunk(std::string_view type, std::string_view data) {
   return big_endian(static_cast<std::uint32_t>(data.size())) + body + big_endian(static_cast<std::uint32_t>(checksum));
 }
 
+// Whether the stream is ended after the data, or left open as if more followed.
+enum class StreamEnd : std::uint8_t { Ended, Open };
+
 // In a zlib stream, or bare as an iPhone writes it.
-std::string deflated(std::string_view raw, bool bare = false) {
+std::string deflated(std::string_view raw, bool bare = false, StreamEnd end = StreamEnd::Ended) {
   z_stream stream{};
   deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, bare ? -MAX_WBITS : MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, static_cast<uLong>(raw.size())), '\0');
+  constexpr std::size_t kFlushBytes = 64;  // an open stream's last block may take a little more than the bound
+  std::string out(deflateBound(&stream, static_cast<uLong>(raw.size())) + kFlushBytes, '\0');
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
   stream.avail_in = static_cast<uInt>(raw.size());
   stream.next_out = reinterpret_cast<Bytef*>(out.data());
   stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
+  deflate(&stream, end == StreamEnd::Ended ? Z_FINISH : Z_SYNC_FLUSH);
   out.resize(stream.total_out);
   deflateEnd(&stream);
   return out;
@@ -417,16 +421,7 @@ TEST(Pictures, APngsDataIsInflatedOnlyAsFarAsItsRowsNeed) {
 TEST(Pictures, APngIsReadNoFurtherThanItsLastRow) {
   using namespace std::string_literals;
   const auto rows_only = [](const PngLayout& layout, std::string_view raw) {
-    z_stream stream{};
-    deflateInit(&stream, Z_BEST_COMPRESSION);
-    std::string data(deflateBound(&stream, static_cast<uLong>(raw.size())) + 64, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
-    stream.avail_in = static_cast<uInt>(raw.size());
-    stream.next_out = reinterpret_cast<Bytef*>(data.data());
-    stream.avail_out = static_cast<uInt>(data.size());
-    deflate(&stream, Z_SYNC_FLUSH);
-    data.resize(stream.total_out);
-    deflateEnd(&stream);
+    const std::string data = deflated(raw, false, StreamEnd::Open);
     std::string file = png_file(layout, "");
     file.resize(file.find("IDAT") - 4);
     return file + big_endian(static_cast<std::uint32_t>(data.size() + kMebibyte)) + "IDAT" + data;
