@@ -244,10 +244,11 @@ TEST(HostileSounds, WithTagsThatLieAreReadOrRefusedAtOnce) {
 }
 
 TEST(SoundFiles, WithTagsMarkersAndLoopsGiveTheSamplesOfTheirData) {
+  // One cue point, at frame 4 of the data.
   const std::string cue = riff_chunk("cue ", little_endian(1, 4) + little_endian(1, 4) + little_endian(0, 4) + "data" +
-                                                 little_endian(0, 12) + little_endian(4, 4));
+                                                 std::string(8, '\0') + little_endian(4, 4));
   // A loop over frames 2 to 5.
-  const std::string smpl = riff_chunk("smpl", little_endian(0, 28) + little_endian(1, 4) + little_endian(0, 12) +
+  const std::string smpl = riff_chunk("smpl", std::string(28, '\0') + little_endian(1, 4) + std::string(12, '\0') +
                                                   little_endian(2, 4) + little_endian(5, 4) + little_endian(0, 8));
   const std::string adtl = riff_chunk("LIST", "adtl" + riff_chunk("labl", little_endian(1, 4) + "hit\0"s) +
                                                   riff_chunk("note", little_endian(1, 4) + "n\0"s));
@@ -297,7 +298,7 @@ TEST(SoundFiles, WithTagsMarkersAndLoopsGiveTheSamplesOfTheirData) {
            {"(c) ", "2026"},
            {"ANNO", "a note"},
            {"MARK", big_endian(1, 2) + big_endian(1, 2) + big_endian(2, 4) + "\x04mark\0"s},
-           {"INST", "\x3C\x00\x00\x7F\x01\x7F"s + big_endian(0, 14)},
+           {"INST", "\x3C\x00\x00\x7F\x01\x7F"s + std::string(14, '\0')},
            {"COMT", big_endian(1, 2) + big_endian(0, 4) + big_endian(0, 2) + big_endian(4, 2) + "text"},
            {"APPL", "stoc\x04name"},
        }) {
