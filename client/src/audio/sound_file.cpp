@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
+
+#include "client/src/audio/wave_chunks.hpp"
 
 namespace client::audio {
 namespace {
@@ -142,28 +145,28 @@ constexpr std::array<int, 1> kVorbisCodec{SF_FORMAT_VORBIS};
 
 class SndfileDecoder final : public Decoder {
  public:
-  SndfileDecoder(std::string_view bytes, SndfileKind kind) : memory_{bytes}, kind_(kind) {}
+  SndfileDecoder(ChunkView view, SndfileKind kind) : view_(std::move(view)), kind_(kind) {}
   SndfileDecoder(const SndfileDecoder&) = delete;
   SndfileDecoder& operator=(const SndfileDecoder&) = delete;
   ~SndfileDecoder() override { close(); }
 
   bool open() {
     static SF_VIRTUAL_IO io{
-        .get_filelen = [](void* data) -> sf_count_t { return static_cast<Memory*>(data)->size(); },
+        .get_filelen = [](void* data) -> sf_count_t { return static_cast<ChunkView*>(data)->size(); },
         .seek = [](sf_count_t offset, int whence, void* data) -> sf_count_t {
-          return static_cast<Memory*>(data)->seek(offset, whence);
+          return static_cast<ChunkView*>(data)->seek(offset, whence);
         },
         .read = [](void* into, sf_count_t count, void* data) -> sf_count_t {
           if (count <= 0) return 0;
-          return static_cast<sf_count_t>(static_cast<Memory*>(data)->read(into, static_cast<std::size_t>(count)));
+          return static_cast<sf_count_t>(static_cast<ChunkView*>(data)->read(into, static_cast<std::size_t>(count)));
         },
         .write = [](const void*, sf_count_t, void*) -> sf_count_t { return 0; },
-        .tell = [](void* data) -> sf_count_t { return static_cast<Memory*>(data)->at; },
+        .tell = [](void* data) -> sf_count_t { return static_cast<ChunkView*>(data)->at(); },
     };
     close();
-    memory_.at = 0;
+    view_.seek(0, SEEK_SET);
     info_ = {};
-    file_ = sf_open_virtual(&io, SFM_READ, &info_, &memory_);
+    file_ = sf_open_virtual(&io, SFM_READ, &info_, &view_);
     if (file_ == nullptr) return false;
     const int container = info_.format & SF_FORMAT_TYPEMASK;
     const int codec = info_.format & SF_FORMAT_SUBMASK;
@@ -177,6 +180,9 @@ class SndfileDecoder final : public Decoder {
     // Integer samples are read as they are, at 16 bits; floating-point ones, which may lie beyond full scale or be no
     // number at all, are converted here.
     floating_ = codec == SF_FORMAT_FLOAT || codec == SF_FORMAT_DOUBLE || codec == SF_FORMAT_VORBIS;
+    // libsndfile's MPEG decoder makes floating-point samples and gives them at 16 bits: unclipped, what lies beyond
+    // full scale wraps to the other side. Clipped, they are what libmpg123 gives for the same frames.
+    sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     return true;
   }
 
@@ -203,7 +209,7 @@ class SndfileDecoder final : public Decoder {
     file_ = nullptr;
   }
 
-  Memory memory_;
+  ChunkView view_;
   SndfileKind kind_;
   SF_INFO info_{};
   SNDFILE* file_ = nullptr;
@@ -327,7 +333,8 @@ std::string mebibytes(std::uint64_t bytes) {
 std::expected<std::unique_ptr<Decoder>, std::string> open_decoder(std::string_view extension, std::string_view bytes) {
   if (extension == ".wav") {
     if (!is_wave_container(bytes)) return std::unexpected("");
-    return checked(std::make_unique<SndfileDecoder>(bytes, SndfileKind{kWaveContainers, {}}));
+    return checked(
+        std::make_unique<SndfileDecoder>(ChunkView::format_and_samples(bytes), SndfileKind{kWaveContainers, {}}));
   }
   if (extension == ".ogg") {
     if (!bytes.starts_with("OggS")) return std::unexpected("");
@@ -335,7 +342,7 @@ std::expected<std::unique_ptr<Decoder>, std::string> open_decoder(std::string_vi
       return std::unexpected(fmt::format("holds tags of more than {}, the most that a sound's tags may take",
                                          mebibytes(kMostCommentBytes)));
     }
-    return checked(std::make_unique<SndfileDecoder>(bytes, SndfileKind{kOggContainer, kVorbisCodec}));
+    return checked(std::make_unique<SndfileDecoder>(ChunkView(bytes), SndfileKind{kOggContainer, kVorbisCodec}));
   }
   if (extension == ".mp3") {
     if (!is_mpeg_audio(bytes)) return std::unexpected("");

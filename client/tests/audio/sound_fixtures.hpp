@@ -51,9 +51,8 @@ inline void ogg_checksum_anew(std::string& ogg, std::size_t page) {
   ogg.replace(page + 22, 4, little_endian(crc, 4));
 }
 
-// A tone written by libsndfile in `format` (its container and codec): `frames` frames at `rate`, the same on each
-// channel.
-inline std::string sndfile_tone(int format, int rate, int channels, std::size_t frames) {
+// Interleaved floating-point samples written by libsndfile in `format` (its container and codec); empty when it cannot.
+inline std::string sndfile_written(int format, int rate, int channels, const std::vector<float>& samples) {
   struct Output {
     std::string bytes;
     sf_count_t at = 0;
@@ -88,14 +87,19 @@ inline std::string sndfile_tone(int format, int rate, int channels, std::size_t 
   SF_INFO info{.samplerate = rate, .channels = channels, .format = format};
   SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &output);
   if (file == nullptr) return "";
+  sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size() / static_cast<std::size_t>(channels)));
+  sf_close(file);
+  return output.bytes;
+}
+
+// A tone written by libsndfile in `format`: `frames` frames at `rate`, the same on each channel.
+inline std::string sndfile_tone(int format, int rate, int channels, std::size_t frames) {
   std::vector<float> samples(frames * static_cast<std::size_t>(channels));
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const auto frame = static_cast<double>(i / static_cast<std::size_t>(channels));
     samples[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * frame / rate));
   }
-  sf_writef_float(file, samples.data(), static_cast<sf_count_t>(frames));
-  sf_close(file);
-  return output.bytes;
+  return sndfile_written(format, rate, channels, samples);
 }
 
 // An Ogg Vorbis tone written by libsndfile: `frames` frames at `rate`, the same on each channel.
