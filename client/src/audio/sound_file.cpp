@@ -136,9 +136,22 @@ std::optional<MpegHeader> mpeg_frame_at(std::string_view bytes, std::size_t at) 
 // bytes: libmpg123 would find the frames inside and play the file, whatever else it holds.
 bool is_other_container(std::string_view bytes) {
   using namespace std::string_view_literals;
-  constexpr std::array kSignatures{"RIFF"sv, "RIFX"sv, "RF64"sv, "riff"sv, "FORM"sv, "OggS"sv, "fLaC"sv, "caff"sv,
-                                   ".snd"sv, "FLV"sv, "\x1A\x45\xDF\xA3"sv, "\x30\x26\xB2\x75"sv,
-                                   "\x00\x00\x01\xBA"sv, "Creative Voice File"sv};
+  // RIFF WAVE of either byte order, RF64, Wave64, AIFF, Ogg, FLAC, CAF, AU, FLV, Matroska, ASF, MPEG program streams
+  // and VOC.
+  constexpr std::array<std::string_view, 14> kSignatures{"RIFF",
+                                                         "RIFX",
+                                                         "RF64",
+                                                         "riff",
+                                                         "FORM",
+                                                         "OggS",
+                                                         "fLaC",
+                                                         "caff",
+                                                         ".snd",
+                                                         "FLV",
+                                                         "\x1A\x45\xDF\xA3",
+                                                         "\x30\x26\xB2\x75",
+                                                         "\x00\x00\x01\xBA"sv,
+                                                         "Creative Voice File"};
   return std::ranges::any_of(kSignatures, [&](std::string_view signature) { return bytes.starts_with(signature); }) ||
          holds_at(bytes, 4, "ftyp");
 }

@@ -317,8 +317,8 @@ TEST(TrackStreams, GoOnFromWhereTheirDecoderStoppedShort) {
   UnloadSound(probe);
 
   constexpr std::size_t kFrames = 40000;
-  auto track = audio::LoopingTrack::open(std::make_unique<HaltingDecoder>(rate, kFrames),
-                                         audio::TrackStream::kMostHeldFrames);
+  auto track =
+      audio::LoopingTrack::open(std::make_unique<HaltingDecoder>(rate, kFrames), audio::TrackStream::kMostHeldFrames);
   ASSERT_TRUE(track) << track.error();
   const std::unique_ptr<audio::TrackStream> stream = audio::TrackStream::open(std::move(*track));
   ASSERT_TRUE(stream);

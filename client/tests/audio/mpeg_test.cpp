@@ -123,7 +123,8 @@ TEST(LoopingTracks, OfTwoMp3sJoinedPlayTheSecondInTheFormatOfTheFirstAndLoop) {
   EXPECT_NEAR(crossings(heard, 1000, 9600), 2 * 88, 2) << "the first part";
   EXPECT_NEAR(crossings(heard, kFirst + 4000, 24000), 2 * 500, 2) << "the second part";
   EXPECT_GT(*std::ranges::max_element(std::span(heard).subspan(2 * (kFirst + 4000), 2 * 24000)), 8000) << "heard";
-  EXPECT_TRUE(std::ranges::equal(std::span(heard).subspan(0, 2 * kFirst), std::span(heard).subspan(2 * kWhole, 2 * kFirst)))
+  EXPECT_TRUE(
+      std::ranges::equal(std::span(heard).subspan(0, 2 * kFirst), std::span(heard).subspan(2 * kWhole, 2 * kFirst)))
       << "from its first frame again after the second part";
 }
 
