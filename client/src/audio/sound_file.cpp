@@ -348,15 +348,21 @@ class Mpg123Decoder final : public Decoder {
     const std::size_t frame_bytes = channels() * sizeof(std::int16_t);
     const std::size_t wanted = samples.size() / channels() * frame_bytes;
     auto* into = reinterpret_cast<unsigned char*>(samples.data());
+    // Calls that neither give a sample nor ask to be fed, one after another: libmpg123 has stalled.
+    constexpr int kMostIdleCalls = 64;
     std::size_t given = 0;
     std::size_t fed = 0;
-    while (given < wanted) {
+    for (int idle = 0; given < wanted && idle < kMostIdleCalls;) {
       std::size_t done = 0;
       const int result = mpg123_read(handle_, into + given, wanted - given, &done);
       given += done;
+      idle = done > 0 || result == MPG123_NEED_MORE ? 0 : idle + 1;
       if (result == MPG123_NEED_MORE) {
-        if (fed_ >= bytes_.size() && !(nothing_given_ && given == 0 && feed_next_header())) break;
-        if (fed_ >= bytes_.size()) continue;
+        if (fed_ >= bytes_.size()) {
+          // The end of the data, unless a first frame still waits to be taken.
+          if (nothing_given_ && given == 0 && feed_next_header()) continue;
+          break;
+        }
         if (fed >= kMostFedBytes) {
           paused_ = true;
           break;
