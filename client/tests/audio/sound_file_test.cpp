@@ -288,7 +288,7 @@ TEST(SoundFiles, AnMp3PlaysOnPastDamage) {
   }
   // Far more than libmpg123 looks through by itself for the next frame: it is skipped, and the 20 frames of 576
   // around it play. Frames of another format play too, converted to that of the first frame: 5 of 576 at 12 kHz are
-  // 2,880 frames at 24 kHz, and 5 of 1,152 at 44.1 kHz are 3,134.7.
+  // 5,760 frames at 24 kHz, and 5 of 1,152 at 44.1 kHz are 3,134.7.
   struct Damage {
     std::string name;
     std::string bytes;
