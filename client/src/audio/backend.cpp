@@ -226,19 +226,24 @@ void TrackStream::play(float volume, const std::function<void()>& on_stop) {
   // again over what it held, and the track's first blocks would never be heard.
   if (!playing_) PlayAudioStream(stream_);
   playing_ = true;
+  // A block that the track could not fill in one go is kept, and filled on in the next frame: the device is given
+  // whole blocks, and a short one only once the track has stopped.
   for (int filled = 0; filled < 2 && IsAudioStreamProcessed(stream_) && !track_.stopped(); ++filled) {
-    const std::size_t frames = track_.fill(block_, [&] {
+    block_filled_ += track_.fill(std::span(block_).subspan(block_filled_ * track_.channels()), [&] {
       on_stop();
       StopAudioStream(stream_);
       playing_ = false;
     });
-    if (frames > 0) UpdateAudioStream(stream_, block_.data(), static_cast<int>(frames));
+    if (block_filled_ < kBlockFrames && !track_.stopped()) return;
+    if (block_filled_ > 0) UpdateAudioStream(stream_, block_.data(), static_cast<int>(block_filled_));
+    block_filled_ = 0;
   }
 }
 
 void TrackStream::stop() {
   StopAudioStream(stream_);
   playing_ = false;
+  block_filled_ = 0;
   track_.restart();
 }
 

@@ -57,6 +57,7 @@ class TrackStream {
   LoopingTrack track_;
   AudioStream stream_;
   std::vector<std::int16_t> block_;
+  std::size_t block_filled_ = 0;  // frames of `block_` filled since the device was last given one
   bool playing_ = false;
 };
 

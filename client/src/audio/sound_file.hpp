@@ -39,17 +39,21 @@ class Decoder {
   virtual ~Decoder() = default;
   virtual std::uint32_t rate() const = 0;
   virtual std::uint32_t channels() const = 0;
-  // Up to `samples.size() / channels()` frames; 0 at the end of the data, or where nothing more decodes.
+  // Up to `samples.size() / channels()` frames; 0 at the end of the data, or where nothing more decodes. A decoder that
+  // bounds the work of one read may give fewer, none at all, before its end: then `paused` says so.
   virtual std::size_t read(std::span<std::int16_t> samples) = 0;
+  // Whether the last read stopped at the most that one read may do, before the end: the next read goes on.
+  virtual bool paused() const { return false; }
   // Back to the first frame; false when that fails.
   virtual bool rewind() = 0;
 };
 
 // A decoder over `bytes`, chosen by the extension, that reads no byte past their end: under ".wav" a RIFF WAVE
 // (extensible too), RF64, Wave64 or AIFF file, under ".ogg" Ogg Vorbis, both by libsndfile, and under ".mp3" MPEG audio
-// by libmpg123. The bytes must outlive it. The error is empty when the file is of none of these kinds or does not read
-// as a sound, and says why when it declares no rate, no channels, a rate above `kMostSoundRate` or more than
-// `kMostSoundChannels` channels, or when the comments of an OGG take more than `kMostCommentBytes`.
+// by libmpg123, from where its frames begin. The bytes must outlive it. The error is empty when the file is of none of
+// these kinds or does not read as a sound, and says why when it declares no rate, no channels, a rate above
+// `kMostSoundRate` or more than `kMostSoundChannels` channels, or when the comments of an OGG take more than
+// `kMostCommentBytes`.
 std::expected<std::unique_ptr<Decoder>, std::string> open_decoder(std::string_view extension, std::string_view bytes);
 
 struct DecodedSound {
@@ -79,8 +83,9 @@ std::expected<DecodedSound, std::string> decode_sound(Decoder& decoder, std::uin
 // decodes after a start, it gives no more and is not read again.
 class LoopingTrack {
  public:
-  // Reads the track's start, at most `most_held_frames` + 1 frames. Refused, with the reason, when no frame decodes, or
-  // when a track longer than `most_held_frames` cannot go back to its first frame to play again.
+  // Reads the track's start, at most `most_held_frames` + 1 frames, through no more than 64 reads that pause (2 MiB of
+  // an MP3 looked through); a track still going on past them streams. Refused, with the reason, when no frame decodes,
+  // or when a track longer than `most_held_frames` cannot go back to its first frame to play again.
   static std::expected<LoopingTrack, std::string> open(std::unique_ptr<Decoder> decoder, std::size_t most_held_frames);
 
   std::uint32_t rate() const { return rate_; }
@@ -88,8 +93,9 @@ class LoopingTrack {
   // Whether it plays from memory.
   bool held() const { return decoder_ == nullptr; }
 
-  // Fills `samples` as far as the track goes, and gives the number of frames written; fewer than asked only once it
-  // has stopped, after which `on_stop` has been called, once.
+  // Fills `samples` as far as the track goes, and gives the number of frames written; fewer than asked when its
+  // decoder has done all that one read may (the next fill goes on from there), or once it has stopped, after which
+  // `on_stop` has been called, once.
   std::size_t fill(std::span<std::int16_t> samples, const std::function<void()>& on_stop);
   // The next fill begins at the first frame.
   void restart();

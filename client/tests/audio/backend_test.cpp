@@ -275,6 +275,60 @@ TEST(TrackStreams, GiveTheDeviceEveryFrameFromTheFirstWhenTheyStartAndStartAgain
   unsetenv("ALSA_CONFIG_PATH");
 }
 
+// Gives the frames of `numbered_frames`, but every second read stops after 300 of them, before the end, and says so, as
+// a decoder that bounds its reads does over junk.
+class HaltingDecoder final : public audio::Decoder {
+ public:
+  HaltingDecoder(unsigned rate, std::size_t frames) : rate_(rate), frames_(frames) {}
+  std::uint32_t rate() const override { return rate_; }
+  std::uint32_t channels() const override { return 2; }
+  std::size_t read(std::span<std::int16_t> samples) override {
+    paused_ = ++reads_ % 2 == 0 && at_ + 300 < frames_;
+    const std::size_t given = std::min(paused_ ? 300 : samples.size() / 2, frames_ - at_);
+    for (std::size_t frame = 0; frame < given; ++frame, ++at_) {
+      samples[2 * frame] = static_cast<std::int16_t>(1 + at_ % kNumbersOnTheFirst);
+      samples[2 * frame + 1] = static_cast<std::int16_t>(1 + at_ / kNumbersOnTheFirst);
+    }
+    return given;
+  }
+  bool paused() const override { return paused_; }
+  bool rewind() override {
+    at_ = 0;
+    return true;
+  }
+
+ private:
+  unsigned rate_;
+  std::size_t frames_;
+  std::size_t at_ = 0;
+  int reads_ = 0;
+  bool paused_ = false;
+};
+
+TEST(TrackStreams, GoOnFromWhereTheirDecoderStoppedShort) {
+  const TempFolder home;
+  setenv("ALSA_CONFIG_PATH", home.write("alsa.conf", "pcm.default { type null }\n").c_str(), 1);
+  InitAudioDevice();
+  ASSERT_TRUE(IsAudioDeviceReady());
+  std::int16_t silence = 0;
+  const Sound probe =
+      LoadSoundFromWave(Wave{.frameCount = 1, .sampleRate = 48000, .sampleSize = 16, .channels = 1, .data = &silence});
+  const unsigned rate = probe.stream.sampleRate;
+  UnloadSound(probe);
+
+  constexpr std::size_t kFrames = 40000;
+  auto track =
+      audio::LoopingTrack::open(std::make_unique<HaltingDecoder>(rate, kFrames), audio::TrackStream::kMostHeldFrames);
+  ASSERT_TRUE(track) << track.error();
+  const std::unique_ptr<audio::TrackStream> stream = audio::TrackStream::open(std::move(*track));
+  ASSERT_TRUE(stream);
+  StreamEar ear(stream->stream());
+  // Every frame in order, into its second time through: a block filled short is filled on from where it stopped.
+  EXPECT_EQ(first_difference(ear.hear(*stream, kFrames + 10000), kFrames, kFrames + 10000), "");
+  CloseAudioDevice();
+  unsetenv("ALSA_CONFIG_PATH");
+}
+
 TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
   const std::string tone_ogg = test_file("tone.ogg");  // 0.5 s at 22050 Hz
   const std::string cut_mp3 = test_file("cut.mp3");    // the first 2000 bytes of a longer MP3

@@ -286,13 +286,19 @@ TEST(SoundFiles, AnMp3PlaysOnPastDamage) {
     other_rate += mp3_silent_frame_12k_mono();
     other_channels += mp3_silent_frame_44k_stereo();
   }
-  // Far more than libmpg123 looks through by itself for the next frame, and frames of another format, as damage may
-  // look like; those are skipped, and the 20 frames of 576 around them play.
-  for (const auto& [name, damage] : std::vector<std::pair<std::string, std::string>>{
-           {"20 kB of zero bytes", std::string(20'000, '\0')},
-           {"20 kB of bytes without a sync", std::string(20'000, '\x55')},
-           {"frames at 12 kHz", other_rate},
-           {"frames of two channels", other_channels},
+  // Far more than libmpg123 looks through by itself for the next frame: it is skipped, and the 20 frames of 576
+  // around it play. Frames of another format play too, converted to that of the first frame: 5 of 576 at 12 kHz are
+  // 5,760 frames at 24 kHz, and 5 of 1,152 at 44.1 kHz are 3,134.7.
+  struct Damage {
+    std::string name;
+    std::string bytes;
+    std::uint64_t frames;  // that it plays as
+  };
+  for (const auto& [name, damage, frames] : std::vector<Damage>{
+           {"20 kB of zero bytes", std::string(20'000, '\0'), 0},
+           {"20 kB of bytes without a sync", std::string(20'000, '\x55'), 0},
+           {"frames at 12 kHz", other_rate, 5 * 576 * 2},
+           {"frames of two channels", other_channels, 3135},
        }) {
     SCOPED_TRACE(name);
     std::string damaged = before;
@@ -302,7 +308,7 @@ TEST(SoundFiles, AnMp3PlaysOnPastDamage) {
     ASSERT_TRUE(sound) << sound.error();
     EXPECT_EQ(sound->rate, 24000U);
     EXPECT_EQ(sound->channels, 1U);
-    EXPECT_EQ(sound->frames(), 20U * 576);
+    EXPECT_NEAR(static_cast<double>(sound->frames()), static_cast<double>(20 * 576 + frames), 1);
   }
 }
 
