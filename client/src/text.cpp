@@ -102,4 +102,23 @@ std::string loggable(std::string_view text) {
   return logged;
 }
 
+std::string quoted_start(std::string_view value) {
+  return fmt::format("\"{}...\"", loggable(first_characters(value, kArgumentEndShown)));
+}
+
+std::string quoted_argument(std::string_view value) {
+  if (first_characters(value, kLongestArgumentShown).size() < value.size()) {
+    return fmt::format("one of {} bytes: {}", value.size(), quoted_start(value));
+  }
+  return fmt::format("\"{}\"", loggable(value));
+}
+
+std::string shown_path(std::string_view path) {
+  if (first_characters(path, kLongestArgumentShown).size() < path.size()) {
+    return fmt::format("one of {} bytes: \"{}...{}\"", path.size(), loggable(first_characters(path, kArgumentEndShown)),
+                       loggable(last_characters(path, kArgumentEndShown)));
+  }
+  return loggable(path);
+}
+
 }  // namespace client

@@ -41,6 +41,18 @@ inline constexpr std::size_t kLongestLoggedText = 400;  // bytes, before "..."
 // that it can neither steer a terminal nor forge a line, and cut after kLongestLoggedText bytes.
 std::string loggable(std::string_view text);
 
+// A value from the command line, as the program's lines tell it: escaped as a log line carries a file's text, so that
+// it cannot steer the terminal, and, when it is longer than a line, told by its length and its start.
+inline constexpr std::size_t kLongestArgumentShown = 80;  // characters
+inline constexpr std::size_t kArgumentEndShown = 32;      // characters, of the start or the end of a longer one
+// Its first kArgumentEndShown characters, quoted and followed by "...".
+std::string quoted_start(std::string_view value);
+// As a refused value is told: quoted, or by its length and its quoted start.
+std::string quoted_argument(std::string_view value);
+// As a line that names the file at a path tells it: whole, as paths are, or by its length, its start and its end,
+// which names the file.
+std::string shown_path(std::string_view path);
+
 // The whole text as decimal digits after an optional "+"; none on anything else and on overflow.
 template <std::unsigned_integral Int>
 std::optional<Int> parse_unsigned(std::string_view text) {

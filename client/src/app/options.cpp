@@ -45,29 +45,13 @@ bool apply_switch(Options& options, std::string_view flag) {
          sets("--practice", options.practice, options.practice.value_or(PracticeLayout::OpenArena));
 }
 
-// A refused value is shown as a log line shows a file's text, with its controls escaped, so that it cannot steer the
-// terminal. One longer than a line is told by its length and its start.
-constexpr std::size_t kLongestQuotedValue = 80;  // characters
-constexpr std::size_t kShownValueStart = 32;     // characters
-
-std::string start_of(std::string_view value) {
-  return fmt::format("\"{}...\"", loggable(first_characters(value, kShownValueStart)));
-}
-
-std::string quoted(std::string_view value) {
-  if (first_characters(value, kLongestQuotedValue).size() < value.size()) {
-    return fmt::format("one of {} bytes: {}", value.size(), start_of(value));
-  }
-  return fmt::format("\"{}\"", loggable(value));
-}
-
 // A flag that takes the next argument: what the usage calls its value, how it is stored, and what is said of a value
 // that it refuses.
 struct ValueFlag {
   std::string_view name;
   std::string_view takes;  // completes "--volume takes ..."
   bool (*apply)(Options&, std::string_view);
-  std::string (*refused)(std::string_view) = quoted;  // completes "--volume takes ..., not ..."
+  std::string (*refused)(std::string_view) = quoted_argument;  // completes "--volume takes ..., not ..."
 };
 
 using game::json::enum_from_name;
@@ -87,7 +71,7 @@ std::expected<std::string, std::string> server_address(std::string_view value) {
 
 std::string refused_address(std::string_view value) {
   const auto read = server_address(value);
-  return fmt::format("{}: {}", quoted(value), read ? "" : read.error());
+  return fmt::format("{}: {}", quoted_argument(value), read ? "" : read.error());
 }
 
 // A pipe or a device would keep the dump waiting for a reader, or take it nowhere.
@@ -127,7 +111,7 @@ std::optional<std::string> player_name(std::string_view name) {
 
 // A name that is refused is thousands of characters long.
 std::string refused_name(std::string_view name) {
-  return fmt::format("one of {} bytes with {} of them: {}", name.size(), cleaned(name).size(), start_of(name));
+  return fmt::format("one of {} bytes with {} of them: {}", name.size(), cleaned(name).size(), quoted_start(name));
 }
 
 constexpr std::string_view kMilliseconds = "a number of milliseconds, 0 or more";

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "client/src/characters.hpp"
+#include "client/src/text.hpp"
 
 namespace client {
 namespace {
@@ -78,21 +79,22 @@ std::string observe(const App& app, Value extra) {
 
 std::expected<StateDump, std::string> StateDump::open(const std::optional<std::string>& path) {
   if (!path) return StateDump(File(stdout, std::fflush), "on standard output");
+  const std::string name = shown_path(*path);
   // Without O_NONBLOCK, opening a pipe that nobody reads would wait for ever. The flag does no harm to a regular file.
   const int descriptor = ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-  if (descriptor < 0) return dump_failure("open", *path);
+  if (descriptor < 0) return dump_failure("open", name);
   File file(fdopen(descriptor, "w"), std::fclose);
   if (!file) {
     ::close(descriptor);
-    return dump_failure("open", *path);
+    return dump_failure("open", name);
   }
   struct stat status{};
-  if (fstat(descriptor, &status) != 0) return dump_failure("open", *path);
+  if (fstat(descriptor, &status) != 0) return dump_failure("open", name);
   if (!S_ISREG(status.st_mode)) {
-    return std::unexpected(fmt::format("cannot open the state dump {}: not a regular file", *path));
+    return std::unexpected(fmt::format("cannot open the state dump {}: not a regular file", name));
   }
-  if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) return dump_failure("open", *path);
-  return StateDump(std::move(file), *path);
+  if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) return dump_failure("open", name);
+  return StateDump(std::move(file), name);
 }
 
 Outcome StateDump::record(const App& app, std::optional<double> wall_ms) {

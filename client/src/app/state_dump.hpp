@@ -30,7 +30,7 @@ class StateDump {
   StateDump(File file, std::string name) : file_(std::move(file)), name_(std::move(name)) {}
 
   File file_;
-  std::string name_;
+  std::string name_;  // as its lines show it
   double last_line_at_ = 0.0;
   game::json::Value trace_ = game::json::Value::array();  // since the last line
 };

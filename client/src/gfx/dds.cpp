@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace client::gfx::dds {
 namespace {
@@ -20,9 +21,44 @@ std::uint32_t number_at(std::string_view bytes, std::size_t at, std::size_t coun
 }
 
 constexpr std::uint32_t kAlphaPixels = 0x01, kFourCc = 0x04, kRgb = 0x40;
+constexpr std::uint32_t kHasDepth = 0x800000;  // of the header's flags
+constexpr std::uint32_t kVolume = 0x200000;    // of its second capabilities
+
+// A volume names itself twice, by a flag that its depth is given and by its capabilities.
+std::uint32_t depth_of(std::string_view bytes) {
+  const bool volume = (number_at(bytes, 8) & kHasDepth) != 0 && (number_at(bytes, 112) & kVolume) != 0;
+  return volume ? std::max(number_at(bytes, 24), std::uint32_t{1}) : 1;
+}
 
 std::uint64_t side_at(std::uint32_t side, std::uint32_t level) {
   return std::max(std::uint64_t{side} >> level, std::uint64_t{1});
+}
+
+// A sum of the bytes of levels that would pass the largest number stops there rather than wrap, whatever depth a header
+// declares: no file is so large, and such a one is only too short.
+std::uint64_t capped_sum(std::uint64_t a, std::uint64_t b) {
+  return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+// All the slices of a level, as the file holds them.
+std::uint64_t level_span(const Layout& layout, std::uint32_t width, std::uint32_t height, std::uint32_t level) {
+  const std::uint64_t slice = layout.file_bytes(side_at(width, level), side_at(height, level));
+  const std::uint64_t slices = side_at(layout.depth, level);
+  return slice != 0 && slices > std::numeric_limits<std::uint64_t>::max() / slice
+             ? std::numeric_limits<std::uint64_t>::max()
+             : slice * slices;
+}
+
+// Where the first slice of each level begins, after the header; and, last, where the one slice read of the last level
+// ends.
+std::vector<std::uint64_t> level_starts(const Layout& layout, std::uint32_t width, std::uint32_t height) {
+  const std::uint32_t count = levels(layout, width, height);
+  std::vector<std::uint64_t> starts{kHeaderBytes};
+  for (std::uint32_t level = 0; level + 1 < count; ++level) {
+    starts.push_back(capped_sum(starts.back(), level_span(layout, width, height, level)));
+  }
+  starts.push_back(capped_sum(starts.back(), layout.file_bytes(side_at(width, count - 1), side_at(height, count - 1))));
+  return starts;
 }
 
 // The masks of a header that gives none: what such files have always been read as.
@@ -189,17 +225,16 @@ std::uint64_t Layout::file_bytes(std::uint64_t width, std::uint64_t height) cons
 }
 
 std::expected<std::optional<Layout>, std::string> layout(std::string_view bytes) {
-  Layout layout{.declared_levels = number_at(bytes, 28)};
+  Layout layout{.declared_levels = number_at(bytes, 28), .depth = depth_of(bytes)};
   const std::uint32_t flags = number_at(bytes, 80);
   const std::string_view four_cc = bytes.substr(84, 4);
   const std::uint32_t bits = number_at(bytes, 88);
   if ((flags == kFourCc || flags == (kFourCc | kAlphaPixels)) && four_cc != std::string_view("\0\0\0\0", 4)) {
-    if (four_cc == "DXT1")
-      return Layout{.kind = Kind::Dxt1,
-                    .clear_black = flags == (kFourCc | kAlphaPixels),
-                    .declared_levels = layout.declared_levels};
-    if (four_cc == "DXT3") return Layout{.kind = Kind::Dxt3, .declared_levels = layout.declared_levels};
-    if (four_cc == "DXT5") return Layout{.kind = Kind::Dxt5, .declared_levels = layout.declared_levels};
+    layout.clear_black = four_cc == "DXT1" && flags == (kFourCc | kAlphaPixels);
+    if (four_cc == "DXT1") layout.kind = Kind::Dxt1;
+    if (four_cc == "DXT3") layout.kind = Kind::Dxt3;
+    if (four_cc == "DXT5") layout.kind = Kind::Dxt5;
+    if (layout.compressed()) return layout;
     std::string name(four_cc);
     std::ranges::replace_if(name, [](char c) { return c < ' ' || c > '~'; }, '?');
     return std::unexpected(
@@ -250,13 +285,11 @@ std::uint64_t image_bytes(const Layout& layout, std::uint32_t width, std::uint32
 
 std::optional<std::string> shortfall(std::string_view bytes, const Layout& layout, std::uint32_t width,
                                      std::uint32_t height) {
-  const std::uint32_t count = levels(layout, width, height);
-  std::uint64_t needed = kHeaderBytes;
-  for (std::uint32_t level = 0; level < count; ++level)
-    needed += layout.file_bytes(side_at(width, level), side_at(height, level));
+  const std::uint64_t needed = level_starts(layout, width, height).back();
   if (bytes.size() >= needed) return std::nullopt;
-  return fmt::format("holds {} bytes, fewer than the {} that its header and its {} level(s) of {} x {} pixels need",
-                     bytes.size(), needed, count, width, height);
+  const std::string slices = layout.depth > 1 ? fmt::format(" x {}", layout.depth) : "";
+  return fmt::format("holds {} bytes, fewer than the {} that its header and its {} level(s) of {} x {}{} pixels need",
+                     bytes.size(), needed, levels(layout, width, height), width, height, slices);
 }
 
 std::expected<Image, std::string> decode(std::string_view bytes, const Layout& layout, std::uint32_t width,
@@ -267,20 +300,22 @@ std::expected<Image, std::string> decode(std::string_view bytes, const Layout& l
   const std::uint64_t total = image_bytes(layout, width, height);
   auto* data = static_cast<unsigned char*>(std::malloc(total));
   if (data == nullptr) return std::unexpected(fmt::format("decodes to {} bytes, which could not be had", total));
-  const auto* file = reinterpret_cast<const unsigned char*>(bytes.data()) + kHeaderBytes;
+  const auto* file = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::vector<std::uint64_t> starts = level_starts(layout, width, height);
   const bool blocks = keeps_blocks(layout, width, height);
-  if (blocks) {
-    std::memcpy(data, file, total);
-  } else {
-    unsigned char* out = data;
-    for (std::uint32_t level = 0; level < count; ++level) {
-      const std::uint64_t across = side_at(width, level), down = side_at(height, level);
+  unsigned char* out = data;
+  for (std::uint32_t level = 0; level < count; ++level) {
+    const std::uint64_t across = side_at(width, level), down = side_at(height, level);
+    const unsigned char* first_slice = file + starts[level];
+    if (blocks) {
+      std::memcpy(out, first_slice, layout.file_bytes(across, down));
+      out += layout.file_bytes(across, down);
+    } else {
       if (layout.compressed()) {
-        decode_blocks(block_format(layout), file, across, down, reinterpret_cast<Color*>(out));
+        decode_blocks(block_format(layout), first_slice, across, down, reinterpret_cast<Color*>(out));
       } else {
-        plain_level(file, layout, across * down, out);
+        plain_level(first_slice, layout, across * down, out);
       }
-      file += layout.file_bytes(across, down);
       out += 4 * across * down;
     }
   }

@@ -31,9 +31,14 @@ struct Layout {
   std::array<std::uint32_t, 4> masks{};
   // As the header gives it.
   std::uint32_t declared_levels = 0;
+  // The slices of the first level, more than one only for a volume, whose every level holds half as many as the one
+  // before it (at least one), one after another. Only the first slice of each is read; a cube map's first face is read
+  // as a flat picture, since its other faces follow its whole chain of levels.
+  std::uint32_t depth = 1;
 
   bool compressed() const { return kind != Kind::Plain; }
-  // A level as the file holds it: its pixels, or its blocks, the last of a row or column cut by the edge.
+  // A level as the file holds it: its pixels, or its blocks, the last of a row or column cut by the edge; for a volume,
+  // one slice of it.
   std::uint64_t file_bytes(std::uint64_t width, std::uint64_t height) const;
 };
 

@@ -291,8 +291,11 @@ std::optional<std::string> refusal(PictureSize size, const PictureCost& cost) {
 // What the pictures held take, together.
 std::uint64_t held_bytes = 0;
 
-// An iPhone stores the colours of each pixel blue first; the image loader gives them as they are stored.
-void put_red_first(Image& image, const PngLayout& layout) {
+// An iPhone stores the colours of each pixel blue first, and those of a picture with alpha multiplied by it; the image
+// loader gives them as they are stored. The alpha is divided out again to the nearest value, c x 255 / a rounded, and
+// no more than 255 for a colour that is above its alpha, which the multiplying cannot give. A pixel of alpha 0 keeps
+// the colour it has, which is 0 when it was multiplied.
+void undo_iphone_colours(Image& image, const PngLayout& layout) {
   constexpr std::uint32_t kRgb = 2, kRgba = 6;
   const int step = image.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8     ? 3
                    : image.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 ? 4
@@ -301,7 +304,14 @@ void put_red_first(Image& image, const PngLayout& layout) {
   auto* pixels = static_cast<unsigned char*>(image.data);
   const std::size_t end = std::size_t{static_cast<unsigned>(image.width)} * static_cast<unsigned>(image.height) *
                           static_cast<unsigned>(step);
-  for (std::size_t at = 0; at < end; at += static_cast<std::size_t>(step)) std::swap(pixels[at], pixels[at + 2]);
+  for (std::size_t at = 0; at < end; at += static_cast<std::size_t>(step)) {
+    std::swap(pixels[at], pixels[at + 2]);
+    const std::uint32_t alpha = step == 4 ? pixels[at + 3] : 255;
+    if (alpha == 0 || alpha == 255) continue;
+    for (std::size_t c = at; c < at + 3; ++c) {
+      pixels[c] = static_cast<unsigned char>(std::min<std::uint32_t>(255, (pixels[c] * 255U + alpha / 2) / alpha));
+    }
+  }
 }
 
 // The image loader's conversion holds every pixel as four floats beside the picture and its new pixels, so it is
@@ -443,7 +453,7 @@ std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& 
                                 static_cast<int>(bytes->size()));
   }
   if (!image || !image->data) return std::unexpected(std::string(undecodable));
-  if (iphone && layout) put_red_first(*image, *layout);
+  if (iphone && layout) undo_iphone_colours(*image, *layout);
   if (channels == Channels::Rgba) {
     if (auto refused = make_rgba(*image)) {
       UnloadImage(*image);

@@ -68,8 +68,8 @@ std::expected<ScriptInput, std::string> ScriptInput::parse(std::string_view text
 std::expected<ScriptInput, std::string> ScriptInput::load(const std::filesystem::path& path) {
   const auto text = read_file(path, kMostScriptBytes);
   auto script = text ? parse(*text) : std::unexpected(text.error());
-  if (!script) return std::unexpected(fmt::format("script {}: {}", path.string(), script.error()));
-  log_line("script", "loaded {} actions from {}", script->steps_.size(), path.string());
+  if (!script) return std::unexpected(fmt::format("script {}: {}", shown_path(path.string()), script.error()));
+  log_line("script", "loaded {} actions from {}", script->steps_.size(), shown_path(path.string()));
   return script;
 }
 

@@ -461,10 +461,11 @@ TEST(Pictures, AnIphonePngGivesItsColoursRedFirst) {
     int format;
     std::string pixels;
   } cases[] = {
+      // The second pixel's alpha of 128 is divided out, as below: 1, 2 and 3 x 255 / 128 are 1.99, 3.98 and 5.98.
       {{2, 1, 8, 6},
        "\0\x30\x20\x10\xFF\x03\x02\x01\x80"s,
        PIXELFORMAT_UNCOMPRESSED_R8G8B8A8,
-       "\x10\x20\x30\xFF\x01\x02\x03\x80"s},
+       "\x10\x20\x30\xFF\x02\x04\x06\x80"s},
       {{2, 1, 8, 2}, "\0\xC0\xB0\xA0\x0C\x0B\x0A"s, PIXELFORMAT_UNCOMPRESSED_R8G8B8, "\xA0\xB0\xC0\x0A\x0B\x0C"s},
       {{2, 1, 8, 0}, "\0\x05\xFA"s, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, "\x05\xFA"s},
   };
@@ -476,6 +477,30 @@ TEST(Pictures, AnIphonePngGivesItsColoursRedFirst) {
     EXPECT_EQ(std::string(static_cast<const char*>(image->image.data), pixels.size()), pixels);
     UnloadImage(image->image);
   }
+}
+
+// An iPhone stores each colour multiplied by its alpha, c x a / 255 to the nearest, and it is given back divided by it,
+// c x 255 / a to the nearest: orange (255, 128, 0) at alpha 128 is stored as (128, 64, 0), 64.25 made 64, and comes
+// back as 255 and 127.5 made 128; a grey of 64 at alpha 64 is stored as 16 (16.06) and comes back as 63.75 made 64. A
+// colour above its alpha, which the multiplying never gives, stays at 255 at most: 200 at alpha 100 would be 510, and
+// 50 and 1 give 127.5 and 2.55, made 128 and 3. Alpha 0 keeps what is stored, and alpha 255 is nothing to divide.
+TEST(Pictures, AnIphonePngHasItsColoursDividedByTheirAlphaAgain) {
+  using namespace std::string_literals;
+  const TempFolder folder;
+  // Blue, green, red and alpha, as an iPhone stores them.
+  const std::string stored = "\0"s + "\x00\x40\x80\x80"s + "\x10\x10\x10\x40"s + "\x01\x32\xC8\x64"s +
+                             "\x00\x00\x00\x00"s + "\x05\x06\x07\x00"s + "\x1E\x14\x0A\xFF"s;
+  folder.write("iphone.png", iphone_png_file({6, 1, 8, 6}, stored));
+  const auto image = load_image(folder.path() / "iphone.png", "no picture", Mipmaps::None);
+  ASSERT_TRUE(image) << image.error();
+  ASSERT_EQ(image->image.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+  const auto* bytes = static_cast<const unsigned char*>(image->image.data);
+  std::vector<std::array<int, 4>> pixels;
+  for (int i = 0; i < 6; ++i) pixels.push_back({bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]});
+  EXPECT_THAT(pixels, testing::ElementsAre(std::array{255, 128, 0, 128}, std::array{64, 64, 64, 64},
+                                           std::array{255, 128, 3, 100}, std::array{0, 0, 0, 0}, std::array{7, 6, 5, 0},
+                                           std::array{10, 20, 30, 255}));
+  UnloadImage(image->image);
 }
 
 // A texture in `tex` asks for RGBA. A PNG is decoded to it straight, within the charge of any PNG: a grey becomes its

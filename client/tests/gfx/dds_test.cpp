@@ -337,6 +337,77 @@ TEST(DdsPictures, EachLevelOfPlainPixelsIsRead) {
   }
 }
 
+// The same header for a volume of `depth` slices: the flag that its depth is given, the depth, and the capability.
+std::string volume_header(std::uint32_t width, std::uint32_t height, std::uint32_t depth, std::uint32_t levels,
+                          const Kind& kind) {
+  std::string header = dds_header(width, height, levels, kind);
+  header.replace(8, 4, le(0x2100F | 0x800000, 4));
+  header.replace(24, 4, le(depth, 4));
+  return header.replace(112, 4, le(0x200000, 4));
+}
+
+// Each level of a volume holds half the slices of the one before, at least one, one after another; the first slice of
+// each is the picture's level. Here 8 x 8 x 4 in 4 levels holds 4, 2, 1 and 1 slices of 8 x 8, 4 x 4, 2 x 2 and 1 x 1;
+// in DXT1 4, 1, 1 and 1 blocks of 8 bytes a slice, and 4 x 2 x 3 in 3 levels, 3, 1 and 1 slices of 4 x 2, 2 x 1 and
+// 1 x 1. Each slice is known by a number: for blocks the red of their first colour, for plain pixels their red byte.
+// Slice s of level l has 1 + 4 l + s in blocks, so that the first slices have 1, 5, 9 and 13, whose 5 bits widen to
+// 8 (00001 000), 41 (00101 001), 74 (01001 010) and 107 (01101 011); and 16 l + s in plain pixels, 0, 16 and 32.
+TEST(DdsPictures, EachLevelOfAVolumeIsItsFirstSlice) {
+  const TempFolder folder;
+  std::string blocks = volume_header(8, 8, 4, 4, kDxt1);
+  const std::uint32_t slices[] = {4, 2, 1, 1}, blocks_in_a_slice[] = {4, 1, 1, 1};
+  for (std::uint32_t level = 0; level < 4; ++level) {
+    for (std::uint32_t slice = 0; slice < slices[level]; ++slice) {
+      for (std::uint32_t block = 0; block < blocks_in_a_slice[level]; ++block) {
+        blocks += le((1 + 4 * level + slice) << 11U, 2) + le(0, 2) + std::string(4, '\0');
+      }
+    }
+  }
+  ASSERT_EQ(blocks.size(), 128U + 4 * 32 + 2 * 8 + 8 + 8);
+  const LoadedImage volume = load(folder, blocks);
+  ASSERT_TRUE(volume.image.data);
+  EXPECT_EQ(std::tuple(volume.image.width, volume.image.height, volume.image.mipmaps, volume.image.format),
+            std::tuple(8, 8, 4, PIXELFORMAT_COMPRESSED_DXT1_RGB));
+  const int reds[] = {8, 41, 74, 107};
+  std::size_t at = 0;
+  for (int level = 0; level < 4; ++level) {
+    const int side = 8 >> level;
+    const std::vector<Color> colors =
+        dds::block_colors({static_cast<unsigned char*>(volume.image.data) + at, side, side, 1, volume.image.format});
+    EXPECT_THAT(rgba_of(colors), testing::Each(Rgba{reds[level], 0, 0, 255})) << "level " << level;
+    at += 8 * blocks_in_a_slice[level];
+  }
+  UnloadImage(volume.image);
+
+  // Blue, green, red and alpha: pixel i of slice s of level l has blue i, green 1 and red 16 l + s.
+  std::string plain = volume_header(4, 2, 3, 3, {});
+  const std::uint32_t plain_slices[] = {3, 1, 1}, pixels[] = {8, 2, 1};
+  for (std::uint32_t level = 0; level < 3; ++level) {
+    for (std::uint32_t slice = 0; slice < plain_slices[level]; ++slice) {
+      for (std::uint32_t i = 0; i < pixels[level]; ++i) {
+        plain += bytes_of({static_cast<int>(i), 1, static_cast<int>(16 * level + slice), 255});
+      }
+    }
+  }
+  const LoadedImage flat_levels = load(folder, plain);
+  ASSERT_TRUE(flat_levels.image.data);
+  EXPECT_EQ(flat_levels.image.mipmaps, 3);
+  const auto* rgba = static_cast<const unsigned char*>(flat_levels.image.data);
+  std::vector<Rgba> read;
+  for (std::size_t i = 0; i < 8 + 2 + 1; ++i)
+    read.push_back({rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]});
+  EXPECT_THAT(read, ElementsAre(Rgba{0, 1, 0, 255}, Rgba{0, 1, 1, 255}, Rgba{0, 1, 2, 255}, Rgba{0, 1, 3, 255},
+                                Rgba{0, 1, 4, 255}, Rgba{0, 1, 5, 255}, Rgba{0, 1, 6, 255}, Rgba{0, 1, 7, 255},
+                                Rgba{16, 1, 0, 255}, Rgba{16, 1, 1, 255}, Rgba{32, 1, 0, 255}));
+  UnloadImage(flat_levels.image);
+
+  // What is read of it must be there, up to the first slice of the last level.
+  folder.write("short.dds", blocks.substr(0, blocks.size() - 1));
+  const auto short_of_one = load_image(folder.path() / "short.dds", "no picture", Mipmaps::None);
+  EXPECT_EQ(short_of_one ? "decoded" : short_of_one.error(),
+            "holds 287 bytes, fewer than the 288 that its header and its 4 level(s) of 8 x 8 x 4 pixels need");
+}
+
 // A picture of blocks is searched for placeholders by the pixels they stand for, as the same picture in PNG is: of
 // five blocks in a row, the first is red alone, the next three twelve colours (red, blue and two between; green,
 // blue and two between; white, black and two greys), the last black.

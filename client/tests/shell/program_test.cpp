@@ -267,6 +267,18 @@ TEST(Program, WhatCannotBeReadOrWrittenGivesItsReasonAndExitCode1) {
       {{"--script", "pipe.json"}, "[client] script pipe.json: not a regular file\n"},
       {{"--script", "long.json"}, "[client] script long.json: larger than 16 MiB\n"},
       {{"--dump-state", "no/folder"}, "[client] cannot open the state dump no/folder"}};
+  // A path is shown as a refused value is: its controls escaped, and when it is longer than a line by its length, its
+  // first 32 characters and its last 32, so that it neither steers the terminal nor makes a line of thousands.
+  const std::string deep = "no/" + std::string(8990, 'd') + "/last.json";
+  ASSERT_EQ(deep.size(), 9003U);
+  const std::string deep_shown =
+      fmt::format(R"(one of 9003 bytes: "no/{}...{}/last.json")", std::string(29, 'd'), std::string(22, 'd'));
+  cases.insert(
+      cases.end(),
+      {{{"--script", "\x1b[2J.json"}, "[client] script \\u{1b}[2J.json: No such file or directory\n"},
+       {{"--script", deep}, fmt::format("[client] script {}: File name too long\n", deep_shown)},
+       {{"--dump-state", "no/\x1b[2J"}, "[client] cannot open the state dump no/\\u{1b}[2J: No such file"},
+       {{"--dump-state", deep}, fmt::format("[client] cannot open the state dump {}: File name", deep_shown)}});
 
   for (auto& [arguments, complaint] : cases) {
     arguments.insert(arguments.end(), {"--headless", "--run-for-ms", "300"});
@@ -274,6 +286,12 @@ TEST(Program, WhatCannotBeReadOrWrittenGivesItsReasonAndExitCode1) {
     EXPECT_EQ(run.exit_code, 1) << complaint;
     EXPECT_THAT(run.err, HasSubstr(complaint));
   }
+  // So is the path of a script that loads.
+  home.write("quiet\x1b[2J.json", R"({"actions":[]})");
+  const ClientRun quiet = ClientProcess(home, {"--script", "quiet\x1b[2J.json", "--headless", "--run-for-ms", "100"})
+                              .wait_at_most(kLongestStart);
+  EXPECT_EQ(quiet.exit_code, 0) << quiet.err;
+  EXPECT_THAT(quiet.err, HasSubstr("[script] loaded 0 actions from quiet\\u{1b}[2J.json\n"));
 }
 
 // A limit on the size of files plays a full disk: the write that crosses it takes what fits, and the next one fails.
