@@ -80,7 +80,14 @@ struct KeptChunk {
   bool sized_by_ds64;    // an RF64 data chunk whose 32-bit size points to the ds64 chunk
 };
 
+// A recorder that stops before it closes its file leaves the sizes that it wrote first: 8 for a RIFF file, which holds
+// nothing past its form then, and 0 for the data chunk. libsndfile reads such data to the end of the file.
+bool unclosed_riff(std::string_view file) {
+  return file.starts_with("RIFF") && number_in(file.substr(4, 4), ByteOrder::Little) == 8;
+}
+
 std::vector<KeptChunk> kept_chunks(std::string_view file, const ChunkLayout& layout, bool rf64) {
+  const bool unclosed = unclosed_riff(file);
   std::vector<KeptChunk> kept;
   const std::size_t chunk_header = layout.id_bytes + layout.size_bytes;
   std::optional<std::uint64_t> ds64_data;
@@ -95,6 +102,7 @@ std::vector<KeptChunk> kept_chunks(std::string_view file, const ChunkLayout& lay
     if (sized_by_ds64) declared = *ds64_data;
     const std::size_t body = at + chunk_header;
     const std::uint64_t left = file.size() - body;
+    if (unclosed && id == layout.samples && declared == 0) declared = left;
     if (declared > left && id != layout.samples) break;
     const std::uint64_t length = std::min(declared, left);
     if (std::ranges::find(layout.kept, id) != layout.kept.end()) kept.push_back({id, body, length, sized_by_ds64});
@@ -119,9 +127,14 @@ ChunkView ChunkView::format_and_samples(std::string_view bytes) {
   const bool rf64 = bytes.starts_with("RF64");
   const std::vector<KeptChunk> kept = kept_chunks(bytes, *layout, rf64);
 
+  // Chunks are padded to where the next begins, and the last is not: libsndfile reads a Wave64 file's samples to the
+  // end of what it is given, so padding there would play as frames of silence.
   const std::size_t chunk_header = layout->id_bytes + layout->size_bytes;
+  const auto padding_after = [&](std::size_t index) {
+    return index + 1 == kept.size() ? 0 : padding(kept[index].length, layout->align);
+  };
   std::uint64_t total = layout->header;
-  for (const KeptChunk& chunk : kept) total += chunk_header + chunk.length + padding(chunk.length, layout->align);
+  for (std::size_t i = 0; i < kept.size(); ++i) total += chunk_header + kept[i].length + padding_after(i);
   const auto data = std::ranges::find(kept, layout->samples, &KeptChunk::id);
   const std::uint64_t data_length = data == kept.end() ? 0 : data->length;
 
@@ -136,7 +149,8 @@ ChunkView ChunkView::format_and_samples(std::string_view bytes) {
   }
   view.append_own(bytes.substr(form_at, layout->header - form_at));
 
-  for (const KeptChunk& chunk : kept) {
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const KeptChunk& chunk = kept[i];
     std::uint64_t size = chunk.length + (layout->size_holds_header ? chunk_header : 0);
     if (chunk.sized_by_ds64) size = kSizeInDs64;
     view.append_own(std::string(chunk.id) + bytes_of(size, layout->size_bytes, layout->order));
@@ -148,7 +162,7 @@ ChunkView ChunkView::format_and_samples(std::string_view bytes) {
       length -= kDs64Sizes;
     }
     view.append_file(from, static_cast<std::size_t>(length));
-    view.append_own(std::string(padding(chunk.length, layout->align), '\0'));
+    view.append_own(std::string(padding_after(i), '\0'));
   }
   return view;
 }

@@ -118,9 +118,10 @@ TEST(ChunkViews, HoldOnlyTheFormatAndTheSamplesUnderAHeaderThatFitsThem) {
       {"data before its format, in its place", riff_wave({kData, kInfo, kFormat}), riff_wave({kData, kFormat})},
       {"fact", riff_wave({kFormat, riff_chunk("fact", little_endian(8, 4)), kInfo, kData}),
        riff_wave({kFormat, riff_chunk("fact", little_endian(8, 4)), kData})},
-      // 17 bytes after a size of 1000, as a recorder that stopped leaves it: the chunk says what it holds, padded.
+      // 17 bytes after a size of 1000, as a recorder that stopped leaves it: the chunk says what it holds. The last
+      // chunk is not padded, as nothing follows it.
       {"data past the end", riff_wave({kFormat, kInfo}) + "data" + little_endian(1000, 4) + odd,
-       riff_wave({kFormat, riff_chunk("data", odd)})},
+       riff_wave({kFormat, "data" + little_endian(17, 4) + odd})},
       {"an odd chunk and its pad byte", riff_wave({kFormat, riff_chunk("junk", "abc"), kData}),
        riff_wave({kFormat, kData})},
       // A chunk that runs past the end ends the walk; what came before it stays.
@@ -134,7 +135,7 @@ TEST(ChunkViews, HoldOnlyTheFormatAndTheSamplesUnderAHeaderThatFitsThem) {
       {"RF64", rf64_file(5000, 16, {kFormat, kInfo, rf64_data(samples_little()), kInfo}),
        rf64_file(88, 16, {kFormat, rf64_data(samples_little())})},
       {"RF64 past the end", rf64_file(5000, 5000, {kFormat, "data" + little_endian(0xFFFFFFFF, 4) + odd}),
-       rf64_file(90, 17, {kFormat, rf64_data(odd)})},
+       rf64_file(89, 17, {kFormat, "data" + little_endian(0xFFFFFFFF, 4) + odd})},
       {"AIFF",
        big_form("FORM", "AIFF",
                 {big_chunk("NAME", "x"), kComm, big_chunk("MARK", "abcd"), kSsnd, big_chunk("APPL", "")}),
@@ -144,7 +145,10 @@ TEST(ChunkViews, HoldOnlyTheFormatAndTheSamplesUnderAHeaderThatFitsThem) {
        big_form("FORM", "AIFC", {big_chunk("FVER", "\xA2\x80\x51\x40"), kComm, kSsnd})},
       {"Wave64", wave64({list64, fmt64, list64, data64, list64}), wave64({fmt64, data64})},
       {"Wave64 with an odd data chunk", wave64({fmt64, list64, wave64_chunk("data" + kWave64Tail, odd)}),
-       wave64({fmt64, wave64_chunk("data" + kWave64Tail, odd)})},
+       wave64({fmt64, "data" + kWave64Tail + little_endian(24 + 17, 8) + odd})},
+      // As a recorder that stopped before it closed the file leaves it: the data goes on to the end.
+      {"an unclosed WAV", "RIFF" + little_endian(8, 4) + "WAVE" + kFormat + kInfo + "data" + little_endian(0, 4) + odd,
+       riff_wave({kFormat, "data" + little_endian(17, 4) + odd})},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -279,6 +283,8 @@ TEST(SoundFiles, WithTagsMarkersAndLoopsGiveTheSamplesOfTheirData) {
        riff_wave({kFormat, riff_chunk("LIST", "INFO" + riff_chunk("INAM", "abc")), kData})},
       {"data past the end",
        riff_wave({kFormat, kInfo}) + "data" + little_endian(0x7FFFF000, 4) + samples_little() + "\x01"},
+      {"an unclosed WAV, its sizes as a recorder writes them first",
+       "RIFF" + little_endian(8, 4) + "WAVE" + kFormat + kInfo + "data" + little_endian(0, 4) + samples_little()},
       {"RIFX", big_form("RIFX", "WAVE",
                         {big_chunk("fmt ", big_endian(1, 2) + big_endian(1, 2) + big_endian(8000, 4) +
                                                big_endian(16000, 4) + big_endian(2, 2) + big_endian(16, 2)),
@@ -315,6 +321,14 @@ TEST(SoundFiles, WithTagsMarkersAndLoopsGiveTheSamplesOfTheirData) {
     EXPECT_EQ(sound->channels, 1U);
     EXPECT_EQ(sound->samples, kChunkSamples);
   }
+
+  // Wave64 samples are read to the end of what libsndfile is given, so the view adds no padding after them: 7 samples
+  // in a chunk that the file does not pad to 8 bytes are 7 frames.
+  const std::string seven = samples_little().substr(0, 14);
+  const auto odd = sound_of(".wav", wave64({wave64_chunk("fmt " + kWave64Tail, wav_format(1, 8000, 16, 1)),
+                                            "data" + kWave64Tail + little_endian(24 + 14, 8) + seven}));
+  ASSERT_TRUE(odd) << odd.error();
+  EXPECT_EQ(odd->samples, std::vector<std::int16_t>(kChunkSamples.begin(), kChunkSamples.begin() + 7));
 }
 
 // A square wave 0.3 dB below full scale, which an MPEG encoder's ringing carries past full scale at every edge.
