@@ -147,14 +147,14 @@ struct Use {
 constexpr std::array<Use, 2> kUses{
     {{gfx::Mipmaps::None, gfx::Channels::AsStored}, {gfx::Mipmaps::Generated, gfx::Channels::Rgba}}};
 
-bool load_as(const std::filesystem::path& file, const Use& use) {
+// A picture is charged by the size that its header declares, so it must decode to that size.
+bool load_as(std::string_view bytes, const std::filesystem::path& file, const Use& use) {
   auto loaded = gfx::load_image(file, kNoPicture, use.mipmaps, use.channels);
   if (!loaded) return false;
   const Image& image = loaded->image;
   expect(image.data != nullptr && image.width > 0 && image.height > 0, "a picture loaded without pixels");
-  expect(std::uint64_t{static_cast<unsigned>(image.width)} * static_cast<unsigned>(image.height) <=
-             gfx::kMostPicturePixels,
-         "a picture loaded with more pixels than it may have");
+  const gfx::PictureSize size{static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height)};
+  expect(gfx::declared_size(bytes) == size, "a picture loaded at another size than it declares");
   expect(use.channels != gfx::Channels::Rgba || image.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8A8,
          "a picture asked for in RGBA came in another format");
   if (use.channels == gfx::Channels::AsStored) scan_as_atlas(image);
@@ -173,7 +173,7 @@ Verdict run_picture(std::string_view input) {
   Verdict verdict = Verdict::Refused;
   for (const Use& use : kUses) {
     for (const std::string_view name : kPictureNames) {
-      if (load_as(folder.write(fmt::format("picture{}", name), input), use)) {
+      if (load_as(input, folder.write(fmt::format("picture{}", name), input), use)) {
         verdict = Verdict::Read;
         break;
       }
