@@ -158,8 +158,10 @@ Inputs played_frames() {
 
 Inputs example_scripts() { return files_in("examples"); }
 
+Inputs Target::corpus() const { return files_in(std::filesystem::path("fuzz/corpus") / name); }
+
 Inputs Target::seeds() const {
-  Inputs all = files_in(std::filesystem::path("fuzz/corpus") / name);
+  Inputs all = corpus();
   if (make_seeds) std::ranges::move(make_seeds(), std::back_inserter(all));
   return all;
 }

@@ -425,6 +425,8 @@ std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& 
     }
     dds_pixels = **pixels;
   }
+  // The image loader gives a BMP with a palette that declares no pixels as a picture, of which no texture can be made.
+  if (size->width == 0 || size->height == 0) return std::unexpected(std::string(undecodable));
   const bool iphone = png && is_iphone_png(*bytes);
   if (iphone && layout) {
     const std::uint64_t needed = png_inflated_bytes(*size, *layout);

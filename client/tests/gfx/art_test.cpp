@@ -278,6 +278,25 @@ TEST(Pictures, OneThatDeclaresMorePixelsThanAPictureMayHaveIsNotDecoded) {
   UnloadImage(image->image);
 }
 
+// A picture of no pixels is no picture, though the image loader gives a BMP with a palette that declares a width or a
+// height of 0 as one, of which no texture can be made.
+TEST(Pictures, OneOfNoPixelsIsNoPicture) {
+  const auto paletted_bmp = [](std::int32_t width, std::int32_t height) {
+    std::string file = bmp_header(width, height);
+    file.replace(26, 4, little_endian(1, 2) + little_endian(4, 2));  // one plane, 4 bits a pixel
+    file.replace(46, 4, little_endian(16, 4));                       // 16 colours
+    file.replace(10, 4, little_endian(static_cast<std::uint32_t>(file.size() + 64), 4));
+    return file + std::string(64, '\x40') + std::string(16, '\0');
+  };
+  const TempFolder folder;
+  EXPECT_EQ(outcome(folder, "paletted.bmp", paletted_bmp(2, 2)), "decoded 2 x 2") << "the file is sound";
+  for (const auto& [width, height] : {std::pair(0, 0), std::pair(0, 2), std::pair(2, 0)}) {
+    EXPECT_EQ(outcome(folder, "empty.bmp", paletted_bmp(width, height)), "no picture") << width << " x " << height;
+  }
+  EXPECT_EQ(outcome(folder, "empty.qoi", qoi_header(0, 0) + std::string(7, '\0') + '\x01'), "no picture");
+  EXPECT_EQ(outcome(folder, "empty.gif", gif_header(0, 0) + ";"), "no picture");
+}
+
 // The colour types of PNG and the depths that each has: grey 1, 2, 4, 8 and 16; RGB 8 and 16; a palette 1, 2, 4 and 8;
 // grey and alpha, and RGBA, 8 and 16. Each picture is 3 x 2, so that a row is a filter byte and 3 pixels of
 // channels x depth bits, rounded up to whole bytes; its data is all zeros.
