@@ -30,24 +30,34 @@ void expect(bool holds, const char* what) {
   if (!holds) throw std::logic_error(what);
 }
 
-// What the stream does with a track: fills of a block, `on_stop` called at most once, and nothing after it.
+// What the stream does with a track: a block filled over as many fills as the track needs, since one fill stops short
+// once it has read all that one may; `on_stop` called at most once, and nothing after it.
 class Player {
  public:
-  explicit Player(audio::LoopingTrack& track) : track_(track), block_(TrackStream::kBlockFrames * track.channels()) {}
+  // A fill reads at least a few kB of the file unless it gives a block, so a block that takes more fills than the file
+  // has pieces, and a few more for going back to the start, is held up for nothing.
+  Player(audio::LoopingTrack& track, std::size_t file_bytes)
+      : track_(track),
+        block_(TrackStream::kBlockFrames * track.channels()),
+        most_fills_of_a_block_(8 + file_bytes / 4096) {}
 
   // The frames of the next block, fewer only once the track has stopped.
   std::span<const std::int16_t> fill() {
-    const std::size_t frames = track_.fill(block_, [&] { ++stops_; });
-    expect(stops_ <= 1, "a track was stopped twice");
+    std::size_t frames = 0;
+    for (std::size_t fills = 0; frames < TrackStream::kBlockFrames && !track_.stopped(); ++fills) {
+      expect(fills < most_fills_of_a_block_, "a track took more fills for a block than its file has pieces");
+      frames += track_.fill(std::span(block_).subspan(frames * track_.channels()), [&] { ++stops_; });
+      expect(stops_ <= 1, "a track was stopped twice");
+    }
     expect(frames == TrackStream::kBlockFrames || (track_.stopped() && stops_ == 1),
            "a track gave less than a block and goes on");
-    expect(frames <= TrackStream::kBlockFrames, "a track gave more than a block");
     return std::span(block_).first(frames * track_.channels());
   }
 
  private:
   audio::LoopingTrack& track_;
   std::vector<std::int16_t> block_;
+  std::size_t most_fills_of_a_block_;
   int stops_ = 0;
 };
 
@@ -63,8 +73,8 @@ bool begins_with(std::span<const std::int16_t> samples, std::span<const std::int
 
 // Played through its end and into its start again, then from a restart; each start begins with the sound's frames,
 // when it decoded as a sound as well.
-void play(audio::LoopingTrack track, const std::optional<audio::DecodedSound>& sound) {
-  Player player(track);
+void play(audio::LoopingTrack track, const std::optional<audio::DecodedSound>& sound, std::size_t file_bytes) {
+  Player player(track, file_bytes);
   std::size_t fills = kMostFills;
   if (sound) fills = std::min(fills, static_cast<std::size_t>(sound->frames() / TrackStream::kBlockFrames + 2));
   const std::span<const std::int16_t> opening = player.fill();
@@ -99,7 +109,7 @@ Verdict run_sound(std::string_view input) {
     auto track = audio::LoopingTrack::open(std::move(*decoder), TrackStream::kMostHeldFrames);
     if (!track) continue;
     verdict = Verdict::Read;
-    play(std::move(*track), sound);
+    play(std::move(*track), sound, input.size());
   }
   return verdict;
 }
