@@ -37,8 +37,13 @@ constexpr std::array<std::string_view, 3> kWave64Kept{
 
 // A 32-bit size of RF64 that says the true one is in the ds64 chunk.
 constexpr std::uint64_t kSizeInDs64 = 0xFFFFFFFF;
-// The ds64 chunk begins with the file's size after its first 8 bytes, then the data chunk's size, 8 bytes each.
+// The ds64 chunk begins with the file's size after its first 8 bytes, then the data chunk's size, 8 bytes each, the
+// count of frames, 8 bytes, and the count of entries in a table of the sizes of other chunks, 4 bytes. libsndfile reads
+// those 28 bytes and then reads on as if the next chunk began there, so whatever the chunk holds past them would be
+// parsed as chunks of their own: the view gives it those 28 bytes alone, with no table, as it keeps no other chunk
+// that the table could size.
 constexpr std::size_t kDs64Sizes = 16;
+constexpr std::size_t kDs64Bytes = 28;
 
 std::optional<ChunkLayout> layout_of(std::string_view file) {
   const std::string_view id = file.substr(0, 4);
@@ -105,8 +110,13 @@ std::vector<KeptChunk> kept_chunks(std::string_view file, const ChunkLayout& lay
     if (unclosed && id == layout.samples && declared == 0) declared = left;
     if (declared > left && id != layout.samples) break;
     const std::uint64_t length = std::min(declared, left);
-    if (std::ranges::find(layout.kept, id) != layout.kept.end()) kept.push_back({id, body, length, sized_by_ds64});
-    if (rf64 && id == "ds64" && length >= kDs64Sizes) ds64_data = number_in(file.substr(body + 8, 8), layout.order);
+    // A ds64 chunk means something only in RF64. One too short for its counts ends the walk, as libsndfile refuses
+    // the file for it.
+    const bool ds64 = id == "ds64";
+    if (ds64 && rf64 && length < kDs64Bytes) break;
+    if (std::ranges::find(layout.kept, id) != layout.kept.end() && (!ds64 || rf64))
+      kept.push_back({id, body, ds64 ? kDs64Bytes : length, sized_by_ds64});
+    if (ds64 && rf64) ds64_data = number_in(file.substr(body + 8, 8), layout.order);
     if (length == left) break;
     at = next_chunk(body + static_cast<std::size_t>(length), layout);
   }
@@ -154,14 +164,14 @@ ChunkView ChunkView::format_and_samples(std::string_view bytes) {
     std::uint64_t size = chunk.length + (layout->size_holds_header ? chunk_header : 0);
     if (chunk.sized_by_ds64) size = kSizeInDs64;
     view.append_own(std::string(chunk.id) + bytes_of(size, layout->size_bytes, layout->order));
-    std::size_t from = chunk.body;
-    std::uint64_t length = chunk.length;
-    if (rf64 && chunk.id == "ds64" && length >= kDs64Sizes) {
+    if (chunk.id == "ds64") {
+      // The sizes of the view, the count of frames as it stands, and no table.
       view.append_own(bytes_of(total - 8, 8, layout->order) + bytes_of(data_length, 8, layout->order));
-      from += kDs64Sizes;
-      length -= kDs64Sizes;
+      view.append_file(chunk.body + kDs64Sizes, 8);
+      view.append_own(bytes_of(0, 4, layout->order));
+    } else {
+      view.append_file(chunk.body, static_cast<std::size_t>(chunk.length));
     }
-    view.append_file(from, static_cast<std::size_t>(length));
     view.append_own(std::string(padding_after(i), '\0'));
   }
   return view;

@@ -83,13 +83,20 @@ const std::string kComm = big_chunk(
     "COMM", big_endian(1, 2) + big_endian(8, 4) + big_endian(16, 2) + "\x40\x0B\xFA\x00\x00\x00\x00\x00\x00\x00"s);
 const std::string kSsnd = big_chunk("SSND", std::string(8, '\0') + samples_big());
 
+// The body of a ds64 chunk: the sizes of the file and of its data, the count of frames and an empty table.
+std::string ds64_counts(std::uint64_t riff_size, std::uint64_t data_size) {
+  return little_endian(riff_size, 8) + little_endian(data_size, 8) + little_endian(8, 8) + little_endian(0, 4);
+}
+const std::string kDs64Counts = ds64_counts(0, 16);
+std::string rf64_with_ds64(std::string_view ds64, const std::vector<std::string>& chunks) {
+  std::string body = "WAVE" + riff_chunk("ds64", ds64);
+  for (const std::string& chunk : chunks) body += chunk;
+  return "RF64" + little_endian(0xFFFFFFFF, 4) + body;
+}
 // RF64 of `chunks`, its ds64 saying that the file holds `riff_size` bytes after its first 8 and that the data chunk,
 // whose own size says to look there, holds `data_size`.
 std::string rf64_file(std::uint64_t riff_size, std::uint64_t data_size, const std::vector<std::string>& chunks) {
-  std::string body = "WAVE" + riff_chunk("ds64", little_endian(riff_size, 8) + little_endian(data_size, 8) +
-                                                     little_endian(8, 8) + little_endian(0, 4));
-  for (const std::string& chunk : chunks) body += chunk;
-  return "RF64" + little_endian(0xFFFFFFFF, 4) + body;
+  return rf64_with_ds64(ds64_counts(riff_size, data_size), chunks);
 }
 std::string rf64_data(std::string_view samples) {
   return "data" + little_endian(0xFFFFFFFF, 4) + std::string(samples) + std::string(samples.size() % 2, '\0');
@@ -134,6 +141,12 @@ TEST(ChunkViews, HoldOnlyTheFormatAndTheSamplesUnderAHeaderThatFitsThem) {
       // ds64: 4 (WAVE) + 36 (ds64) + 24 (fmt ) + 24 (data) bytes after the first 8, and 16 bytes of data.
       {"RF64", rf64_file(5000, 16, {kFormat, kInfo, rf64_data(samples_little()), kInfo}),
        rf64_file(88, 16, {kFormat, rf64_data(samples_little())})},
+      // Whatever a ds64 chunk holds past its counts, a table of sizes or anything else, is left out.
+      {"RF64 whose ds64 holds more",
+       rf64_with_ds64(ds64_counts(5000, 16) + kInfo, {kFormat, rf64_data(samples_little())}),
+       rf64_file(88, 16, {kFormat, rf64_data(samples_little())})},
+      {"a ds64 chunk in a RIFF file", riff_wave({riff_chunk("ds64", kDs64Counts), kFormat, kData}),
+       riff_wave({kFormat, kData})},
       {"RF64 past the end", rf64_file(5000, 5000, {kFormat, "data" + little_endian(0xFFFFFFFF, 4) + odd}),
        rf64_file(89, 17, {kFormat, "data" + little_endian(0xFFFFFFFF, 4) + odd})},
       {"AIFF",
@@ -229,6 +242,11 @@ TEST(HostileSounds, WithTagsThatLieAreReadOrRefusedAtOnce) {
       {"RF64 whose LIST type and member size lie", rf64_file(0, 16, {kFormat, lying_rf64, rf64_data(samples_little())}),
        8},
       {"broadcast data and the lying member", riff_wave({kFormat, bext, tags, kData}), 8},
+      // libsndfile reads on past the 28 bytes of a ds64 chunk's sizes and counts as if a chunk began there.
+      {"RF64 whose ds64 holds a format and the LIST past its counts",
+       rf64_with_ds64(kDs64Counts + kFormat + lying_rf64, {kFormat, rf64_data(samples_little())}), 8},
+      {"RF64 whose ds64 holds its format and the LIST",
+       rf64_with_ds64(kDs64Counts + kFormat + lying_rf64, {rf64_data(samples_little())}), 0},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -290,6 +308,10 @@ TEST(SoundFiles, WithTagsMarkersAndLoopsGiveTheSamplesOfTheirData) {
                                                big_endian(16000, 4) + big_endian(2, 2) + big_endian(16, 2)),
                          big_chunk("LIST", "INFO"), big_chunk("data", samples_big())})},
       {"RF64 with LIST/INFO", rf64_file(0, 16, {kFormat, kInfo, rf64_data(samples_little()), kInfo})},
+      {"RF64 with a table of one chunk's size in its ds64",
+       rf64_with_ds64(little_endian(0, 8) + little_endian(16, 8) + little_endian(8, 8) + little_endian(1, 4) + "junk" +
+                          little_endian(3, 8),
+                      {kFormat, riff_chunk("junk", "abc"), rf64_data(samples_little())})},
       {"Wave64 with a list", wave64({wave64_chunk("fmt " + kWave64Tail, wav_format(1, 8000, 16, 1)),
                                      wave64_chunk("list\x2F\x91\xCF\x11\xA5\xD6\x28\xDB\x04\xC1\x00\x00"s, "INFO abc"),
                                      wave64_chunk("data" + kWave64Tail, samples_little())})},
