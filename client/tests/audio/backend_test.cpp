@@ -175,6 +175,34 @@ std::string numbered_frames(unsigned rate, std::size_t frames) {
   return bytes;
 }
 
+// The audio device, open on ALSA's null output for as long as this lives.
+class NullAudioDevice {
+ public:
+  NullAudioDevice() {
+    setenv("ALSA_CONFIG_PATH", home_.write("alsa.conf", "pcm.default { type null }\n").c_str(), 1);
+    InitAudioDevice();
+  }
+  NullAudioDevice(const NullAudioDevice&) = delete;
+  NullAudioDevice& operator=(const NullAudioDevice&) = delete;
+  ~NullAudioDevice() {
+    CloseAudioDevice();
+    unsetenv("ALSA_CONFIG_PATH");
+  }
+
+  // The rate at which the device takes frames: that of a sound loaded into it.
+  static unsigned rate() {
+    std::int16_t silence = 0;
+    const Sound probe = LoadSoundFromWave(
+        Wave{.frameCount = 1, .sampleRate = 48000, .sampleSize = 16, .channels = 1, .data = &silence});
+    const unsigned rate = probe.stream.sampleRate;
+    UnloadSound(probe);
+    return rate;
+  }
+
+ private:
+  TempFolder home_;
+};
+
 class StreamEar {
  public:
   explicit StreamEar(const AudioStream& stream) : stream_(stream) { AttachAudioStreamProcessor(stream_, listen); }
@@ -241,16 +269,10 @@ std::string first_difference(const std::vector<int>& heard, std::size_t frames, 
 }
 
 TEST(TrackStreams, GiveTheDeviceEveryFrameFromTheFirstWhenTheyStartAndStartAgain) {
-  const TempFolder home;
-  setenv("ALSA_CONFIG_PATH", home.write("alsa.conf", "pcm.default { type null }\n").c_str(), 1);
-  InitAudioDevice();
+  const NullAudioDevice device;
   ASSERT_TRUE(IsAudioDeviceReady());
   // At the device's own rate and in stereo, so that it takes each 16-bit sample x as x / 32768.
-  std::int16_t silence = 0;
-  const Sound probe =
-      LoadSoundFromWave(Wave{.frameCount = 1, .sampleRate = 48000, .sampleSize = 16, .channels = 1, .data = &silence});
-  const unsigned rate = probe.stream.sampleRate;
-  UnloadSound(probe);
+  const unsigned rate = NullAudioDevice::rate();
 
   // Frames numbered from 1: one track that streams, and one short enough to be held.
   for (const std::size_t frames : {std::size_t{40000}, std::size_t{3000}}) {
@@ -271,8 +293,6 @@ TEST(TrackStreams, GiveTheDeviceEveryFrameFromTheFirstWhenTheyStartAndStartAgain
     stream->stop();
     EXPECT_EQ(first_difference(ear.hear(*stream, 20000), frames, 20000), "") << "started again";
   }
-  CloseAudioDevice();
-  unsetenv("ALSA_CONFIG_PATH");
 }
 
 // Gives the frames of `numbered_frames`, but every second read stops after 300 of them, before the end, and says so, as
@@ -306,15 +326,10 @@ class HaltingDecoder final : public audio::Decoder {
 };
 
 TEST(TrackStreams, GoOnFromWhereTheirDecoderStoppedShort) {
-  const TempFolder home;
-  setenv("ALSA_CONFIG_PATH", home.write("alsa.conf", "pcm.default { type null }\n").c_str(), 1);
-  InitAudioDevice();
+  const NullAudioDevice device;
   ASSERT_TRUE(IsAudioDeviceReady());
-  std::int16_t silence = 0;
-  const Sound probe =
-      LoadSoundFromWave(Wave{.frameCount = 1, .sampleRate = 48000, .sampleSize = 16, .channels = 1, .data = &silence});
-  const unsigned rate = probe.stream.sampleRate;
-  UnloadSound(probe);
+  // At the device's own rate and in stereo, so that it takes each 16-bit sample x as x / 32768.
+  const unsigned rate = NullAudioDevice::rate();
 
   constexpr std::size_t kFrames = 40000;
   auto track =
@@ -325,8 +340,6 @@ TEST(TrackStreams, GoOnFromWhereTheirDecoderStoppedShort) {
   StreamEar ear(stream->stream());
   // Every frame in order, into its second time through: a block filled short is filled on from where it stopped.
   EXPECT_EQ(first_difference(ear.hear(*stream, kFrames + 10000), kFrames, kFrames + 10000), "");
-  CloseAudioDevice();
-  unsetenv("ALSA_CONFIG_PATH");
 }
 
 TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
