@@ -8,7 +8,9 @@
 
 #include <bit>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -230,8 +232,16 @@ TEST(ChunkViews, ReadAndSeekAnywhereAcrossTheirPieces) {
   EXPECT_EQ(whole_view(audio::ChunkView(ogg)), ogg) << "a file seen whole";
 }
 
-// Whether `work` returns within `seconds`, done in a child process that is killed when it does not.
-bool returns_within(double seconds, const std::function<void()>& work) {
+// How work done in a child process ended: it returned; it crashed, by a signal or with a sanitizer's report, after
+// which a sanitizer exits with a code other than 0; or it was still running when its time was up, and was killed.
+enum class Ending : std::uint8_t { Returned, Crashed, Hung };
+struct ChildEnding {
+  Ending ending;
+  std::string how;  // in words, for a failure's message
+};
+
+// `work`, done in a child process that is given `seconds` and killed when it takes longer.
+ChildEnding ending_of(double seconds, const std::function<void()>& work) {
   const pid_t child = fork();
   if (child == 0) {
     work();
@@ -243,11 +253,38 @@ bool returns_within(double seconds, const std::function<void()>& work) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
-      return false;
+      return {Ending::Hung, fmt::format("hung: still running after {} s, and killed", seconds)};
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (WIFSIGNALED(status)) {
+    return {Ending::Crashed,
+            fmt::format("crashed: killed by signal {} ({})", WTERMSIG(status), strsignal(WTERMSIG(status)))};
+  }
+  if (WEXITSTATUS(status) != 0) {
+    return {Ending::Crashed,
+            fmt::format("crashed: exited with code {}, as after a sanitizer's report", WEXITSTATUS(status))};
+  }
+  return {Ending::Returned, "returned"};
+}
+
+TEST(WorkInAChild, IsToldReturnedCrashedOrHung) {
+  struct Case {
+    std::string name;
+    std::function<void()> work;
+    Ending ending;
+  };
+  const std::vector<Case> cases{
+      {"nothing", [] {}, Ending::Returned},
+      {"a signal", [] { std::raise(SIGABRT); }, Ending::Crashed},
+      {"an exit with a code", [] { _exit(1); }, Ending::Crashed},
+      {"a wait", [] { std::this_thread::sleep_for(std::chrono::seconds(30)); }, Ending::Hung},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const ChildEnding ending = ending_of(0.2, test.work);
+    EXPECT_EQ(ending.ending, test.ending) << ending.how;
+  }
 }
 
 std::expected<audio::DecodedSound, std::string> sound_of(std::string_view extension, std::string_view bytes) {
@@ -287,8 +324,9 @@ TEST(HostileSounds, WithTagsThatLieAreReadOrRefusedAtOnce) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    if (!returns_within(1, [&] { [[maybe_unused]] const auto sound = sound_of(".wav", test.bytes); })) {
-      ADD_FAILURE() << "still decoding after 1 s";
+    const ChildEnding ending = ending_of(1, [&] { [[maybe_unused]] const auto sound = sound_of(".wav", test.bytes); });
+    if (ending.ending != Ending::Returned) {
+      ADD_FAILURE() << "decoding in a child " << ending.how;
       continue;
     }
     const auto sound = sound_of(".wav", test.bytes);
