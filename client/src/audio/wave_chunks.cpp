@@ -112,10 +112,9 @@ std::vector<KeptChunk> kept_chunks(std::string_view file, const ChunkLayout& lay
     if (unclosed && id == layout.samples && declared == 0) declared = left;
     if (declared > left && id != layout.samples) break;
     const std::uint64_t length = std::min(declared, left);
-    // A ds64 chunk means something only in RF64. One too short for its counts ends the walk, as libsndfile refuses
-    // the file for it.
-    // Of each kind only the first is kept, as a file has one: libsndfile refuses some repeats and takes the last of
-    // others, and a file of nothing but repeats would otherwise fill the view before its samples.
+    // Of each kind only the first is kept, as a file has one: libsndfile alone refuses some repeats and takes the
+    // last of others. A ds64 chunk means something only in RF64; one too short for its counts ends the walk, as
+    // libsndfile refuses the file for it.
     const bool ds64 = id == "ds64";
     const bool first = std::ranges::find(kept, id, &KeptChunk::id) == kept.end();
     if (first && std::ranges::find(layout.kept, id) != layout.kept.end() && (!ds64 || rf64)) {

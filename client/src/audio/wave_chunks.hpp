@@ -27,8 +27,8 @@ class ChunkView {
   static ChunkView format_and_samples(std::string_view bytes);
 
   // A file holds a chunk for its format, one for its samples, and one for each kind of tag, marker, loop or editor's
-  // data that it carries: a few dozen at most. This many cost well under a millisecond to walk, where a file of
-  // nothing but 8-byte chunks could hold millions.
+  // data that it carries: a few dozen at most. This many take a tenth of a millisecond to walk, where a file of
+  // nothing but 8-byte chunks may hold millions.
   static constexpr std::size_t kMostChunksLookedAt = 4096;
 
   std::int64_t size() const { return size_; }
