@@ -96,7 +96,9 @@ std::vector<KeptChunk> kept_chunks(std::string_view file, const ChunkLayout& lay
   std::vector<KeptChunk> kept;
   const std::size_t chunk_header = layout.id_bytes + layout.size_bytes;
   std::optional<std::uint64_t> ds64_data;
-  for (std::size_t at = layout.header; at + chunk_header <= file.size() && kept.size() < ChunkView::kMostKeptChunks;) {
+  std::size_t looked_at = 0;
+  for (std::size_t at = layout.header; at + chunk_header <= file.size() && looked_at < ChunkView::kMostChunksLookedAt;
+       ++looked_at) {
     const std::string_view id = file.substr(at, layout.id_bytes);
     std::uint64_t declared = number_in(file.substr(at + layout.id_bytes, layout.size_bytes), layout.order);
     if (layout.size_holds_header) {
@@ -110,13 +112,16 @@ std::vector<KeptChunk> kept_chunks(std::string_view file, const ChunkLayout& lay
     if (unclosed && id == layout.samples && declared == 0) declared = left;
     if (declared > left && id != layout.samples) break;
     const std::uint64_t length = std::min(declared, left);
-    // A ds64 chunk means something only in RF64. One too short for its counts ends the walk, as libsndfile refuses
-    // the file for it.
+    // Of each kind only the first is kept, as a file has one: libsndfile alone refuses some repeats and takes the
+    // last of others. A ds64 chunk means something only in RF64; one too short for its counts ends the walk, as
+    // libsndfile refuses the file for it.
     const bool ds64 = id == "ds64";
-    if (ds64 && rf64 && length < kDs64Bytes) break;
-    if (std::ranges::find(layout.kept, id) != layout.kept.end() && (!ds64 || rf64))
+    const bool first = std::ranges::find(kept, id, &KeptChunk::id) == kept.end();
+    if (first && std::ranges::find(layout.kept, id) != layout.kept.end() && (!ds64 || rf64)) {
+      if (ds64 && length < kDs64Bytes) break;
       kept.push_back({id, body, ds64 ? kDs64Bytes : length, sized_by_ds64});
-    if (ds64 && rf64) ds64_data = number_in(file.substr(body + 8, 8), layout.order);
+      if (ds64) ds64_data = number_in(file.substr(body + 8, 8), layout.order);
+    }
     if (length == left) break;
     at = next_chunk(body + static_cast<std::size_t>(length), layout);
   }

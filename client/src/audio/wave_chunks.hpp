@@ -19,14 +19,17 @@ class ChunkView {
 
   // The format and sample chunks of a file that begins as a RIFF WAVE, RIFX, RF64, Wave64 or AIFF file does:
   // `fmt `, `ds64`, `fact` and `data` (the ds64 only of RF64, given the sizes of the view and no table), the same three
-  // of Wave64, or `FVER`, `COMM` and `SSND` of AIFF. A sample chunk that declares more than the file holds, as a
-  // recorder that stopped leaves it, or 0 bytes in a RIFF file that declares 8, as one that never closed its file
-  // leaves it, is taken to the end of the file, and declares what it holds. The last chunk is left unpadded. The walk
-  // ends at a chunk that runs past the file, or after `kMostKeptChunks`. The bytes must outlive the view.
+  // of Wave64, or `FVER`, `COMM` and `SSND` of AIFF, the first of each kind. A sample chunk that declares more than the
+  // file holds, as a recorder that stopped leaves it, or 0 bytes in a RIFF file that declares 8, as one that never
+  // closed its file leaves it, is taken to the end of the file, and declares what it holds. The last chunk is left
+  // unpadded. The walk ends at a chunk that runs past the file, or after `kMostChunksLookedAt`. The bytes must outlive
+  // the view.
   static ChunkView format_and_samples(std::string_view bytes);
 
-  // An honest file has one of each kept kind, four at most.
-  static constexpr std::size_t kMostKeptChunks = 16;
+  // A file holds a chunk for its format, one for its samples, and one for each kind of tag, marker, loop or editor's
+  // data that it carries: a few dozen at most. This many take a tenth of a millisecond to walk, where a file of
+  // nothing but 8-byte chunks may hold millions.
+  static constexpr std::size_t kMostChunksLookedAt = 4096;
 
   std::int64_t size() const { return size_; }
   std::int64_t at() const { return at_; }

@@ -8,7 +8,9 @@
 
 #include <bit>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -75,12 +77,20 @@ std::string samples_big() {
 
 const std::string kFormat = riff_chunk("fmt ", wav_format(1, 8000, 16, 1));
 const std::string kData = riff_chunk("data", samples_little());
+// A count of frames; then another format, other samples and another count, to repeat the chunks above.
+const std::string kFact = riff_chunk("fact", little_endian(8, 4));
+const std::string kFormat2 = riff_chunk("fmt ", wav_format(1, 22050, 16, 2));
+const std::string kData2 = riff_chunk("data", std::string(12, '\x05'));
+const std::string kFact2 = riff_chunk("fact", little_endian(3, 4));
 const std::string kInfo = riff_chunk("LIST", "INFO" + riff_chunk("INAM", "a title\0"s) + riff_chunk("ISFT", "x\0"s));
 
 // AIFF's COMM: 1 channel, 8 frames of 16 bits at 8000 Hz, an 80-bit float of exponent 16383 + 12 and mantissa
 // 8000 / 2^12 = 1.953125.
 const std::string kComm = big_chunk(
     "COMM", big_endian(1, 2) + big_endian(8, 4) + big_endian(16, 2) + "\x40\x0B\xFA\x00\x00\x00\x00\x00\x00\x00"s);
+// The same at 16000 Hz: the exponent one more.
+const std::string kComm2 = big_chunk(
+    "COMM", big_endian(1, 2) + big_endian(8, 4) + big_endian(16, 2) + "\x40\x0C\xFA\x00\x00\x00\x00\x00\x00\x00"s);
 const std::string kSsnd = big_chunk("SSND", std::string(8, '\0') + samples_big());
 
 // The body of a ds64 chunk: the sizes of the file and of its data, the count of frames and an empty table.
@@ -102,6 +112,15 @@ std::string rf64_data(std::string_view samples) {
   return "data" + little_endian(0xFFFFFFFF, 4) + std::string(samples) + std::string(samples.size() % 2, '\0');
 }
 
+// `first`, `count` copies of `chunk`, and `last`.
+std::vector<std::string> repeated(const std::string& first, const std::string& chunk, std::size_t count,
+                                  const std::string& last) {
+  std::vector<std::string> chunks{first};
+  chunks.insert(chunks.end(), count, chunk);
+  chunks.push_back(last);
+  return chunks;
+}
+
 std::string whole_view(audio::ChunkView view) {
   std::string bytes(static_cast<std::size_t>(view.size()), '\0');
   view.seek(0, SEEK_SET);
@@ -115,6 +134,7 @@ TEST(ChunkViews, HoldOnlyTheFormatAndTheSamplesUnderAHeaderThatFitsThem) {
   const std::string list64 = wave64_chunk("list\x2F\x91\xCF\x11\xA5\xD6\x28\xDB\x04\xC1\x00\x00"s, "INFO abcde");
   const std::string fmt64 = wave64_chunk("fmt " + kWave64Tail, wav_format(1, 8000, 16, 1));
   const std::string data64 = wave64_chunk("data" + kWave64Tail, samples_little());
+  const std::string fmt64_2 = wave64_chunk("fmt " + kWave64Tail, wav_format(1, 22050, 16, 2));
   struct Case {
     std::string name;
     std::string file;
@@ -159,6 +179,23 @@ TEST(ChunkViews, HoldOnlyTheFormatAndTheSamplesUnderAHeaderThatFitsThem) {
       {"Wave64", wave64({list64, fmt64, list64, data64, list64}), wave64({fmt64, data64})},
       {"Wave64 with an odd data chunk", wave64({fmt64, list64, wave64_chunk("data" + kWave64Tail, odd)}),
        wave64({fmt64, "data" + kWave64Tail + little_endian(24 + 17, 8) + odd})},
+      // Of each kept kind the first is kept, wherever repeats of it lie.
+      {"17 fact chunks", riff_wave(repeated(kFormat, kFact, 17, kData)), riff_wave({kFormat, kFact, kData})},
+      {"a second data and format after the data", riff_wave({kFormat, kFact, kData, kInfo, kData2, kFormat2, kFact2}),
+       riff_wave({kFormat, kFact, kData})},
+      {"data, then a format and more data", riff_wave({kData, kFormat, kData2}), riff_wave({kData, kFormat})},
+      {"AIFF with two COMM and two SSND", big_form("FORM", "AIFF", {kComm, kComm2, kSsnd, kSsnd}),
+       big_form("FORM", "AIFF", {kComm, kSsnd})},
+      {"Wave64 with two formats and two data", wave64({fmt64, fmt64_2, data64, list64, data64}),
+       wave64({fmt64, data64})},
+      // The walk looks at so many chunks and no more: a format and the junk after it fill them, and data after them
+      // is not reached.
+      {"data after as many chunks as are looked at",
+       riff_wave(repeated(kFormat, riff_chunk("junk", ""), audio::ChunkView::kMostChunksLookedAt - 2, kData)),
+       riff_wave({kFormat, kData})},
+      {"data after more chunks than are looked at",
+       riff_wave(repeated(kFormat, riff_chunk("junk", ""), audio::ChunkView::kMostChunksLookedAt - 1, kData)),
+       riff_wave({kFormat})},
       // As a recorder that stopped before it closed the file leaves it: the data goes on to the end.
       {"an unclosed WAV", "RIFF" + little_endian(8, 4) + "WAVE" + kFormat + kInfo + "data" + little_endian(0, 4) + odd,
        riff_wave({kFormat, "data" + little_endian(17, 4) + odd})},
@@ -195,8 +232,16 @@ TEST(ChunkViews, ReadAndSeekAnywhereAcrossTheirPieces) {
   EXPECT_EQ(whole_view(audio::ChunkView(ogg)), ogg) << "a file seen whole";
 }
 
-// Whether `work` returns within `seconds`, done in a child process that is killed when it does not.
-bool returns_within(double seconds, const std::function<void()>& work) {
+// How work done in a child process ended: it returned; it crashed, by a signal or with a sanitizer's report, after
+// which a sanitizer exits with a code other than 0; or it was still running when its time was up, and was killed.
+enum class Ending : std::uint8_t { Returned, Crashed, Hung };
+struct ChildEnding {
+  Ending ending;
+  std::string how;  // in words, for a failure's message
+};
+
+// `work`, done in a child process that is given `seconds` and killed when it takes longer.
+ChildEnding ending_of(double seconds, const std::function<void()>& work) {
   const pid_t child = fork();
   if (child == 0) {
     work();
@@ -208,11 +253,38 @@ bool returns_within(double seconds, const std::function<void()>& work) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
-      return false;
+      return {Ending::Hung, fmt::format("hung: still running after {} s, and killed", seconds)};
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (WIFSIGNALED(status)) {
+    return {Ending::Crashed,
+            fmt::format("crashed: killed by signal {} ({})", WTERMSIG(status), strsignal(WTERMSIG(status)))};
+  }
+  if (WEXITSTATUS(status) != 0) {
+    return {Ending::Crashed,
+            fmt::format("crashed: exited with code {}, as after a sanitizer's report", WEXITSTATUS(status))};
+  }
+  return {Ending::Returned, "returned"};
+}
+
+TEST(WorkInAChild, IsToldReturnedCrashedOrHung) {
+  struct Case {
+    std::string name;
+    std::function<void()> work;
+    Ending ending;
+  };
+  const std::vector<Case> cases{
+      {"nothing", [] {}, Ending::Returned},
+      {"a signal", [] { std::raise(SIGABRT); }, Ending::Crashed},
+      {"an exit with a code", [] { _exit(1); }, Ending::Crashed},
+      {"a wait", [] { std::this_thread::sleep_for(std::chrono::seconds(30)); }, Ending::Hung},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const ChildEnding ending = ending_of(0.2, test.work);
+    EXPECT_EQ(ending.ending, test.ending) << ending.how;
+  }
 }
 
 std::expected<audio::DecodedSound, std::string> sound_of(std::string_view extension, std::string_view bytes) {
@@ -245,13 +317,16 @@ TEST(HostileSounds, WithTagsThatLieAreReadOrRefusedAtOnce) {
       // libsndfile reads on past the 28 bytes of a ds64 chunk's sizes and counts as if a chunk began there.
       {"RF64 whose ds64 holds a format and the LIST past its counts",
        rf64_with_ds64(kDs64Counts + kFormat + lying_rf64, {kFormat, rf64_data(samples_little())}), 8},
+      // 16 repeats of the fact chunk filled the view before the data was reached.
+      {"17 fact chunks before the data", riff_wave(repeated(kFormat, kFact, 17, kData)), 8},
       {"RF64 whose ds64 holds its format and the LIST",
        rf64_with_ds64(kDs64Counts + kFormat + lying_rf64, {rf64_data(samples_little())}), 0},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    if (!returns_within(1, [&] { [[maybe_unused]] const auto sound = sound_of(".wav", test.bytes); })) {
-      ADD_FAILURE() << "still decoding after 1 s";
+    const ChildEnding ending = ending_of(1, [&] { [[maybe_unused]] const auto sound = sound_of(".wav", test.bytes); });
+    if (ending.ending != Ending::Returned) {
+      ADD_FAILURE() << "decoding in a child " << ending.how;
       continue;
     }
     const auto sound = sound_of(".wav", test.bytes);
