@@ -1036,6 +1036,38 @@ TEST_F(WindowArt, ADdsTextureIsMadeOfTheLevelsThatItsFileHolds) {
       "holds 262272 bytes, fewer than the 33554560 that its header and its 1 level(s) of 8192 x 8192 pixels need");
 }
 
+// The textures of an old BMP and of an iPhone's PNG with a short palette hold the colours worked out for their files
+// above, read back from the graphics driver: the last of 16 entries (240, 15, 105) and the first (0, 255, 0) of the
+// BMP, and the iPhone's one entry (10, 20, 30) beside black for an index past it. Drawn, each fills its area.
+TEST_F(WindowArt, PicturesGivenToTheImageLoaderMendedBecomeTexturesOfTheirColours) {
+  using namespace std::string_literals;
+  std::string entries;
+  for (int i = 0; i < 16; ++i)
+    entries += {static_cast<char>(7 * i), static_cast<char>(255 - 16 * i), static_cast<char>(16 * i)};
+  write("sprites/old.bmp", old_bmp(4, 2, 1, entries, "\xF0\0\0\0"s));
+  write("sprites/iphone.png", iphone_png_file({2, 1, 8, 3}, "\0\x00\x05"s, png_chunk("PLTE", "\x0A\x14\x1E"s)));
+  const struct {
+    std::string name;
+    std::vector<Color> colours;
+  } cases[] = {
+      {"sprites/old.bmp", {{240, 15, 105, 255}, {0, 255, 0, 255}}},
+      {"sprites/iphone.png", {{10, 20, 30, 255}, {0, 0, 0, 255}}},
+  };
+  for (const auto& [name, colours] : cases) {
+    const auto texture = load_texture(root / name, "no picture", Mipmaps::None);
+    ASSERT_TRUE(texture) << texture.error();
+    Image read = LoadImageFromTexture(texture->get());
+    ImageFormat(&read, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    const auto* pixels = static_cast<const Color*>(read.data);
+    EXPECT_EQ(std::vector<Color>(pixels, pixels + 2), colours) << name;
+    UnloadImage(read);
+    const Screenshot shot =
+        Screenshot::of([&] { DrawTexturePro(texture->get(), {0, 0, 2, 1}, {0, 0, 200, 100}, {0, 0}, 0, WHITE); });
+    shot.keep(std::filesystem::path(name).stem().string());
+    EXPECT_EQ(std::pair(shot.at({50, 50}), shot.at({150, 50})), std::pair(colours[0], colours[1])) << name;
+  }
+}
+
 TEST_F(WindowArt, WithoutTheRequiredAtlasOrByChoiceThereIsNoArtAtAll) {
   write_atlas(root, "maid", animation("maid_idle"), Look::Figure);
   EXPECT_EQ(load(GraphicsMode::Simple), GraphicsMode::Simple);
