@@ -346,8 +346,9 @@ std::optional<OldBmpPalette> old_bmp_palette(std::string_view bytes) {
     return std::nullopt;
   }
   const std::uint32_t bits = little_endian_16(bytes, 24);
-  const std::size_t pixels_at = little_endian_32(bytes, 10);
-  if ((bits != 1 && bits != 4 && bits != 8) || pixels_at < kPaletteAt || pixels_at > bytes.size()) return std::nullopt;
+  if (bits != 1 && bits != 4 && bits != 8) return std::nullopt;
+  // Pixels said to begin within the header leave no palette, which the loader turns down.
+  const std::size_t pixels_at = std::clamp<std::size_t>(little_endian_32(bytes, 10), kPaletteAt, bytes.size());
   return OldBmpPalette{pixels_at, static_cast<std::uint32_t>(std::min<std::size_t>((pixels_at - kPaletteAt) / 3, 256))};
 }
 
@@ -485,14 +486,14 @@ PictureCost picture_cost(std::string_view bytes, PictureSize size, Mipmaps mipma
     if (layout && layout->interlaced) cost.decoded *= 2;
     const bool judged = layout && !png_layout_refusal(*layout);
     decoding = cost.decoded + (judged ? png_inflated_bytes(size, *layout) : 0);
-    if (const auto palette = short_iphone_palette(bytes))
-      decoding += palette->filled_bytes(bytes);  // the loader's copy
+    // The copy of a short palette filled up that the loader is given.
+    if (const auto palette = short_iphone_palette(bytes)) decoding += palette->filled_bytes(bytes);
   } else if (bytes.starts_with(kPngSignature)) {
     decoding += 16 * std::uint64_t{size.width};
   } else if (bytes.starts_with("GIF")) {
     decoding += 5 * pixels;  // the frame it draws over, and which of its pixels are drawn
   } else if (const auto palette = old_bmp_palette(bytes)) {
-    decoding += palette->rewritten_bytes(bytes);  // the loader's copy
+    decoding += palette->rewritten_bytes(bytes);  // the copy that the loader is given
   } else if (bytes.starts_with("DDS ") && bytes.size() >= kDdsHeaderBytes) {
     const auto layout = dds::layout(bytes);
     if (layout && *layout) {

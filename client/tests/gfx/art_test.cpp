@@ -358,6 +358,10 @@ TEST(Pictures, AnOldBmpGivesEveryEntryOfItsPalette) {
     UnloadImage(image->image);
   }
   EXPECT_EQ(outcome(folder, "none.bmp", old_bmp(8, 2, 1, "", "\0\0\0\0"s)), "no picture") << "no palette at all";
+  EXPECT_EQ(
+      outcome(folder, "within.bmp", old_bmp(8, 2, 1, palette(2, two), "\0\x01\0\0"s).replace(10, 4, "\x10\0\0\0"s)),
+      "no picture")
+      << "pixels said to begin within the header";
 }
 
 // The image loader reads no BMP whose pixels are run-length coded, 8 or 4 bits a pixel, nor one of the 64-byte
