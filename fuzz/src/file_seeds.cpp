@@ -267,6 +267,8 @@ std::vector<std::string> png_files() {
   files.push_back(png_file(8, 8, {6, 8}, flat));
   files.push_back(iphone_png_file(7, 5, {6, 8}));
   files.push_back(iphone_png_file(7, 5, {2, 8}));
+  // A palette shorter than its indices reach, which the image loader is given filled up.
+  files.push_back(iphone_png_file(7, 5, {3, 4, false, palette(5) + png_chunk("tRNS", noise(2, 5))}));
   return files;
 }
 
@@ -348,12 +350,14 @@ std::string bmp_file(std::int32_t width, std::int32_t height, int bits, int colo
          le(static_cast<std::uint32_t>(colours), 4) + le(0, 4) + table + pixels;
 }
 
-// With the older header of 12 bytes, 24 bits a pixel.
-std::string old_bmp_file(std::uint16_t width, std::uint16_t height) {
-  const std::size_t row = (std::size_t{width} * 3 + 3) / 4 * 4;
+// With the older header of 12 bytes, whose palette's entries are 3 bytes each.
+std::string old_bmp_file(std::uint16_t width, std::uint16_t height, int bits, int colours) {
+  const std::size_t row = (std::size_t{width} * static_cast<std::size_t>(bits) + 31) / 32 * 4;
+  const std::string table = noise(3 * static_cast<std::size_t>(colours), 23);
   const std::string pixels = noise(row * height, 17);
-  return "BM" + le(26 + pixels.size(), 4) + le(0, 4) + le(26, 4) + le(12, 4) + le(width, 2) + le(height, 2) + le(1, 2) +
-         le(24, 2) + pixels;
+  const std::size_t offset = 26 + table.size();
+  return "BM" + le(offset + pixels.size(), 4) + le(0, 4) + le(offset, 4) + le(12, 4) + le(width, 2) + le(height, 2) +
+         le(1, 2) + le(static_cast<std::uint32_t>(bits), 2) + table + pixels;
 }
 
 // Each of QOI's ops: a colour, with and without alpha, one from the index, a small difference, a difference led by
@@ -405,7 +409,9 @@ Inputs picture_files() {
     seeds.push_back(bmp_file(5, 3, bits, colours));
   }
   seeds.push_back(bmp_file(5, -3, 32, 0));
-  seeds.push_back(old_bmp_file(5, 3));
+  for (const auto& [bits, colours] : {std::pair(24, 0), std::pair(8, 256), std::pair(4, 16), std::pair(1, 2)}) {
+    seeds.push_back(old_bmp_file(5, 3, bits, colours));
+  }
   seeds.push_back(qoi_file(4));
   seeds.push_back(qoi_file(3));
   seeds.push_back(gif_file(false));

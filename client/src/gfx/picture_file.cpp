@@ -32,6 +32,19 @@ std::uint32_t little_endian_32(std::string_view bytes, std::size_t at) {
   return little_endian_16(bytes, at) | little_endian_16(bytes, at + 2) << 16U;
 }
 
+// The `count` bytes of a number, lowest first.
+std::string little_endian_bytes(std::uint32_t value, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(value >> (8 * i) & 0xFFU));
+  return text;
+}
+
+std::string big_endian_bytes(std::uint32_t value) {
+  std::string text = little_endian_bytes(value, 4);
+  std::ranges::reverse(text);
+  return text;
+}
+
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 constexpr std::size_t kPngChunkFrame = 12;  // length, type and checksum
 
@@ -255,11 +268,123 @@ std::optional<Image> decode_png(std::string_view bytes, PictureSize size, Channe
                kFormats.at(static_cast<std::size_t>(decode.channels))};
 }
 
+// The palette of an iPhone's PNG, which the image loader reads as far as the file's palette goes: a pixel whose index
+// lies past it is given from memory that the loader never set. libpng, which reads every other PNG, gives such a pixel
+// black, so the loader is given the palette filled up with black to all the entries that the bit depth can index,
+// which changes no pixel whose index lies within the file's own palette.
+struct ShortPalette {
+  std::size_t at = 0;  // where its chunk begins
+  std::uint32_t bytes = 0;
+  std::uint32_t whole = 0;  // the bytes of every entry that the bit depth can index
+
+  std::size_t filled_bytes(std::string_view file) const { return file.size() + whole - bytes; }
+};
+
+// Nothing when the palette is whole, or is one that the loader turns down: more than one (it takes the last), none, or
+// one with a transparency of more entries than it has.
+std::optional<ShortPalette> short_iphone_palette(std::string_view bytes) {
+  const auto header = png_header(bytes);
+  const auto layout = png_layout(bytes);
+  constexpr std::uint32_t kPaletteType = 3;
+  if (!header || !header->bare_deflate || !layout || layout->color_type != kPaletteType ||
+      png_layout_refusal(*layout)) {
+    return std::nullopt;
+  }
+  ShortPalette palette{.whole = 3U << layout->depth};
+  int palettes = 0;
+  std::uint32_t transparent = 0;  // the entries that a transparency gives an alpha
+  for (std::size_t chunk = header->at; bytes.size() >= chunk + kPngChunkFrame;) {
+    const std::uint32_t length = big_endian_32(bytes, chunk);
+    const std::string_view type = bytes.substr(chunk + 4, 4);
+    if (type == "IEND" || bytes.size() - chunk - kPngChunkFrame < length) break;
+    if (type == "PLTE") {
+      palette.at = chunk;
+      palette.bytes = length;
+      ++palettes;
+    }
+    if (type == "tRNS") transparent = std::max(transparent, length);
+    chunk += kPngChunkFrame + length;
+  }
+  if (palettes != 1 || palette.bytes == 0 || palette.bytes % 3 != 0 || palette.bytes >= palette.whole ||
+      transparent > palette.bytes / 3) {
+    return std::nullopt;
+  }
+  return palette;
+}
+
+std::string with_palette_filled(std::string_view bytes, const ShortPalette& palette) {
+  const std::size_t data = palette.at + 8;
+  std::string filled(bytes.substr(0, palette.at));
+  filled += big_endian_bytes(palette.whole) + "PLTE";
+  filled += bytes.substr(data, palette.bytes);
+  filled.append(palette.whole - palette.bytes, '\0');
+  filled += bytes.substr(data + palette.bytes);  // its checksum, which the loader does not check, and what follows
+  return filled;
+}
+
+constexpr std::size_t kBmpFileHeaderBytes = 14;
+constexpr std::uint32_t kOldBmpHeaderBytes = 12;
+constexpr std::uint32_t kBmpInfoHeaderBytes = 40;
+
+// A BMP with the old header of 12 bytes (OS/2's) and a palette, whose entries are 3 bytes each: the image loader counts
+// 24 bytes of that header where there are 12, so it reads 4 entries fewer than the file holds (all of them for 1 bit a
+// pixel, with the pixels 6 bytes late), and gives the pixels of the entries it missed from memory it never set. Such a
+// picture is given to it as the same picture under the 40-byte header, whose entries are 4 bytes, which it reads
+// whole. The entries are those before the pixels, 256 at most, which is all that 8 bits index.
+struct OldBmpPalette {
+  std::size_t pixels_at = 0;
+  std::uint32_t entries = 0;
+
+  std::size_t rewritten_bytes(std::string_view bytes) const {
+    return kBmpFileHeaderBytes + kBmpInfoHeaderBytes + 4 * std::size_t{entries} + (bytes.size() - pixels_at);
+  }
+};
+
+std::optional<OldBmpPalette> old_bmp_palette(std::string_view bytes) {
+  constexpr std::size_t kPaletteAt = kBmpFileHeaderBytes + kOldBmpHeaderBytes;
+  if (!bytes.starts_with("BM") || bytes.size() < kPaletteAt || little_endian_32(bytes, 14) != kOldBmpHeaderBytes) {
+    return std::nullopt;
+  }
+  const std::uint32_t bits = little_endian_16(bytes, 24);
+  if (bits != 1 && bits != 4 && bits != 8) return std::nullopt;
+  // Pixels said to begin within the header leave no palette, which the loader turns down.
+  const std::size_t pixels_at = std::clamp<std::size_t>(little_endian_32(bytes, 10), kPaletteAt, bytes.size());
+  return OldBmpPalette{pixels_at, static_cast<std::uint32_t>(std::min<std::size_t>((pixels_at - kPaletteAt) / 3, 256))};
+}
+
+std::string bmp_with_long_header(std::string_view bytes, const OldBmpPalette& palette) {
+  constexpr std::size_t kPaletteAt = kBmpFileHeaderBytes + kOldBmpHeaderBytes;
+  const std::size_t pixels_at = kBmpFileHeaderBytes + kBmpInfoHeaderBytes + 4 * std::size_t{palette.entries};
+  const auto word = [](std::size_t value) { return little_endian_bytes(static_cast<std::uint32_t>(value), 4); };
+  std::string file = "BM" + word(palette.rewritten_bytes(bytes)) + word(0) + word(pixels_at);
+  // The header: its size, the width and height, the planes and bits a pixel as they are, no compression, the bytes of
+  // the pixels, no resolution, and the count of colours.
+  file += word(kBmpInfoHeaderBytes) + word(little_endian_16(bytes, 18)) + word(little_endian_16(bytes, 20)) +
+          std::string(bytes.substr(22, 4)) + word(0) + word(bytes.size() - palette.pixels_at) + word(0) + word(0) +
+          word(palette.entries) + word(0);
+  for (std::size_t entry = 0; entry < palette.entries; ++entry) {
+    file += bytes.substr(kPaletteAt + 3 * entry, 3);
+    file += '\0';
+  }
+  file += bytes.substr(palette.pixels_at);
+  return file;
+}
+
+// The image loader turns down a BMP whose pixels are run-length coded, 8 or 4 bits a pixel.
+bool run_length_bmp(std::string_view bytes) {
+  constexpr std::size_t kCompressionAt = 30;
+  if (!bytes.starts_with("BM") || bytes.size() < kCompressionAt + 4 ||
+      little_endian_32(bytes, 14) == kOldBmpHeaderBytes) {
+    return false;
+  }
+  const std::uint32_t compression = little_endian_32(bytes, kCompressionAt);
+  return compression == 1 || compression == 2;
+}
+
 // A height below 0 stands for rows stored top first.
 std::optional<PictureSize> bmp_size(std::string_view bytes) {
-  constexpr std::size_t kOldHeaderBytes = 12;
   if (bytes.size() < 18) return std::nullopt;
-  if (little_endian_32(bytes, 14) == kOldHeaderBytes) {
+  if (little_endian_32(bytes, 14) == kOldBmpHeaderBytes) {
     if (bytes.size() < 22) return std::nullopt;
     return PictureSize{little_endian_16(bytes, 18), little_endian_16(bytes, 20)};
   }
@@ -361,10 +486,14 @@ PictureCost picture_cost(std::string_view bytes, PictureSize size, Mipmaps mipma
     if (layout && layout->interlaced) cost.decoded *= 2;
     const bool judged = layout && !png_layout_refusal(*layout);
     decoding = cost.decoded + (judged ? png_inflated_bytes(size, *layout) : 0);
+    // The copy of a short palette filled up that the loader is given.
+    if (const auto palette = short_iphone_palette(bytes)) decoding += palette->filled_bytes(bytes);
   } else if (bytes.starts_with(kPngSignature)) {
     decoding += 16 * std::uint64_t{size.width};
   } else if (bytes.starts_with("GIF")) {
     decoding += 5 * pixels;  // the frame it draws over, and which of its pixels are drawn
+  } else if (const auto palette = old_bmp_palette(bytes)) {
+    decoding += palette->rewritten_bytes(bytes);  // the copy that the loader is given
   } else if (bytes.starts_with("DDS ") && bytes.size() >= kDdsHeaderBytes) {
     const auto layout = dds::layout(bytes);
     if (layout && *layout) {
@@ -407,6 +536,9 @@ std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& 
   const std::optional<PngLayout> layout = png ? png_layout(*bytes) : std::nullopt;
   if (layout) {
     if (auto refused = png_layout_refusal(*layout)) return std::unexpected(std::move(*refused));
+  }
+  if (run_length_bmp(*bytes)) {
+    return std::unexpected(std::string("its pixels are run-length coded, which the decoder does not read"));
   }
   if (dds_file && bytes->size() < kDdsHeaderBytes) {
     return std::unexpected(
@@ -451,8 +583,14 @@ std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& 
   } else if (png && !iphone) {
     image = decode_png(*bytes, *size, channels);
   } else {
-    image = LoadImageFromMemory(file.extension().c_str(), reinterpret_cast<const unsigned char*>(bytes->data()),
-                                static_cast<int>(bytes->size()));
+    std::optional<std::string> mended;
+    if (const auto palette = iphone ? short_iphone_palette(*bytes) : std::nullopt) {
+      mended = with_palette_filled(*bytes, *palette);
+    }
+    if (const auto palette = old_bmp_palette(*bytes)) mended = bmp_with_long_header(*bytes, *palette);
+    const std::string_view given = mended ? *mended : *bytes;
+    image = LoadImageFromMemory(file.extension().c_str(), reinterpret_cast<const unsigned char*>(given.data()),
+                                static_cast<int>(given.size()));
   }
   if (!image || !image->data) return std::unexpected(std::string(undecodable));
   if (iphone && layout) undo_iphone_colours(*image, *layout);

@@ -125,6 +125,16 @@ std::string bmp_header(std::int32_t width, std::int32_t height) {
          little_endian(static_cast<std::uint32_t>(height), 4) + std::string(28, '\0');
 }
 
+// A BMP with the old header of 12 bytes, its palette's entries of 3 bytes (blue, green, red), and its rows, each a
+// whole number of 4 bytes, bottom first.
+std::string old_bmp(std::uint32_t bits, std::uint32_t width, std::uint32_t height, std::string_view palette,
+                    std::string_view rows) {
+  const auto pixels_at = static_cast<std::uint32_t>(26 + palette.size());
+  return "BM" + little_endian(pixels_at + static_cast<std::uint32_t>(rows.size()), 4) + little_endian(0, 4) +
+         little_endian(pixels_at, 4) + little_endian(12, 4) + little_endian(width, 2) + little_endian(height, 2) +
+         little_endian(1, 2) + little_endian(bits, 2) + std::string(palette) + std::string(rows);
+}
+
 std::string qoi_header(std::uint32_t width, std::uint32_t height) {
   return "qoif" + big_endian(width) + big_endian(height) + std::string("\x04\x00", 2);
 }
@@ -173,8 +183,8 @@ std::string png_file(const PngLayout& layout, std::string_view raw, std::string_
 }
 
 // The same as an iPhone writes it, which only the image loader reads.
-std::string iphone_png_file(const PngLayout& layout, std::string_view raw) {
-  std::string file = png_file(layout, "");
+std::string iphone_png_file(const PngLayout& layout, std::string_view raw, std::string_view before = "") {
+  std::string file = png_file(layout, "", before);
   const std::size_t data = file.find("IDAT") - 4;
   file.replace(data, file.size() - data, png_chunk("IDAT", deflated(raw, true)) + png_chunk("IEND", ""));
   return file.insert(8, png_chunk("CgBI", std::string("\x50\x00\x20\x06", 4)));
@@ -295,6 +305,82 @@ TEST(Pictures, OneOfNoPixelsIsNoPicture) {
   }
   EXPECT_EQ(outcome(folder, "empty.qoi", qoi_header(0, 0) + std::string(7, '\0') + '\x01'), "no picture");
   EXPECT_EQ(outcome(folder, "empty.gif", gif_header(0, 0) + ";"), "no picture");
+}
+
+// A BMP with the old header of 12 bytes gives each pixel its palette entry's colour, the last entries too, for 1, 4
+// and 8 bits a pixel; one of 24 bits its own. The entries: of 1 bit, (10, 20, 30) and (200, 100, 50), on a top row
+// of 1, 0, 1, ... (bits 10101010 10) over a bottom row of 0, 1, 0, ...; of 4 bits, 16 entries (16 i, 255 - 16 i, 7 i)
+// and a row of the indices 0 to 15; of 8 bits, 256 entries (i, 255 - i, 3 i % 256) and a row of 0 to 255, and 16 of
+// the 4-bit ones and a row of the indices 15, 0, 14 and 1.
+TEST(Pictures, AnOldBmpGivesEveryEntryOfItsPalette) {
+  using namespace std::string_literals;
+  using Colour = std::array<int, 4>;
+  const auto palette = [](int entries, auto colour) {
+    std::string bytes;
+    for (int i = 0; i < entries; ++i) {
+      const Colour rgba = colour(i);
+      bytes += {static_cast<char>(rgba[2]), static_cast<char>(rgba[1]), static_cast<char>(rgba[0])};
+    }
+    return bytes;
+  };
+  const auto sixteen = [](int i) { return Colour{16 * i, 255 - 16 * i, 7 * i, 255}; };
+  const auto all = [](int i) { return Colour{i, 255 - i, 3 * i % 256, 255}; };
+  const auto two = [](int i) { return i == 0 ? Colour{10, 20, 30, 255} : Colour{200, 100, 50, 255}; };
+  std::string counting;
+  for (int i = 0; i < 256; ++i) counting.push_back(static_cast<char>(i));
+  std::vector<Colour> alternating, each_of_sixteen, each_of_all;
+  for (int i = 0; i < 20; ++i) alternating.push_back(two(i < 10 ? 1 - i % 2 : i % 2));
+  for (int i = 0; i < 16; ++i) each_of_sixteen.push_back(sixteen(i));
+  for (int i = 0; i < 256; ++i) each_of_all.push_back(all(i));
+  const struct {
+    std::string file;
+    std::vector<Colour> pixels;  // top row first
+  } cases[] = {
+      {old_bmp(1, 10, 2, palette(2, two), "\x55\x40\0\0\xAA\x80\0\0"s), alternating},
+      {old_bmp(4, 16, 1, palette(16, sixteen), "\x01\x23\x45\x67\x89\xAB\xCD\xEF"s), each_of_sixteen},
+      {old_bmp(8, 256, 1, palette(256, all), counting), each_of_all},
+      {old_bmp(8, 4, 1, palette(16, sixteen), "\x0F\x00\x0E\x01"s), {sixteen(15), sixteen(0), sixteen(14), sixteen(1)}},
+      {old_bmp(24, 3, 2, "", "\x03\x02\x01\x06\x05\x04\x09\x08\x07\0\0\0\x0C\x0B\x0A\x0F\x0E\x0D\x12\x11\x10\0\0\0"s),
+       {{10, 11, 12, 255}, {13, 14, 15, 255}, {16, 17, 18, 255}, {1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}}},
+  };
+  const TempFolder folder;
+  for (const auto& [file, pixels] : cases) {
+    folder.write("old.bmp", file);
+    const auto image = load_image(folder.path() / "old.bmp", "no picture", Mipmaps::None, Channels::Rgba);
+    ASSERT_TRUE(image) << image.error();
+    const auto* bytes = static_cast<const unsigned char*>(image->image.data);
+    std::vector<Colour> read;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      read.push_back({bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]});
+    }
+    EXPECT_EQ(std::pair(image->image.width * image->image.height, read),
+              std::pair(static_cast<int>(pixels.size()), pixels));
+    UnloadImage(image->image);
+  }
+  EXPECT_EQ(outcome(folder, "none.bmp", old_bmp(8, 2, 1, "", "\0\0\0\0"s)), "no picture") << "no palette at all";
+  EXPECT_EQ(
+      outcome(folder, "within.bmp", old_bmp(8, 2, 1, palette(2, two), "\0\x01\0\0"s).replace(10, 4, "\x10\0\0\0"s)),
+      "no picture")
+      << "pixels said to begin within the header";
+}
+
+// The image loader reads no BMP whose pixels are run-length coded, 8 or 4 bits a pixel, nor one of the 64-byte
+// header that OS/2 wrote later.
+TEST(Pictures, ABmpOfRunLengthCodedPixelsIsRefusedWithALineThatSaysSo) {
+  const TempFolder folder;
+  const auto coded = [](std::uint32_t bits, std::uint32_t compression) {
+    return bmp_header(2, 2).replace(28, 6, little_endian(bits, 2) + little_endian(compression, 4));
+  };
+  EXPECT_EQ(outcome(folder, "eight.bmp", coded(8, 1)),
+            "its pixels are run-length coded, which the decoder does not read");
+  EXPECT_EQ(outcome(folder, "four.bmp", coded(4, 2)),
+            "its pixels are run-length coded, which the decoder does not read");
+  std::string later = old_bmp(8, 256, 1, "", std::string(256, '\x07'));
+  later.replace(14, 12,
+                little_endian(64, 4) + little_endian(256, 4) + little_endian(1, 4) + little_endian(1, 2) +
+                    little_endian(8, 2) + std::string(48, '\0') + std::string(1024, '\x40'));
+  later.replace(10, 4, little_endian(14 + 64 + 1024, 4));
+  EXPECT_EQ(outcome(folder, "later.bmp", later), "no picture");
 }
 
 // The colour types of PNG and the depths that each has: grey 1, 2, 4, 8 and 16; RGB 8 and 16; a palette 1, 2, 4 and 8;
@@ -498,6 +584,37 @@ TEST(Pictures, AnIphonePngGivesItsColoursRedFirst) {
   }
 }
 
+// An index past the end of an iPhone's palette is black, as it is in any other PNG, and an index within it is its
+// entry's colour. A palette of 1 entry (10, 20, 30) at 8 bits a pixel, and 3 entries at 2 bits, the first two with an
+// alpha of 0x11 and 0x22, so that their indices 0 to 3 are the three entries and then black with an alpha of 255.
+TEST(Pictures, AnIndexPastTheEndOfAnIphonesPaletteIsBlack) {
+  using namespace std::string_literals;
+  const TempFolder folder;
+  const std::string one = png_chunk("PLTE", "\x0A\x14\x1E"s);
+  const std::string three = png_chunk("PLTE", "\x10\x20\x30\x40\x50\x60\xA0\xB0\xC0"s) + png_chunk("tRNS", "\x11\x22"s);
+  const struct {
+    PngLayout layout;
+    std::string rows;  // each after its filter byte of 0
+    std::string chunks;
+    std::string pixels;
+  } cases[] = {
+      {{1, 1, 8, 3}, "\x05"s, one, "\x00\x00\x00"s},
+      {{3, 1, 8, 3}, "\x00\xFF\x00"s, one, "\x0A\x14\x1E\x00\x00\x00\x0A\x14\x1E"s},
+      {{4, 1, 2, 3}, "\x1B"s, three, "\x10\x20\x30\x11\x40\x50\x60\x22\xA0\xB0\xC0\xFF\x00\x00\x00\xFF"s},
+  };
+  for (const auto& [layout, rows, chunks, pixels] : cases) {
+    for (const bool iphone : {false, true}) {
+      const std::string raw = '\0' + rows;
+      folder.write("palette.png", iphone ? iphone_png_file(layout, raw, chunks) : png_file(layout, raw, chunks));
+      const auto image = load_image(folder.path() / "palette.png", "no picture", Mipmaps::None);
+      ASSERT_TRUE(image) << image.error();
+      EXPECT_EQ(std::string(static_cast<const char*>(image->image.data), pixels.size()), pixels)
+          << (iphone ? "iPhone " : "") << testing::PrintToString(rows);
+      UnloadImage(image->image);
+    }
+  }
+}
+
 // An iPhone stores each colour multiplied by its alpha, c x a / 255 to the nearest, and it is given back divided by it,
 // c x 255 / a to the nearest: orange (255, 128, 0) at alpha 128 is stored as (128, 64, 0), 64.25 made 64, and comes
 // back as 255 and 127.5 made 128; a grey of 64 at alpha 64 is stored as 16 (16.06) and comes back as 63.75 made 64. A
@@ -621,6 +738,15 @@ TEST(Pictures, APictureCostsWhatItHoldsAtItsPeak) {
 
   EXPECT_EQ(picture_cost(gif_header(100, 50), {100, 50}, None), PictureCost(20000, 13 + 9 * 5000 + 20000, 20000));
   EXPECT_EQ(picture_cost(qoi_header(100, 50), {100, 50}, None), PictureCost(20000, 14 + 20000 + 20000, 20000));
+  // The image loader reads a copy of an old BMP with a palette, under the longer header: 54 bytes, 4 bytes an entry,
+  // and the pixels; for 16 x 16 at 1 bit, 26 + 6 + 64 bytes become 54 + 8 + 64.
+  EXPECT_EQ(picture_cost(old_bmp(1, 16, 16, std::string(6, '\0'), std::string(64, '\0')), {16, 16}, None),
+            PictureCost(1024, 96 + 1024 + 126 + 1024, 1024));
+  // And of an iPhone's PNG whose palette is short, the palette filled up to 256 entries, 765 bytes more; its data of
+  // 1 x 1 pixels inflates to 2 bytes.
+  const std::string short_palette = iphone_png_file({1, 1, 8, 3}, "\0\x05"s, png_chunk("PLTE", "\x0A\x14\x1E"s));
+  EXPECT_EQ(picture_cost(short_palette, {1, 1}, None),
+            PictureCost(4, short_palette.size() + 4 + 2 + short_palette.size() + 765 + 4, 4));
 
   const TempFolder folder;
   const std::string over = "more than the 268435456 that a picture may take";
@@ -912,6 +1038,38 @@ TEST_F(WindowArt, ADdsTextureIsMadeOfTheLevelsThatItsFileHolds) {
   EXPECT_EQ(
       load_texture(root / "sprites/picture.dds", "no picture", Mipmaps::None).error(),
       "holds 262272 bytes, fewer than the 33554560 that its header and its 1 level(s) of 8192 x 8192 pixels need");
+}
+
+// The textures of an old BMP and of an iPhone's PNG with a short palette hold the colours worked out for their files
+// above, read back from the graphics driver: the last of 16 entries (240, 15, 105) and the first (0, 255, 0) of the
+// BMP, and the iPhone's one entry (10, 20, 30) beside black for an index past it. Drawn, each fills its area.
+TEST_F(WindowArt, PicturesGivenToTheImageLoaderMendedBecomeTexturesOfTheirColours) {
+  using namespace std::string_literals;
+  std::string entries;
+  for (int i = 0; i < 16; ++i)
+    entries += {static_cast<char>(7 * i), static_cast<char>(255 - 16 * i), static_cast<char>(16 * i)};
+  write("sprites/old.bmp", old_bmp(4, 2, 1, entries, "\xF0\0\0\0"s));
+  write("sprites/iphone.png", iphone_png_file({2, 1, 8, 3}, "\0\x00\x05"s, png_chunk("PLTE", "\x0A\x14\x1E"s)));
+  const struct {
+    std::string name;
+    std::vector<Color> colours;
+  } cases[] = {
+      {"sprites/old.bmp", {{240, 15, 105, 255}, {0, 255, 0, 255}}},
+      {"sprites/iphone.png", {{10, 20, 30, 255}, {0, 0, 0, 255}}},
+  };
+  for (const auto& [name, colours] : cases) {
+    const auto texture = load_texture(root / name, "no picture", Mipmaps::None);
+    ASSERT_TRUE(texture) << texture.error();
+    Image read = LoadImageFromTexture(texture->get());
+    ImageFormat(&read, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    const auto* pixels = static_cast<const Color*>(read.data);
+    EXPECT_EQ(std::vector<Color>(pixels, pixels + 2), colours) << name;
+    UnloadImage(read);
+    const Screenshot shot =
+        Screenshot::of([&] { DrawTexturePro(texture->get(), {0, 0, 2, 1}, {0, 0, 200, 100}, {0, 0}, 0, WHITE); });
+    shot.keep(std::filesystem::path(name).stem().string());
+    EXPECT_EQ(std::pair(shot.at({50, 50}), shot.at({150, 50})), std::pair(colours[0], colours[1])) << name;
+  }
 }
 
 TEST_F(WindowArt, WithoutTheRequiredAtlasOrByChoiceThereIsNoArtAtAll) {
