@@ -131,7 +131,7 @@ struct Budget {
   // whose size lies are looked through 4 MiB a read, which takes about 0.2 ms (0.05 ns a byte of zeros or random
   // bytes); 65,536 syncs, which random bytes hold in 16 MiB and bytes made of syncs in 64 kB, take about 1 ms.
   static constexpr std::size_t kMostLookedBytes = std::size_t{4} << 20U;
-  static constexpr std::size_t kMostSyncs = std::size_t{1} << 16U;
+  static constexpr std::size_t kMostSyncs = std::size_t{1} << 14U;
   // Frames given to libmpg123, at up to 40 us each: a block of 8,192 frames of sound takes 22 of them at most, 384
   // frames of sound each.
   static constexpr int kMostFrames = 32;
