@@ -311,7 +311,9 @@ std::expected<LoopingTrack, std::string> LoopingTrack::open(std::unique_ptr<Deco
   const std::size_t most_read = most_held_frames + 1;  // one more tells that the track goes on
   const std::size_t piece = std::max<std::size_t>(kBlockSamples / channels, 1);
   // A decoder that bounds its reads is read through a few of them at most: one that is still looking through what
-  // follows its start then streams the track, rather than keep the client waiting at its start.
+  // follows its start then streams the track, rather than keep the client waiting at its start. An MP3 read looks
+  // through 4 MiB, or decodes 32 frames, in a millisecond or two: 64 of them look through 256 MiB, the most that a
+  // track may take.
   constexpr int kMostPausedReads = 64;
   std::vector<std::int16_t> start;
   std::size_t frames = 0;
