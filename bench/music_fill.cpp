@@ -68,14 +68,10 @@ std::string random_bytes(std::size_t size) {
 std::string hostile_mp3(int kind) {
   constexpr std::size_t kTenSeconds = 40 * 13 * 192;
   switch (kind) {
-    case 0:
-      return tone_of(kTenSeconds) + client::test::id3_text_tag(1'470'000) + tone_of(kTenSeconds);
-    case 1:
-      return tone_of(kTenSeconds) + client::test::id3_tag(std::size_t{2} << 20U) + tone_of(kTenSeconds);
-    case 2:
-      return tone_of(7000) + std::string(3'000'000, '\0');
-    case 3:
-      return tone_of(20'000) + random_bytes(std::size_t{16} << 20U);
+    case 0: return tone_of(kTenSeconds) + client::test::id3_text_tag(1'470'000) + tone_of(kTenSeconds);
+    case 1: return tone_of(kTenSeconds) + client::test::id3_tag(std::size_t{2} << 20U) + tone_of(kTenSeconds);
+    case 2: return tone_of(7000) + std::string(3'000'000, '\0');
+    case 3: return tone_of(20'000) + random_bytes(std::size_t{16} << 20U);
     default: {
       std::string bytes = tone_of(12 * 13 * 192);
       const std::string mono = client::test::test_file("tone_16k_mono.mp3");  // 0.6 s
@@ -132,8 +128,8 @@ void hostile_mp3_fills(benchmark::State& state) {
   state.counters["most_fills_a_block"] = most_fills;
   state.counters["silent_updates"] = silent_updates / static_cast<double>(state.iterations());
   state.counters["stops"] = stops;
-  constexpr std::array<const char*, 5> kLabels{"joined, a 1.47 MB cover in the second's tag", "a 2 MiB tag between frames",
-                                               "7,000 bytes, then 3,000,000 zeros",
+  constexpr std::array<const char*, 5> kLabels{"joined, a 1.47 MB cover in the second's tag",
+                                               "a 2 MiB tag between frames", "7,000 bytes, then 3,000,000 zeros",
                                                "20 kB, then 16 MiB of random bytes", "joined formats"};
   state.SetLabel(kLabels.at(static_cast<std::size_t>(kind)));
 }

@@ -1,6 +1,7 @@
 // MPEG audio, as `.mp3` files hold it: the client finds the frames itself, as a chain of headers each where the one
-// before says its frame ends, and gives libmpg123 those frames alone. Whatever lies between them, tags, zero bytes, junk
-// or damage, is passed over and never decoded, so that no chance pattern in it sets a track's format or plays as noise.
+// before says its frame ends, and gives libmpg123 those frames alone. Whatever lies between them, tags, zero bytes,
+// junk or damage, is passed over and never decoded, so that no chance pattern in it sets a track's format or plays as
+// noise.
 #pragma once
 
 #include <cstddef>

@@ -62,7 +62,7 @@ bool is_other_container(std::string_view bytes) {
                                                          "\x30\x26\xB2\x75",
                                                          "\x00\x00\x01\xBA"sv,
                                                          "Creative Voice File",
-                                                         "\x7F" "ELF",
+                                                         "\x7F\x45LF",
                                                          "MZ",
                                                          "\xFE\xED\xFA\xCE",
                                                          "\xFE\xED\xFA\xCF",

@@ -79,7 +79,7 @@ TEST(SoundFiles, AnMp3IsTakenFromItsFirstWholeFrameWhereverItBegins) {
       {"Ogg holding frames", "OggS" + no_sync(40) + twenty, 0},
       // Programs and pictures, whose bytes hold chains of headers by chance: a program's table of 16-byte jumps, each
       // after a last byte 0xFF, reads as 64-byte layer I frames that agree.
-      {"an ELF program", "\x7F" "ELF" + no_sync(60) + jump_table(40), 0},
+      {"an ELF program", "\x7F\x45LF" + no_sync(60) + jump_table(40), 0},
       {"a PE program", "MZ" + no_sync(62) + jump_table(40), 0},
       {"a Mach-O program", std::string("\xCF\xFA\xED\xFE", 4) + no_sync(60) + jump_table(40), 0},
       {"a BMP picture", "BM" + no_sync(52) + twenty, 0},
@@ -246,7 +246,8 @@ TEST(SoundFiles, AnMp3PlaysNoNoiseFromDamageBeyondTheFrameItBegins) {
   for (const int sample : honest->samples) peak = std::max(peak, std::abs(sample));
   ASSERT_GT(peak, 8000);
   std::mt19937 generator(64);
-  for (std::size_t at = 16'000; at < 16'000 + (std::size_t{16} << 10U); ++at) bytes[at] = static_cast<char>(generator());
+  for (std::size_t at = 16'000; at < 16'000 + (std::size_t{16} << 10U); ++at)
+    bytes[at] = static_cast<char>(generator());
   const auto damaged = mpeg_sound(bytes);
   ASSERT_TRUE(damaged) << damaged.error();
   EXPECT_EQ(damaged->rate, 48000U);
