@@ -94,12 +94,13 @@ void play(audio::LoopingTrack track, const std::optional<audio::DecodedSound>& s
 // Programs and pictures, whose bytes may hold chains of frame headers by chance, are no MP3.
 bool is_program_or_picture(std::string_view input) {
   using namespace std::string_view_literals;
-  constexpr std::array<std::string_view, 12> kSignatures{"\x7F\x45LF"sv,       "MZ"sv,
+  constexpr std::array<std::string_view, 13> kSignatures{"\x7F\x45LF"sv,       "MZ"sv,
                                                          "\xFE\xED\xFA\xCE"sv, "\xFE\xED\xFA\xCF"sv,
                                                          "\xCE\xFA\xED\xFE"sv, "\xCF\xFA\xED\xFE"sv,
                                                          "\xCA\xFE\xBA\xBE"sv, "BM"sv,
                                                          "\x89PNG"sv,          "GIF87a"sv,
-                                                         "GIF89a"sv,           "\xFF\xD8\xFF"sv};
+                                                         "GIF89a"sv,           "\xFF\xD8\xFF"sv,
+                                                         "!<arch>\n"sv};
   return std::ranges::any_of(kSignatures, [&](std::string_view signature) { return input.starts_with(signature); });
 }
 

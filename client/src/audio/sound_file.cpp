@@ -46,9 +46,9 @@ bool is_wave_container(std::string_view bytes) {
 bool is_other_container(std::string_view bytes) {
   using namespace std::string_view_literals;
   // RIFF WAVE of either byte order, RF64, Wave64, AIFF, Ogg, FLAC, CAF, AU, FLV, Matroska, ASF, MPEG program streams
-  // and VOC; ELF, PE and Mach-O programs (of either byte order, 32 and 64 bits, and several in one); BMP, PNG, GIF and
-  // JPEG pictures.
-  constexpr std::array<std::string_view, 26> kSignatures{"RIFF",
+  // and VOC; ELF, PE and Mach-O programs (of either byte order, 32 and 64 bits, and several in one) and archives of
+  // them; BMP, PNG, GIF and JPEG pictures.
+  constexpr std::array<std::string_view, 27> kSignatures{"RIFF",
                                                          "RIFX",
                                                          "RF64",
                                                          "riff",
@@ -69,6 +69,7 @@ bool is_other_container(std::string_view bytes) {
                                                          "\xCE\xFA\xED\xFE",
                                                          "\xCF\xFA\xED\xFE",
                                                          "\xCA\xFE\xBA\xBE",
+                                                         "!<arch>\n",
                                                          "BM",
                                                          "\x89PNG",
                                                          "GIF87a",

@@ -81,6 +81,7 @@ TEST(SoundFiles, AnMp3IsTakenFromItsFirstWholeFrameWhereverItBegins) {
       // after a last byte 0xFF, reads as 64-byte layer I frames that agree.
       {"an ELF program", "\x7F\x45LF" + no_sync(60) + jump_table(40), 0},
       {"a PE program", "MZ" + no_sync(62) + jump_table(40), 0},
+      {"an archive of programs", "!<arch>\n" + no_sync(60) + jump_table(40), 0},
       {"a Mach-O program", std::string("\xCF\xFA\xED\xFE", 4) + no_sync(60) + jump_table(40), 0},
       {"a BMP picture", "BM" + no_sync(52) + twenty, 0},
       {"a PNG picture", "\x89PNG\r\n\x1A\n" + no_sync(25) + twenty, 0},
@@ -223,7 +224,9 @@ TEST(LoopingTracks, OfAnMp3PlayOnPastATagZerosOrJunkBetweenItsFramesWithNoGap) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    const std::string bytes = part + test.between + part;
+    std::string bytes = part;
+    bytes += test.between;
+    bytes += part;
     std::optional<audio::LoopingTrack> track = mpeg_track(bytes);
     ASSERT_TRUE(track);
     const Heard got = heard(*track, kTwoPasses);
