@@ -109,14 +109,14 @@ bool frames_end_at(std::string_view bytes, std::size_t at) {
 // frame ends, agreeing in version, layer and rate. Bytes that only happen to read as a header seldom say where another
 // begins, and almost never twice. Where frames are due, one or two frames that end with the file are a run too, as a
 // file of one or two frames holds, and so is a free-format frame, which does not tell where it ends.
-bool run_begins(std::string_view bytes, std::size_t at, std::size_t due) {
+bool run_begins(std::string_view bytes, std::size_t at, bool due) {
   constexpr int kRunHeaders = 3;
   const auto first = header_at(bytes, at);
   if (!first) return false;
-  if (first->length == 0) return at == due;
+  if (first->length == 0) return due;
   std::size_t next = at;
   for (int i = 0; i < kRunHeaders; ++i) {
-    if (i > 0 && at == due && frames_end_at(bytes, next)) return true;
+    if (i > 0 && due && frames_end_at(bytes, next)) return true;
     const auto header = header_at(bytes, next);
     if (!header || header->length == 0 || !header->agrees_with(*first)) return false;
     next += header->length;
@@ -156,7 +156,7 @@ std::optional<std::size_t> first_run(std::string_view bytes, std::size_t due) {
     const void* sync = std::memchr(bytes.data() + at, 0xFF, until - at);
     if (sync == nullptr) break;
     at = static_cast<std::size_t>(static_cast<const char*>(sync) - bytes.data());
-    if (run_begins(bytes, at, due)) return at;
+    if (run_begins(bytes, at, at == due)) return at;
   }
   return std::nullopt;
 }
@@ -166,8 +166,8 @@ std::optional<std::size_t> first_run(std::string_view bytes, std::size_t due) {
 // another rate or channel count to it, as files joined end to end hold. A free-format stream is fed as it stands.
 class Mpg123Decoder final : public Decoder {
  public:
-  Mpg123Decoder(std::string_view bytes, std::size_t due, std::size_t first_at, Header first)
-      : bytes_(bytes), due_(due), first_at_(first_at), first_(first) {}
+  Mpg123Decoder(std::string_view bytes, std::size_t first_at, Header first)
+      : bytes_(bytes), first_at_(first_at), first_(first) {}
   Mpg123Decoder(const Mpg123Decoder&) = delete;
   Mpg123Decoder& operator=(const Mpg123Decoder&) = delete;
   ~Mpg123Decoder() override { mpg123_delete(handle_); }
@@ -245,17 +245,17 @@ class Mpg123Decoder final : public Decoder {
  private:
   // The next frame of the run, or of the next run found; empty where the budget ends the looking (then `at_` is short
   // of the end) or at the end of the file. Within a run a frame is taken while its header agrees with the run's and
-  // it ends within the file; an ID3v2 tag where the run ends is stepped over by its size, as joined files hold them.
+  // it ends within the file. Where a run ends, the tags of files joined end to end are stepped over by their size: an
+  // ID3v1 tag, 128 bytes, and ID3v2 tags.
   std::string_view next_frame(Budget& budget) {
+    constexpr std::size_t kId3v1Bytes = 128;
     if (run_) {
       const auto header = header_at(bytes_, at_);
-      if (header && header->length > 0 && header->agrees_with(*run_) && header->length <= bytes_.size() - at_) {
-        const std::string_view frame = bytes_.substr(at_, header->length);
-        at_ += header->length;
-        ++budget.frames;
-        return frame;
+      if (header && header->agrees_with(*run_) && header->length > 0 && header->length <= bytes_.size() - at_) {
+        return take(*header, budget);
       }
       run_.reset();
+      if (holds_at(bytes_, at_, "TAG") && bytes_.size() - at_ >= kId3v1Bytes) at_ += kId3v1Bytes;
       for (std::size_t past = past_tag(bytes_, at_); past != at_; past = past_tag(bytes_, at_)) {
         at_ = std::min(past, bytes_.size());
       }
@@ -272,14 +272,22 @@ class Mpg123Decoder final : public Decoder {
       budget.looked += found - at_ + 1;
       ++budget.syncs;
       at_ = found;
-      if (run_begins(bytes_, at_, due_)) {
+      // Not where frames are due: a run here is three frames at least, each of which says where it ends.
+      if (run_begins(bytes_, at_, false)) {
         run_ = header_at(bytes_, at_);
-        return next_frame(budget);
+        return take(*run_, budget);
       }
       ++at_;
     }
-    if (at_ > bytes_.size()) at_ = bytes_.size();
     return {};
+  }
+
+  // The frame of `header` at `at_`, which ends within the file.
+  std::string_view take(const Header& header, Budget& budget) {
+    const std::string_view frame = bytes_.substr(at_, header.length);
+    at_ += header.length;
+    ++budget.frames;
+    return frame;
   }
 
   // The next piece of a free-format stream, as it stands.
@@ -303,7 +311,6 @@ class Mpg123Decoder final : public Decoder {
   }
 
   std::string_view bytes_;
-  std::size_t due_;
   std::size_t first_at_;
   Header first_;
   mpg123_handle* handle_ = nullptr;
@@ -329,7 +336,7 @@ std::unique_ptr<Decoder> open_mpeg_decoder(std::string_view bytes) {
   const std::size_t due = mpeg_frames_due(bytes);
   const auto at = mpeg::first_run(bytes, due);
   if (!at) return nullptr;
-  auto decoder = std::make_unique<mpeg::Mpg123Decoder>(bytes, due, *at, *mpeg::header_at(bytes, *at));
+  auto decoder = std::make_unique<mpeg::Mpg123Decoder>(bytes, *at, *mpeg::header_at(bytes, *at));
   if (!decoder->open()) return nullptr;
   return decoder;
 }
