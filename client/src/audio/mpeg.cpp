@@ -127,13 +127,14 @@ bool run_begins(std::string_view bytes, std::size_t at, bool due) {
 // What one read may do, so that a fill takes a small part of a frame whatever the file holds.
 struct Budget {
   // Bytes looked through for a frame sync, and syncs checked as the start of a run. memchr passes over bytes with no
-  // sync at tens of GB a second; a sync costs a check of up to three headers. Zero bytes, junk and what lies in a tag
-  // whose size lies are looked through 4 MiB a read, which takes about 0.2 ms (0.05 ns a byte of zeros or random
-  // bytes); 65,536 syncs, which random bytes hold in 16 MiB and bytes made of syncs in 64 kB, take about 1 ms.
+  // sync at about 0.1 ns a byte, and a sync costs a check of up to three headers, 30 to 80 ns. 4 MiB of zeros take
+  // about 0.5 ms, 4 MiB of random bytes (16,384 syncs, one in 256 bytes) 0.75 ms, and 16,384 syncs that each begin a
+  // header, in 64 kB made of them, 1.3 ms. So a tag whose size lies, or a few MiB of zeros or junk, cost a read or two.
   static constexpr std::size_t kMostLookedBytes = std::size_t{4} << 20U;
   static constexpr std::size_t kMostSyncs = std::size_t{1} << 14U;
-  // Frames given to libmpg123, at up to 40 us each: a block of 8,192 frames of sound takes 22 of them at most, 384
-  // frames of sound each.
+  // Frames given to libmpg123, which decodes one of 320 kbit/s layer III in about 45 us, 1.5 ms for all: a block of
+  // 8,192 frames of sound takes 22 of them at most, of 384 frames of sound each, and the first frame says only what
+  // the stream holds.
   static constexpr int kMostFrames = 32;
   // Of a free-format stream, fed as it stands: enough for a block, 20 kB at the highest bit rate for the lowest rate.
   static constexpr std::size_t kMostFedBytes = std::size_t{32} << 10U;
