@@ -1,10 +1,13 @@
 // One fill of a music block from a track of a single frame, the shortest there is, of 2 and of 8 channels, as a WAV
-// and as a Vorbis stream; and the slowest of 400 fills of an MP3 track that meets what a hostile file holds. The pump
-// does two such fills in a frame at most, and together they should take a small part of its 16.7 ms.
+// and as a Vorbis stream; and a minute of MP3 tracks that meet what hostile files hold, played as the stream plays
+// them. The pump does two fills in a frame at most, and together they should take a small part of its 16.7 ms; no
+// update should leave the device with nothing to play.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <deque>
 #include <random>
 
 #include "client/src/audio/backend.hpp"
@@ -44,46 +47,92 @@ BENCHMARK(one_frame_track_fill)
 
 namespace {
 
-// 3 s at 48 kHz in stereo, then 5 minutes at 16 kHz in mono, as two files joined end to end make; or 20 kB of MP3,
-// then 16 MiB of random bytes, in which libmpg123 finds false frames again and again.
-std::string hostile_mp3(bool joined) {
-  const std::string stereo = client::test::test_file("tone_48k_stereo.mp3");  // 0.25 s
-  const std::string mono = client::test::test_file("tone_16k_mono.mp3");      // 0.6 s
-  std::string bytes;
-  if (joined) {
-    for (int i = 0; i < 12; ++i) bytes += stereo;
-    for (int i = 0; i < 500; ++i) bytes += mono;
-    return bytes;
-  }
-  while (bytes.size() < 20'000) bytes += stereo;
-  std::string noise(std::size_t{16} << 20U, '\0');
-  std::mt19937 generator(50);
-  std::ranges::generate(noise, [&] { return static_cast<char>(generator()); });
-  return bytes + noise;
+// 0.25 s at 48 kHz in stereo, 13 frames, as many times over as it takes to make `bytes` bytes, in whole copies.
+std::string tone_of(std::size_t bytes) {
+  const std::string tone = client::test::test_file("tone_48k_stereo.mp3");
+  std::string copies;
+  while (copies.size() + tone.size() <= bytes) copies += tone;
+  return copies;
 }
 
-void hostile_mp3_slowest_fill(benchmark::State& state) {
-  const bool joined = state.range(0) == 1;
-  const std::string bytes = hostile_mp3(joined);
+std::string random_bytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::mt19937 generator(50);
+  std::ranges::generate(bytes, [&] { return static_cast<char>(generator()); });
+  return bytes;
+}
+
+// Tracks that meet what hostile files hold: two 10 s MP3s joined, the second with a cover picture of 1.47 MB in its
+// tag; a tag of 2 MiB between two frames; 7,000 bytes of an MP3, then 3,000,000 zero bytes; 20 kB of a tone, then 16
+// MiB of random bytes; 3 s at 48 kHz in stereo, then 5 minutes at 16 kHz in mono, as two files joined end to end make.
+std::string hostile_mp3(int kind) {
+  constexpr std::size_t kTenSeconds = 40 * 13 * 192;
+  switch (kind) {
+    case 0: return tone_of(kTenSeconds) + client::test::id3_text_tag(1'470'000) + tone_of(kTenSeconds);
+    case 1: return tone_of(kTenSeconds) + client::test::id3_tag(std::size_t{2} << 20U) + tone_of(kTenSeconds);
+    case 2: return tone_of(7000) + std::string(3'000'000, '\0');
+    case 3: return tone_of(20'000) + random_bytes(std::size_t{16} << 20U);
+    default: {
+      std::string bytes = tone_of(12 * 13 * 192);
+      const std::string mono = client::test::test_file("tone_16k_mono.mp3");  // 0.6 s
+      for (int i = 0; i < 500; ++i) bytes += mono;
+      return bytes;
+    }
+  }
+}
+
+// A minute of the track as the stream plays it, 60 updates a second: the device holds two blocks and is given the next
+// whenever it has played one, and a block that a fill leaves short is filled on in the next update. Counted: the
+// slowest fill, the most fills a block took, and the updates after which the device had nothing left to play.
+void hostile_mp3_fills(benchmark::State& state) {
+  const auto kind = static_cast<int>(state.range(0));
+  const std::string bytes = hostile_mp3(kind);
+  constexpr std::size_t kBlock = TrackStream::kBlockFrames;
   double slowest_ms = 0;
+  int most_fills = 0;
+  int silent_updates = 0;
   int stops = 0;
   for (auto _ : state) {
     auto decoder = client::audio::open_decoder(".mp3", bytes);
     if (!decoder) return state.SkipWithError(decoder.error().c_str());
     auto track = LoopingTrack::open(std::move(*decoder), TrackStream::kMostHeldFrames);
     if (!track) return state.SkipWithError(track.error().c_str());
-    std::vector<std::int16_t> block(TrackStream::kBlockFrames * track->channels());
-    for (int fill = 0; fill < 400; ++fill) {
-      const auto began = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(track->fill(block, [&] { ++stops; }));
-      const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
-      slowest_ms = std::max(slowest_ms, took.count());
+    const std::size_t channels = track->channels();
+    std::vector<std::int16_t> block(kBlock * channels);
+    std::deque<std::size_t> queued;
+    std::size_t filled = 0;
+    int fills = 0;
+    for (int update = 0; update < 60 * 60; ++update) {
+      for (std::size_t left = track->rate() / 60; update > 0 && left > 0 && !queued.empty();) {
+        const std::size_t played = std::min(left, queued.front());
+        left -= played;
+        queued.front() -= played;
+        if (queued.front() == 0) queued.pop_front();
+      }
+      silent_updates += static_cast<int>(update > 0 && queued.empty());
+      for (int i = 0; i < 2 && queued.size() < 2; ++i) {
+        const auto began = std::chrono::steady_clock::now();
+        filled += track->fill(std::span(block).subspan(filled * channels), [&] { ++stops; });
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
+        slowest_ms = std::max(slowest_ms, took.count());
+        ++fills;
+        if (filled < kBlock) break;
+        most_fills = std::max(most_fills, fills);
+        queued.push_back(kBlock);
+        filled = 0;
+        fills = 0;
+      }
     }
   }
   state.counters["slowest_fill_ms"] = slowest_ms;
+  state.counters["most_fills_a_block"] = most_fills;
+  state.counters["silent_updates"] = silent_updates / static_cast<double>(state.iterations());
   state.counters["stops"] = stops;
-  state.SetLabel(joined ? "joined formats" : "20 kB, then 16 MiB of random bytes");
+  constexpr std::array<const char*, 5> kLabels{"joined, a 1.47 MB cover in the second's tag",
+                                               "a 2 MiB tag between frames", "7,000 bytes, then 3,000,000 zeros",
+                                               "20 kB, then 16 MiB of random bytes", "joined formats"};
+  state.SetLabel(kLabels.at(static_cast<std::size_t>(kind)));
 }
-BENCHMARK(hostile_mp3_slowest_fill)->Arg(1)->Arg(0)->ArgName("joined")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(hostile_mp3_fills)->DenseRange(0, 4)->ArgName("kind")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

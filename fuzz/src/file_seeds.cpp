@@ -156,6 +156,12 @@ Inputs sound_files() {
   seeds.push_back(id3_text_tag(100) + mp3_info_frame(4, 100) + repeated(mp3_silent_frame(true), 3));
   seeds.push_back(repeated(mp3_silent_frame_12k_mono(), 4) + "TAG" + std::string(125, '\0'));
   seeds.push_back(repeated(mp3_silent_frame_44k_stereo(), 4));
+  // What lies between runs of frames: a tag, junk, a chance header before them; and a program's table of jumps, which
+  // reads as agreeing layer I frames, without the program's header before it.
+  seeds.push_back(repeated(mp3_silent_frame(), 4) + id3_tag(40) + repeated(mp3_silent_frame_12k_mono(), 4));
+  seeds.push_back(repeated(mp3_silent_frame(), 4) + noise(100, 1) + repeated(mp3_silent_frame(), 4));
+  seeds.push_back(std::string("\xFF\xE3\x18\xC0", 4) + repeated(mp3_silent_frame(), 4));
+  seeds.push_back(repeated(std::string("\xFF\xFF\x25", 3) + std::string(13, 'U'), 16));
   return seeds;
 }
 

@@ -34,12 +34,14 @@ void expect(bool holds, const char* what) {
 // once it has read all that one may; `on_stop` called at most once, and nothing after it.
 class Player {
  public:
-  // A fill reads at least a few kB of the file unless it gives a block, so a block that takes more fills than the file
-  // has pieces, and a few more for going back to the start, is held up for nothing.
+  // A fill that stops short of a block has done all that one read of the decoder may: an MP3 read looks through 4
+  // MiB or 16,384 syncs, or gives libmpg123 32 frames (of 24 bytes at the least), and of a free-format one 32 kB. A
+  // block that takes more fills than that over the file twice (through its end into its start), and a few for what
+  // lies between its frames, is held up for nothing.
   Player(audio::LoopingTrack& track, std::size_t file_bytes)
       : track_(track),
         block_(TrackStream::kBlockFrames * track.channels()),
-        most_fills_of_a_block_(8 + file_bytes / 4096) {}
+        most_fills_of_a_block_(4 + 2 * file_bytes / (32 * 24)) {}
 
   // The frames of the next block, fewer only once the track has stopped.
   std::span<const std::int16_t> fill() {
@@ -89,8 +91,22 @@ void play(audio::LoopingTrack track, const std::optional<audio::DecodedSound>& s
 
 }  // namespace
 
+// Programs and pictures, whose bytes may hold chains of frame headers by chance, are no MP3.
+bool is_program_or_picture(std::string_view input) {
+  using namespace std::string_view_literals;
+  constexpr std::array<std::string_view, 13> kSignatures{"\x7F\x45LF"sv,       "MZ"sv,
+                                                         "\xFE\xED\xFA\xCE"sv, "\xFE\xED\xFA\xCF"sv,
+                                                         "\xCE\xFA\xED\xFE"sv, "\xCF\xFA\xED\xFE"sv,
+                                                         "\xCA\xFE\xBA\xBE"sv, "BM"sv,
+                                                         "\x89PNG"sv,          "GIF87a"sv,
+                                                         "GIF89a"sv,           "\xFF\xD8\xFF"sv,
+                                                         "!<arch>\n"sv};
+  return std::ranges::any_of(kSignatures, [&](std::string_view signature) { return input.starts_with(signature); });
+}
+
 Verdict run_sound(std::string_view input) {
   Verdict verdict = Verdict::Refused;
+  expect(!is_program_or_picture(input) || !audio::open_decoder(".mp3", input), "a program or picture plays as an MP3");
   for (const std::string_view name : kSoundNames) {
     std::optional<audio::DecodedSound> sound;
     if (const auto decoder = audio::open_decoder(name, input)) {

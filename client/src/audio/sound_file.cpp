@@ -1,6 +1,5 @@
 #include "client/src/audio/sound_file.hpp"
 
-#include <mpg123.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "client/src/audio/mpeg.hpp"
 #include "client/src/audio/wave_chunks.hpp"
 
 namespace client::audio {
@@ -40,80 +40,15 @@ bool is_wave_container(std::string_view bytes) {
          (holds_at(bytes, 0, kWave64Riff) && holds_at(bytes, 24, kWave64Wave));
 }
 
-// An MPEG audio frame header: what its frame plays, and where the next frame begins.
-struct MpegHeader {
-  std::uint8_t version = 0;  // as coded: 3 MPEG-1, 2 MPEG-2, 0 MPEG 2.5
-  std::uint8_t layer = 0;    // as coded: 3 layer I, 2 layer II, 1 layer III
-  std::uint32_t rate = 0;
-  std::uint32_t channels = 0;
-  std::size_t length = 0;  // of the whole frame, its header included; 0 for a free-format frame, which does not say
-
-  // Frames of one stream share their version, layer and rate; the bit rate and the stereo coding change from frame to
-  // frame.
-  bool agrees_with(const MpegHeader& other) const {
-    return version == other.version && layer == other.layer && rate == other.rate;
-  }
-};
-
-// The header that begins at `at`: the sync, and a version, layer, bit rate and rate that exist.
-std::optional<MpegHeader> mpeg_frame_at(std::string_view bytes, std::size_t at) {
-  constexpr std::uint8_t kReservedVersion = 1;
-  constexpr std::uint8_t kReservedLayer = 0;
-  constexpr std::uint8_t kBadBitRate = 15;
-  constexpr std::uint8_t kReservedRate = 3;
-  constexpr std::uint8_t kMpeg1 = 3;
-  constexpr std::uint8_t kMpeg2 = 2;
-  constexpr std::uint8_t kLayer1 = 3;
-  constexpr std::uint8_t kLayer3 = 1;
-  constexpr std::uint8_t kMono = 3;
-  // In kbit/s, by bit rate index: MPEG-1 layers I, II and III, then the other versions' layer I and layers II and III.
-  constexpr std::array<std::array<std::uint16_t, 15>, 5> kBitRates{{
-      {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-  }};
-  constexpr std::array<std::uint32_t, 3> kMpeg1Rates{44100, 48000, 32000};
-  if (at + 4 > bytes.size() || byte_at(bytes, at) != 0xFF) return std::nullopt;
-  const std::uint8_t second = byte_at(bytes, at + 1);
-  const std::uint8_t third = byte_at(bytes, at + 2);
-  const std::uint8_t fourth = byte_at(bytes, at + 3);
-  const auto version = static_cast<std::uint8_t>((second >> 3U) & 3U);
-  const auto layer = static_cast<std::uint8_t>((second >> 1U) & 3U);
-  const auto bit_rate_index = static_cast<std::uint8_t>(third >> 4U);
-  const auto rate_index = static_cast<std::uint8_t>((third >> 2U) & 3U);
-  if ((second & 0xE0U) != 0xE0U || version == kReservedVersion || layer == kReservedLayer ||
-      bit_rate_index == kBadBitRate || rate_index == kReservedRate) {
-    return std::nullopt;
-  }
-  const std::uint32_t rate = kMpeg1Rates.at(rate_index) >> (version == kMpeg1 ? 0U : version == kMpeg2 ? 1U : 2U);
-  const std::size_t table = version == kMpeg1 ? 3U - layer : layer == kLayer1 ? 3U : 4U;
-  const std::size_t bit_rate = std::size_t{kBitRates.at(table).at(bit_rate_index)} * 1000;
-  const std::size_t padding = (third >> 1U) & 1U;
-  std::size_t length = 0;
-  if (bit_rate == 0) {
-    length = 0;
-  } else if (layer == kLayer1) {
-    length = (12 * bit_rate / rate + padding) * 4;
-  } else {
-    const std::size_t per_second = layer == kLayer3 && version != kMpeg1 ? 72 : 144;
-    length = per_second * bit_rate / rate + padding;
-  }
-  return MpegHeader{.version = version,
-                    .layer = layer,
-                    .rate = rate,
-                    .channels = (fourth >> 6U) == kMono ? 1U : 2U,
-                    .length = length};
-}
-
-// Containers that may hold MPEG audio among their own chunks or packets, and other kinds of sound file, by their first
-// bytes: libmpg123 would find the frames inside and play the file, whatever else it holds.
+// Containers that may hold MPEG audio among their own chunks or packets, other kinds of sound file, programs and
+// pictures, by their first bytes: libmpg123 would find the frames inside and play the file, whatever else it holds,
+// and a program's tables of jumps read as a run of agreeing frames.
 bool is_other_container(std::string_view bytes) {
   using namespace std::string_view_literals;
   // RIFF WAVE of either byte order, RF64, Wave64, AIFF, Ogg, FLAC, CAF, AU, FLV, Matroska, ASF, MPEG program streams
-  // and VOC.
-  constexpr std::array<std::string_view, 14> kSignatures{"RIFF",
+  // and VOC; ELF, PE and Mach-O programs (of either byte order, 32 and 64 bits, and several in one) and archives of
+  // them; BMP, PNG, GIF and JPEG pictures.
+  constexpr std::array<std::string_view, 27> kSignatures{"RIFF",
                                                          "RIFX",
                                                          "RF64",
                                                          "riff",
@@ -126,45 +61,22 @@ bool is_other_container(std::string_view bytes) {
                                                          "\x1A\x45\xDF\xA3",
                                                          "\x30\x26\xB2\x75",
                                                          "\x00\x00\x01\xBA"sv,
-                                                         "Creative Voice File"};
+                                                         "Creative Voice File",
+                                                         "\x7F\x45LF",
+                                                         "MZ",
+                                                         "\xFE\xED\xFA\xCE",
+                                                         "\xFE\xED\xFA\xCF",
+                                                         "\xCE\xFA\xED\xFE",
+                                                         "\xCF\xFA\xED\xFE",
+                                                         "\xCA\xFE\xBA\xBE",
+                                                         "!<arch>\n",
+                                                         "BM",
+                                                         "\x89PNG",
+                                                         "GIF87a",
+                                                         "GIF89a",
+                                                         "\xFF\xD8\xFF"};
   return std::ranges::any_of(kSignatures, [&](std::string_view signature) { return bytes.starts_with(signature); }) ||
          holds_at(bytes, 4, "ftyp");
-}
-
-// Where an MPEG audio stream's frames begin, and the format of the first.
-struct MpegStart {
-  std::size_t at = 0;
-  MpegHeader first;
-};
-
-// MPEG audio: its first frame, behind any number of ID3v2 tags and the zero bytes that some taggers pad them with, or,
-// in a file cut out of a longer one or with bytes of something else before its frames, the first of two frames that
-// agree, the second where the first says it ends, or of a last frame that ends with the file, found within 64 kB of
-// where its frames should begin. The start of any other container is not MPEG audio, whatever it holds.
-std::optional<MpegStart> mpeg_start(std::string_view bytes) {
-  constexpr std::size_t kTagHeader = 10;
-  constexpr std::uint8_t kFooterFlag = 0x10;
-  constexpr std::size_t kSearchedBytes = std::size_t{64} << 10U;
-  std::size_t at = 0;
-  while (holds_at(bytes, at, "ID3") && at + kTagHeader <= bytes.size()) {
-    std::size_t size = 0;
-    for (std::size_t i = 6; i < kTagHeader; ++i) size = (size << 7U) | (byte_at(bytes, at + i) & 0x7FU);
-    at += kTagHeader + size + ((byte_at(bytes, at + 5) & kFooterFlag) != 0 ? kTagHeader : 0);
-  }
-  while (at < bytes.size() && bytes[at] == '\0') ++at;
-  if (at >= bytes.size() || is_other_container(bytes) || is_other_container(bytes.substr(at))) return std::nullopt;
-  // Where a frame is due, its header alone is taken, as a file of a single frame or of free format has no other.
-  if (const auto header = mpeg_frame_at(bytes, at)) return MpegStart{at, *header};
-  // Elsewhere a header may be a chance pattern; one of free format, which does not tell where its frame ends, is not
-  // taken there.
-  for (std::size_t from = at; from < std::min(bytes.size(), at + kSearchedBytes); ++from) {
-    const auto header = mpeg_frame_at(bytes, from);
-    if (!header || header->length == 0) continue;
-    const std::size_t next = from + header->length;
-    const auto following = mpeg_frame_at(bytes, next);
-    if (next == bytes.size() || (following && following->agrees_with(*header))) return MpegStart{from, *header};
-  }
-  return std::nullopt;
 }
 
 // The length of the comment packet, the second of the first logical stream of an Ogg file, counted up to `most` + 1:
@@ -290,111 +202,8 @@ class SndfileDecoder final : public Decoder {
   std::vector<float> floats_;
 };
 
-// Fed from the first frame on, a piece at a time, so that what one read scans and decodes is bounded whatever the file
-// holds: junk that libmpg123 looks through for a frame, false frames it finds there, or a run of frames that decode to
-// nothing. libmpg123 is told the one format to give, that of the first frame, and converts frames of another rate or
-// channel count to it, as files joined end to end hold.
-class Mpg123Decoder final : public Decoder {
- public:
-  Mpg123Decoder(std::string_view bytes, MpegStart start) : bytes_(bytes), start_(start) {}
-  Mpg123Decoder(const Mpg123Decoder&) = delete;
-  Mpg123Decoder& operator=(const Mpg123Decoder&) = delete;
-  ~Mpg123Decoder() override { mpg123_delete(handle_); }
-
-  bool open() {
-    [[maybe_unused]] static const int initialized = mpg123_init();
-    handle_ = mpg123_new(nullptr, nullptr);
-    if (handle_ == nullptr) return false;
-    // Tags within the stream are stepped over unread: nothing of them is kept. Damage is looked through as far as the
-    // file goes, so that what follows it plays; the feeding bounds what that costs at a time.
-    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
-    mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0.0);
-    mpg123_format_none(handle_);
-    const int layout = start_.first.channels == 1 ? MPG123_MONO : MPG123_STEREO;
-    if (mpg123_format(handle_, start_.first.rate, layout, MPG123_ENC_SIGNED_16) != MPG123_OK) return false;
-    return rewind();
-  }
-
-  std::uint32_t rate() const override { return start_.first.rate; }
-  std::uint32_t channels() const override { return start_.first.channels; }
-
-  std::size_t read(std::span<std::int16_t> samples) override {
-    // Enough for any honest block of a track, 8,192 frames: 20 kB at the highest bit rate for the lowest rate.
-    constexpr std::size_t kMostFedBytes = std::size_t{32} << 10U;
-    constexpr std::size_t kFedPiece = std::size_t{4} << 10U;
-    paused_ = false;
-    const std::size_t frame_bytes = channels() * sizeof(std::int16_t);
-    const std::size_t wanted = samples.size() / channels() * frame_bytes;
-    auto* into = reinterpret_cast<unsigned char*>(samples.data());
-    // Calls that neither give a sample nor ask to be fed, one after another: libmpg123 has stalled.
-    constexpr int kMostIdleCalls = 64;
-    std::size_t given = 0;
-    std::size_t fed = 0;
-    for (int idle = 0; given < wanted && idle < kMostIdleCalls;) {
-      std::size_t done = 0;
-      const int result = mpg123_read(handle_, into + given, wanted - given, &done);
-      given += done;
-      idle = done > 0 || result == MPG123_NEED_MORE ? 0 : idle + 1;
-      if (result == MPG123_NEED_MORE) {
-        if (fed_ >= bytes_.size()) {
-          // The end of the data, unless a first frame still waits to be taken.
-          if (nothing_given_ && given == 0 && feed_next_header()) continue;
-          break;
-        }
-        if (fed >= kMostFedBytes) {
-          paused_ = true;
-          break;
-        }
-        const std::size_t piece = std::min(kFedPiece, bytes_.size() - fed_);
-        if (mpg123_feed(handle_, reinterpret_cast<const unsigned char*>(bytes_.data() + fed_), piece) != MPG123_OK) {
-          break;
-        }
-        fed_ += piece;
-        fed += piece;
-      } else if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
-        break;
-      }
-    }
-    nothing_given_ = nothing_given_ && given == 0;
-    return given / frame_bytes;
-  }
-
-  bool paused() const override { return paused_; }
-
-  // Opened anew and fed from the first frame again, which gives what the first time through gave: a seek answers
-  // where libmpg123 finds itself, which after frames of another format is not where they began.
-  bool rewind() override {
-    paused_ = false;
-    nothing_given_ = true;
-    next_header_fed_ = false;
-    fed_ = start_.at;
-    return mpg123_open_feed(handle_) == MPG123_OK;
-  }
-
- private:
-  // libmpg123 takes the first frame it is fed only once it sees where the next one begins, which a file of one frame
-  // never shows it: at the end of such a file the first frame's header is fed once more, as the start of a frame that
-  // never comes.
-  bool feed_next_header() {
-    if (next_header_fed_) return false;
-    next_header_fed_ = true;
-    constexpr std::size_t kHeaderBytes = 4;
-    return mpg123_feed(handle_, reinterpret_cast<const unsigned char*>(bytes_.data() + start_.at), kHeaderBytes) ==
-           MPG123_OK;
-  }
-
-  std::string_view bytes_;
-  MpegStart start_;
-  mpg123_handle* handle_ = nullptr;
-  std::size_t fed_ = 0;  // the bytes up to here have been given to libmpg123
-  bool paused_ = false;
-  bool nothing_given_ = true;     // no frame of sound since the first frame
-  bool next_header_fed_ = false;  // since the first frame
-};
-
-template <typename Opened>
-std::expected<std::unique_ptr<Decoder>, std::string> checked(std::unique_ptr<Opened> decoder) {
-  if (!decoder->open()) return std::unexpected("");
+// A decoder that opened, refused when its format is none that the device plays.
+std::expected<std::unique_ptr<Decoder>, std::string> checked_format(std::unique_ptr<Decoder> decoder) {
   if (decoder->rate() == 0 || decoder->channels() == 0) {
     return std::unexpected(no_rate_or_channels(decoder->rate(), decoder->channels()));
   }
@@ -407,6 +216,12 @@ std::expected<std::unique_ptr<Decoder>, std::string> checked(std::unique_ptr<Ope
                                        kMostSoundChannels));
   }
   return decoder;
+}
+
+template <typename Opened>
+std::expected<std::unique_ptr<Decoder>, std::string> checked(std::unique_ptr<Opened> decoder) {
+  if (!decoder->open()) return std::unexpected("");
+  return checked_format(std::move(decoder));
 }
 
 std::string mebibytes(std::uint64_t bytes) {
@@ -431,9 +246,12 @@ std::expected<std::unique_ptr<Decoder>, std::string> open_decoder(std::string_vi
     return checked(std::make_unique<SndfileDecoder>(ChunkView(bytes), SndfileKind{kOggContainer, kVorbisCodec}));
   }
   if (extension == ".mp3") {
-    const auto start = mpeg_start(bytes);
-    if (!start) return std::unexpected("");
-    return checked(std::make_unique<Mpg123Decoder>(bytes, *start));
+    if (is_other_container(bytes) || is_other_container(bytes.substr(mpeg_frames_due(bytes)))) {
+      return std::unexpected("");
+    }
+    auto decoder = open_mpeg_decoder(bytes);
+    if (decoder == nullptr) return std::unexpected("");
+    return checked_format(std::move(decoder));
   }
   return std::unexpected("");
 }
@@ -494,7 +312,9 @@ std::expected<LoopingTrack, std::string> LoopingTrack::open(std::unique_ptr<Deco
   const std::size_t most_read = most_held_frames + 1;  // one more tells that the track goes on
   const std::size_t piece = std::max<std::size_t>(kBlockSamples / channels, 1);
   // A decoder that bounds its reads is read through a few of them at most: one that is still looking through what
-  // follows its start then streams the track, rather than keep the client waiting at its start.
+  // follows its start then streams the track, rather than keep the client waiting at its start. An MP3 read looks
+  // through 4 MiB, or decodes 32 frames, in a millisecond or two: 64 of them look through 256 MiB, the most that a
+  // track may take.
   constexpr int kMostPausedReads = 64;
   std::vector<std::int16_t> start;
   std::size_t frames = 0;

@@ -50,10 +50,10 @@ class Decoder {
 
 // A decoder over `bytes`, chosen by the extension, that reads no byte past their end: under ".wav" a RIFF WAVE
 // (extensible too), RF64, Wave64 or AIFF file, under ".ogg" Ogg Vorbis, both by libsndfile, and under ".mp3" MPEG audio
-// by libmpg123, from where its frames begin. The bytes must outlive it. The error is empty when the file is of none of
-// these kinds or does not read as a sound, and says why when it declares no rate, no channels, a rate above
-// `kMostSoundRate` or more than `kMostSoundChannels` channels, or when the comments of an OGG take more than
-// `kMostCommentBytes`.
+// by libmpg123, its frames alone, found as a chain of headers (see mpeg.hpp). The bytes must outlive it. The error is
+// empty when the file is of none of these kinds or does not read as a sound, and says why when it declares no rate, no
+// channels, a rate above `kMostSoundRate` or more than `kMostSoundChannels` channels, or when the comments of an OGG
+// take more than `kMostCommentBytes`.
 std::expected<std::unique_ptr<Decoder>, std::string> open_decoder(std::string_view extension, std::string_view bytes);
 
 struct DecodedSound {
@@ -83,9 +83,10 @@ std::expected<DecodedSound, std::string> decode_sound(Decoder& decoder, std::uin
 // decodes after a start, it gives no more and is not read again.
 class LoopingTrack {
  public:
-  // Reads the track's start, at most `most_held_frames` + 1 frames, through no more than 64 reads that pause (2 MiB of
-  // an MP3 looked through); a track still going on past them streams. Refused, with the reason, when no frame decodes,
-  // or when a track longer than `most_held_frames` cannot go back to its first frame to play again.
+  // Reads the track's start, at most `most_held_frames` + 1 frames, through no more than 64 reads that pause (about
+  // 0.1 s of an MP3's looking and decoding at most); a track still going on past them streams. Refused, with the
+  // reason, when no frame decodes, or when a track longer than `most_held_frames` cannot go back to its first frame to
+  // play again.
   static std::expected<LoopingTrack, std::string> open(std::unique_ptr<Decoder> decoder, std::size_t most_held_frames);
 
   std::uint32_t rate() const { return rate_; }

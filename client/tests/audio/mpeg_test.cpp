@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <deque>
 #include <optional>
+#include <random>
 
+#include "client/src/audio/backend.hpp"
 #include "client/src/audio/sound_file.hpp"
 #include "client/tests/audio/sound_fixtures.hpp"
 #include "client/tests/audio/wav_header.hpp"
@@ -28,6 +32,14 @@ std::expected<audio::DecodedSound, std::string> mpeg_sound(std::string_view byte
 // Bytes that hold no frame sync: no 0xFF, and none that is zero, which is read as a tag's padding.
 std::string no_sync(std::size_t size) { return std::string(size, '\x55'); }
 
+// Jumps of 16 bytes, each `ff 25` and a 32-bit address, after a last byte 0xFF: headers of MPEG-1 layer I at 48 kHz
+// and 64 kbit/s, each where the one before says its 64-byte frame ends.
+std::string jump_table(int frames) {
+  std::string table;
+  for (int i = 0; i < 4 * frames; ++i) table += std::string("\xFF\xFF\x25", 3) + no_sync(13);
+  return table;
+}
+
 TEST(SoundFiles, AnMp3IsTakenFromItsFirstWholeFrameWhereverItBegins) {
   const std::string twenty = silent_frames(20);
   // A header of MPEG-1 at 44.1 kHz, whose frame would be 104 bytes long: what follows there is no frame of its kind.
@@ -43,8 +55,18 @@ TEST(SoundFiles, AnMp3IsTakenFromItsFirstWholeFrameWhereverItBegins) {
       {"7 stray bytes before its first frame", no_sync(7) + twenty, 20 * kSilentFrameSound},
       {"a false header among stray bytes", no_sync(5) + false_header + no_sync(9) + twenty, 20 * kSilentFrameSound},
       {"one frame", mp3_silent_frame(), kSilentFrameSound},
-      {"one frame after stray bytes, ending with the file", no_sync(7) + mp3_silent_frame(), kSilentFrameSound},
+      {"one frame before an ID3v1 tag", mp3_silent_frame() + "TAG" + std::string(125, '\0'), kSilentFrameSound},
+      {"two frames", silent_frames(2), 2 * kSilentFrameSound},
+      {"three frames after stray bytes", no_sync(7) + silent_frames(3), 3 * kSilentFrameSound},
+      // Where no frame is due, one or two headers that chain to the end of the file are as likely a chance pattern.
+      {"one frame after stray bytes, ending with the file", no_sync(7) + mp3_silent_frame(), 0},
+      {"two frames after stray bytes, ending with the file", no_sync(7) + silent_frames(2), 0},
       {"behind a tag, cut", id3_tag(100) + twenty.substr(5), 19 * kSilentFrameSound},
+      // A header where frames are due that no frame follows where it says its frame ends, of another rate and channel
+      // count: a cut that happens to begin so, or 4 stray bytes.
+      {"a chance header where frames are due", false_header + no_sync(9) + twenty, 20 * kSilentFrameSound},
+      {"a chance header behind a tag", id3_tag(100) + false_header + no_sync(9) + twenty, 20 * kSilentFrameSound},
+      {"an 8 kHz header before its frames", std::string("\xFF\xE3\x18\xC0", 4) + twenty, 20 * kSilentFrameSound},
       // Where its first frame is looked for: the 64 kB after its tags.
       {"frames 64 kB - 1 in", no_sync((std::size_t{64} << 10U) - 1) + twenty, 20 * kSilentFrameSound},
       {"frames 64 kB in", no_sync(std::size_t{64} << 10U) + twenty, 0},
@@ -55,15 +77,25 @@ TEST(SoundFiles, AnMp3IsTakenFromItsFirstWholeFrameWhereverItBegins) {
       {"MP4 holding frames", little_endian(0, 4) + "ftypisom" + twenty, 0},
       {"Matroska holding frames", std::string("\x1A\x45\xDF\xA3", 4) + twenty, 0},
       {"Ogg holding frames", "OggS" + no_sync(40) + twenty, 0},
+      // Programs and pictures, whose bytes hold chains of headers by chance: a program's table of 16-byte jumps, each
+      // after a last byte 0xFF, reads as 64-byte layer I frames that agree.
+      {"an ELF program", "\x7F\x45LF" + no_sync(60) + jump_table(40), 0},
+      {"a PE program", "MZ" + no_sync(62) + jump_table(40), 0},
+      {"an archive of programs", "!<arch>\n" + no_sync(60) + jump_table(40), 0},
+      {"a Mach-O program", std::string("\xCF\xFA\xED\xFE", 4) + no_sync(60) + jump_table(40), 0},
+      {"a BMP picture", "BM" + no_sync(52) + twenty, 0},
+      {"a PNG picture", "\x89PNG\r\n\x1A\n" + no_sync(25) + twenty, 0},
+      {"a GIF picture", "GIF89a" + no_sync(20) + twenty, 0},
+      {"a JPEG picture", std::string("\xFF\xD8\xFF\xE0", 4) + no_sync(20) + twenty, 0},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     const auto sound = mpeg_sound(test.bytes);
     if (test.frames == 0) {
-      ASSERT_FALSE(sound) << sound->frames() << " frames";
-      EXPECT_EQ(sound.error(), "");
+      EXPECT_EQ(sound ? "taken" : sound.error(), "") << (sound ? sound->frames() : 0) << " frames";
+    } else if (!sound) {
+      ADD_FAILURE() << "refused: " << sound.error();
     } else {
-      ASSERT_TRUE(sound) << sound.error();
       EXPECT_EQ(sound->rate, 24000U);
       EXPECT_EQ(sound->channels, 1U);
       EXPECT_EQ(sound->frames(), test.frames);
@@ -128,23 +160,105 @@ TEST(LoopingTracks, OfTwoMp3sJoinedPlayTheSecondInTheFormatOfTheFirstAndLoop) {
       << "from its first frame again after the second part";
 }
 
-TEST(LoopingTracks, OfAnMp3GoOnPastJunkInTheNextFills) {
-  // 20 frames, 4 MiB of zero bytes, 20 frames. One fill reads a bounded piece of the junk and gives what it has; the
-  // track never stops, and plays its end and its start again.
-  const std::string bytes = silent_frames(20) + std::string(std::size_t{4} << 20U, '\0') + silent_frames(20);
-  std::optional<audio::LoopingTrack> track = mpeg_track(bytes);
-  ASSERT_TRUE(track);
-  std::vector<std::int16_t> block(1000);
-  std::size_t short_fills = 0;
-  std::uint64_t frames = 0;
+// What the device is given of a track as the stream plays it, 60 updates a second: it holds two blocks, and is given
+// the next whenever it has played one; a block that a fill leaves short is filled on in the next update.
+struct Heard {
+  std::vector<std::int16_t> samples;
+  int silent_updates = 0;  // after which nothing was left to play
+  int most_fills_of_a_block = 0;
+};
+
+Heard heard(audio::LoopingTrack& track, std::size_t frames) {
+  constexpr std::size_t kBlock = audio::TrackStream::kBlockFrames;
+  const std::size_t channels = track.channels();
+  const std::size_t played_in_update = track.rate() / 60;
+  Heard heard;
+  std::deque<std::size_t> queued;  // frames left to play of each block the device holds
+  std::vector<std::int16_t> block(kBlock * channels);
+  std::size_t filled = 0;
   int fills = 0;
-  for (; fills < 10'000 && frames < 3 * 20 * kSilentFrameSound; ++fills) {
-    const std::size_t filled = track->fill(block, [] { ADD_FAILURE() << "the track stopped"; });
-    short_fills += static_cast<std::size_t>(filled < block.size());
-    frames += filled;
+  for (int update = 0; heard.samples.size() < frames * channels && update < 100'000; ++update) {
+    for (std::size_t left = played_in_update; update > 0 && left > 0 && !queued.empty();) {
+      const std::size_t played = std::min(left, queued.front());
+      left -= played;
+      queued.front() -= played;
+      if (queued.front() == 0) queued.pop_front();
+    }
+    heard.silent_updates += static_cast<int>(update > 0 && queued.empty());
+    for (int i = 0; i < 2 && queued.size() < 2; ++i) {
+      filled += track.fill(std::span(block).subspan(filled * channels), [] { ADD_FAILURE() << "the track stopped"; });
+      ++fills;
+      if (filled < kBlock) break;
+      heard.most_fills_of_a_block = std::max(heard.most_fills_of_a_block, fills);
+      heard.samples.insert(heard.samples.end(), block.begin(), block.end());
+      queued.push_back(kBlock);
+      filled = 0;
+      fills = 0;
+    }
   }
-  EXPECT_GT(short_fills, 8U) << "the junk is read over many fills";
-  EXPECT_LT(fills, 10'000) << "and it plays on: " << frames << " frames";
+  return heard;
+}
+
+TEST(LoopingTracks, OfAnMp3PlayOnPastATagZerosOrJunkBetweenItsFramesWithNoGap) {
+  // The 0.25 s at 48 kHz in stereo twice, 24,000 frames: what lies between them is never decoded, so the track plays
+  // as the two alone do, through its end and its start again, and the looking costs a block a few fills at most.
+  const std::string part = test_file("tone_48k_stereo.mp3");
+  ASSERT_EQ(part.size(), 13U * 192);
+  std::string junk(std::size_t{4} << 20U, '\0');
+  std::mt19937 generator(53);
+  std::ranges::generate(junk, [&] { return static_cast<char>(generator()); });
+  constexpr std::size_t kTwoPasses = 2 * 24000;
+  const std::string both = part + part;
+  std::optional<audio::LoopingTrack> alone = mpeg_track(both);
+  ASSERT_TRUE(alone);
+  const Heard expected = heard(*alone, kTwoPasses);
+  ASSERT_EQ(expected.samples.size(), 2 * 6 * audio::TrackStream::kBlockFrames);
+  struct Case {
+    std::string name;
+    std::string between;
+  };
+  const std::vector<Case> cases{
+      {"a tag of 2 MiB", id3_tag(std::size_t{2} << 20U)},
+      {"3,000,000 zero bytes", std::string(3'000'000, '\0')},
+      {"4 MiB of random bytes", junk},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::string bytes = part;
+    bytes += test.between;
+    bytes += part;
+    std::optional<audio::LoopingTrack> track = mpeg_track(bytes);
+    ASSERT_TRUE(track);
+    const Heard got = heard(*track, kTwoPasses);
+    EXPECT_EQ(got.silent_updates, 0);
+    EXPECT_LE(got.most_fills_of_a_block, 4);
+    EXPECT_TRUE(std::ranges::equal(got.samples, expected.samples)) << "the two parts alone";
+  }
+}
+
+TEST(SoundFiles, AnMp3PlaysNoNoiseFromDamageBeyondTheFrameItBegins) {
+  // 20 copies of the 0.25 s tone, 5 s, and 16 kB of it overwritten by random bytes: the frame where the damage begins
+  // is still taken, as its header stands, and nothing of the damage after it: at most one frame of 1,152 frames of
+  // sound louder than the tone, 2,304 samples.
+  const std::string part = test_file("tone_48k_stereo.mp3");
+  std::string bytes;
+  for (int i = 0; i < 20; ++i) bytes += part;
+  const auto honest = mpeg_sound(bytes);
+  ASSERT_TRUE(honest) << honest.error();
+  int peak = 0;
+  for (const int sample : honest->samples) peak = std::max(peak, std::abs(sample));
+  ASSERT_GT(peak, 8000);
+  std::mt19937 generator(64);
+  for (std::size_t at = 16'000; at < 16'000 + (std::size_t{16} << 10U); ++at)
+    bytes[at] = static_cast<char>(generator());
+  const auto damaged = mpeg_sound(bytes);
+  ASSERT_TRUE(damaged) << damaged.error();
+  EXPECT_EQ(damaged->rate, 48000U);
+  EXPECT_EQ(damaged->channels, 2U);
+  const auto loud = std::ranges::count_if(damaged->samples, [&](int sample) { return std::abs(sample) > peak; });
+  EXPECT_LE(loud, 2 * 1152);
+  // The damage lies in copies 6 to 12: the 6 before it and the 7 after it play, 12,000 frames each.
+  EXPECT_GE(damaged->frames(), 13U * 12000) << "what follows the damage plays";
 }
 
 TEST(SoundFiles, AnMp3OfTwoFormatsDecodesWholeInTheFormatOfItsFirstFrame) {
