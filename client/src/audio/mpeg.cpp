@@ -124,6 +124,19 @@ bool run_begins(std::string_view bytes, std::size_t at, bool due) {
   return true;
 }
 
+// Past the 0xFF bytes from `at` on, as far as `until`. Erased memory reads as such a run, and no header's third byte is
+// 0xFF, which would name a bit rate that does not exist: of a run, only its last two bytes may begin a frame.
+std::size_t past_syncs(std::string_view bytes, std::size_t at, std::size_t until) {
+  constexpr std::uint64_t kAllSyncs = ~std::uint64_t{0};
+  std::uint64_t word = kAllSyncs;
+  for (; at + sizeof word <= until; at += sizeof word) {
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    if (word != kAllSyncs) break;
+  }
+  while (at < until && byte_at(bytes, at) == 0xFF) ++at;
+  return at;
+}
+
 // What one read may do, so that a fill takes a small part of a frame whatever the file holds.
 struct Budget {
   // Bytes looked through for a frame sync, and syncs checked as the start of a run. memchr passes over bytes with no
@@ -270,9 +283,17 @@ class Mpg123Decoder final : public Decoder {
         continue;
       }
       const auto found = static_cast<std::size_t>(static_cast<const char*>(sync) - bytes_.data());
-      budget.looked += found - at_ + 1;
+      const std::size_t past = past_syncs(bytes_, found, at_ + looked);
+      const std::size_t candidate = std::max(found, past - std::min<std::size_t>(past, 2));
+      if (past == at_ + looked && past < bytes_.size()) {
+        // The run may go on past what this read may look through: the next read goes on from its last two bytes.
+        budget.looked = Budget::kMostLookedBytes;
+        at_ = candidate;
+        break;
+      }
+      budget.looked += candidate - at_ + 1;
       ++budget.syncs;
-      at_ = found;
+      at_ = candidate;
       // Not where frames are due: a run here is three frames at least, each of which says where it ends.
       if (run_begins(bytes_, at_, false)) {
         run_ = header_at(bytes_, at_);

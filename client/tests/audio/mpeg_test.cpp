@@ -221,6 +221,7 @@ TEST(LoopingTracks, OfAnMp3PlayOnPastATagZerosOrJunkBetweenItsFramesWithNoGap) {
       {"a tag of 2 MiB", id3_tag(std::size_t{2} << 20U)},
       {"3,000,000 zero bytes", std::string(3'000'000, '\0')},
       {"4 MiB of random bytes", junk},
+      {"4 MiB of 0xFF bytes, as erased memory reads", std::string(std::size_t{4} << 20U, '\xFF')},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
