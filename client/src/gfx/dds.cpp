@@ -24,9 +24,12 @@ constexpr std::uint32_t kAlphaPixels = 0x01, kFourCc = 0x04, kRgb = 0x40;
 constexpr std::uint32_t kHasDepth = 0x800000;                  // of the header's flags
 constexpr std::uint32_t kCubeMap = 0x200, kVolume = 0x200000;  // of its second capabilities
 
-// A volume names itself twice, by a flag that its depth is given and by its capabilities.
+// A volume names itself twice, by a flag that its depth is given and by its capabilities. A header that names a cube
+// map as well is read as the cube map, its faces one after another, as the image loader reads such a file: taken for a
+// volume, the levels of its first slice would come from the faces after the first.
 bool is_volume(std::string_view bytes) {
-  return (number_at(bytes, 8) & kHasDepth) != 0 && (number_at(bytes, 112) & kVolume) != 0;
+  const std::uint32_t capabilities = number_at(bytes, 112);
+  return (number_at(bytes, 8) & kHasDepth) != 0 && (capabilities & kVolume) != 0 && (capabilities & kCubeMap) == 0;
 }
 
 std::uint32_t depth_of(std::string_view bytes) {
@@ -228,11 +231,6 @@ std::uint64_t Layout::file_bytes(std::uint64_t width, std::uint64_t height) cons
 }
 
 std::expected<std::optional<Layout>, std::string> layout(std::string_view bytes) {
-  // Its slices and its faces lie apart in different orders, so whichever it is read as, its levels could come from
-  // the other's pixels.
-  if (is_volume(bytes) && (number_at(bytes, 112) & kCubeMap) != 0) {
-    return std::unexpected(std::string("its header names it both a volume and a cube map, and no picture is both"));
-  }
   Layout layout{.declared_levels = number_at(bytes, 28), .depth = depth_of(bytes)};
   const std::uint32_t flags = number_at(bytes, 80);
   const std::string_view four_cc = bytes.substr(84, 4);

@@ -43,8 +43,7 @@ struct Layout {
 };
 
 // The kinds that the reader reads: plain pixels of 16, 24 or 32 bits with masks it can read, and blocks of DXT1,
-// DXT3 or DXT5; nothing for the kinds it turns down, and why, for blocks of another kind or for a header that names
-// both a volume and a cube map. `bytes` holds the header.
+// DXT3 or DXT5; nothing for the kinds it turns down, and why, for blocks of another kind. `bytes` holds the header.
 std::expected<std::optional<Layout>, std::string> layout(std::string_view bytes);
 
 // How many levels of `width` x `height` the header names, of those that a picture of that size has: at least one.

@@ -411,37 +411,36 @@ TEST(DdsPictures, EachLevelOfAVolumeIsItsFirstSlice) {
 // A cube map holds its six faces one after another, each with its whole chain of levels, and gives its first face.
 // Here each face of 4 x 4 in 3 levels is a block a level, whose first colour's red is 1 + 3 f + l for face f and level
 // l: face 0 has 1, 2 and 3, whose 5 bits widen to 8 (00001 000), 16 (00010 000) and 24 (00011 000). A header that
-// names a cube map and a volume as well is read as neither: its faces would be taken for slices, and its levels for
-// those of other faces.
-TEST(DdsPictures, ACubeMapGivesItsFirstFaceAndOneThatIsAVolumeTooIsRefused) {
+// names a volume as well, of any depth, is the same cube map: taken for a volume of two slices, its second level would
+// be face 0's third (24) and its third level face 1's first (4, which widens to 00100 001, 33).
+TEST(DdsPictures, ACubeMapGivesItsFirstFaceThoughItsHeaderNamesAVolumeToo) {
   const TempFolder folder;
   std::string cube = dds_header(4, 4, 3, kDxt1).replace(112, 4, le(0xFE00, 4));
   for (std::uint32_t face = 0; face < 6; ++face) {
     for (std::uint32_t level = 0; level < 3; ++level)
       cube += le((1 + 3 * face + level) << 11U, 2) + std::string(6, '\0');
   }
-  const LoadedImage first_face = load(folder, cube);
-  ASSERT_TRUE(first_face.image.data);
-  ASSERT_EQ(std::tuple(first_face.image.mipmaps, first_face.image.format),
-            std::tuple(3, PIXELFORMAT_COMPRESSED_DXT1_RGB));
-  const int reds[] = {8, 16, 24};
-  for (int level = 0; level < 3; ++level) {
-    const int side = 4 >> level;
-    const std::vector<Color> colors = dds::block_colors(
-        {static_cast<unsigned char*>(first_face.image.data) + 8 * level, side, side, 1, first_face.image.format});
-    EXPECT_THAT(rgba_of(colors), testing::Each(Rgba{reds[level], 0, 0, 255})) << "level " << level;
-  }
-  UnloadImage(first_face.image);
-
   std::string both = cube;
   both.replace(8, 4, le(0x2100F | 0x800000, 4)).replace(24, 4, le(2, 4)).replace(112, 4, le(0x20FE00, 4));
-  folder.write("both.dds", both);
-  const auto refused = load_image(folder.path() / "both.dds", "no picture", Mipmaps::None);
-  EXPECT_EQ(refused ? "decoded" : refused.error(),
-            "its header names it both a volume and a cube map, and no picture is both");
-  both.replace(24, 4, le(1, 4));
-  folder.write("both.dds", both);
-  EXPECT_FALSE(load_image(folder.path() / "both.dds", "no picture", Mipmaps::None)) << "a volume of one slice too";
+  std::string one_slice = both;
+  one_slice.replace(24, 4, le(1, 4));
+  for (const auto& [name, bytes] : {std::pair{"a cube map", cube},
+                                    {"a cube map and a volume of 2", both},
+                                    {"a cube map and a volume of 1", one_slice}}) {
+    SCOPED_TRACE(name);
+    const LoadedImage first_face = load(folder, bytes);
+    ASSERT_TRUE(first_face.image.data);
+    ASSERT_EQ(std::tuple(first_face.image.mipmaps, first_face.image.format),
+              std::tuple(3, PIXELFORMAT_COMPRESSED_DXT1_RGB));
+    const int reds[] = {8, 16, 24};
+    for (int level = 0; level < 3; ++level) {
+      const int side = 4 >> level;
+      const std::vector<Color> colors = dds::block_colors(
+          {static_cast<unsigned char*>(first_face.image.data) + 8 * level, side, side, 1, first_face.image.format});
+      EXPECT_THAT(rgba_of(colors), testing::Each(Rgba{reds[level], 0, 0, 255})) << "level " << level;
+    }
+    UnloadImage(first_face.image);
+  }
 }
 
 // A picture of blocks is searched for placeholders by the pixels they stand for, as the same picture in PNG is: of
