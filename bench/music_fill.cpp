@@ -64,7 +64,8 @@ std::string random_bytes(std::size_t size) {
 
 // Tracks that meet what hostile files hold: two 10 s MP3s joined, the second with a cover picture of 1.47 MB in its
 // tag; a tag of 2 MiB between two frames; 7,000 bytes of an MP3, then 3,000,000 zero bytes; 20 kB of a tone, then 16
-// MiB of random bytes; 3 s at 48 kHz in stereo, then 5 minutes at 16 kHz in mono, as two files joined end to end make.
+// MiB of random bytes; 4 MiB of 0xFF bytes, as erased memory reads, between two frames; 3 s at 48 kHz in stereo, then 5
+// minutes at 16 kHz in mono, as two files joined end to end make.
 std::string hostile_mp3(int kind) {
   constexpr std::size_t kTenSeconds = 40 * 13 * 192;
   switch (kind) {
@@ -72,6 +73,7 @@ std::string hostile_mp3(int kind) {
     case 1: return tone_of(kTenSeconds) + client::test::id3_tag(std::size_t{2} << 20U) + tone_of(kTenSeconds);
     case 2: return tone_of(7000) + std::string(3'000'000, '\0');
     case 3: return tone_of(20'000) + random_bytes(std::size_t{16} << 20U);
+    case 4: return tone_of(kTenSeconds) + std::string(std::size_t{4} << 20U, '\xFF') + tone_of(kTenSeconds);
     default: {
       std::string bytes = tone_of(12 * 13 * 192);
       const std::string mono = client::test::test_file("tone_16k_mono.mp3");  // 0.6 s
@@ -128,11 +130,12 @@ void hostile_mp3_fills(benchmark::State& state) {
   state.counters["most_fills_a_block"] = most_fills;
   state.counters["silent_updates"] = silent_updates / static_cast<double>(state.iterations());
   state.counters["stops"] = stops;
-  constexpr std::array<const char*, 5> kLabels{"joined, a 1.47 MB cover in the second's tag",
-                                               "a 2 MiB tag between frames", "7,000 bytes, then 3,000,000 zeros",
-                                               "20 kB, then 16 MiB of random bytes", "joined formats"};
+  constexpr std::array<const char*, 6> kLabels{
+      "joined, a 1.47 MB cover in the second's tag", "a 2 MiB tag between frames",
+      "7,000 bytes, then 3,000,000 zeros",           "20 kB, then 16 MiB of random bytes",
+      "4 MiB of 0xFF bytes between frames",          "joined formats"};
   state.SetLabel(kLabels.at(static_cast<std::size_t>(kind)));
 }
-BENCHMARK(hostile_mp3_fills)->DenseRange(0, 4)->ArgName("kind")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(hostile_mp3_fills)->DenseRange(0, 5)->ArgName("kind")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
