@@ -10,7 +10,7 @@
 #include <span>
 
 namespace client::audio {
-// Named, as the sound files' own helpers of the same names are built with these in one unit.
+// Named, as the sound files' functions of the same names are built with these in one unit.
 namespace mpeg {
 namespace {
 
