@@ -9,18 +9,12 @@
 #include <optional>
 #include <span>
 
+#include "client/src/audio/file_bytes.hpp"
+
 namespace client::audio {
-// Named, as the sound files' functions of the same names are built with these in one unit.
+// Named, as the sound files' own private functions are built with these in one unit.
 namespace mpeg {
 namespace {
-
-std::uint8_t byte_at(std::string_view bytes, std::size_t at) {
-  return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : 0;
-}
-
-bool holds_at(std::string_view bytes, std::size_t at, std::string_view what) {
-  return at <= bytes.size() && bytes.substr(at).starts_with(what);
-}
 
 // An MPEG audio frame header: what its frame plays, and where the next frame begins.
 struct Header {

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "client/src/audio/file_bytes.hpp"
 #include "client/src/audio/mpeg.hpp"
 #include "client/src/audio/wave_chunks.hpp"
 
@@ -18,14 +19,6 @@ namespace {
 
 std::string no_rate_or_channels(std::uint64_t rate, std::uint64_t channels) {
   return fmt::format("declares {} Hz and {} channels, where a sound has at least 1 of each", rate, channels);
-}
-
-std::uint8_t byte_at(std::string_view bytes, std::size_t at) {
-  return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : 0;
-}
-
-bool holds_at(std::string_view bytes, std::size_t at, std::string_view what) {
-  return at <= bytes.size() && bytes.substr(at).starts_with(what);
 }
 
 // The containers that a `.wav` file may be, by their first bytes: RIFF WAVE (of either byte order, extensible formats
