@@ -134,13 +134,13 @@ std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& 
   if (layout) {
     if (auto refused = png::layout_refusal(*layout)) return std::unexpected(std::move(*refused));
   }
-  if (auto refused = bmp::refusal(*bytes)) return std::unexpected(std::move(*refused));
   if (dds_file && bytes->size() < kDdsHeaderBytes) {
     return std::unexpected(
         fmt::format("holds {} bytes, fewer than the {} of its header", bytes->size(), kDdsHeaderBytes));
   }
   const PictureCost cost = picture_cost(*bytes, *size, mipmaps);
   if (auto refused = refusal(*size, cost)) return std::unexpected(std::move(*refused));
+  if (auto refused = bmp::refusal(*bytes)) return std::unexpected(std::move(*refused));
 
   std::optional<dds::Layout> dds_pixels;
   if (dds_file) {
