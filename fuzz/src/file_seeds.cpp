@@ -418,6 +418,9 @@ Inputs picture_files() {
   for (const auto& [bits, colours] : {std::pair(24, 0), std::pair(8, 256), std::pair(4, 16), std::pair(1, 2)}) {
     seeds.push_back(old_bmp_file(5, 3, bits, colours));
   }
+  // Palettes short of the indices of their pixels.
+  seeds.push_back(bmp_file(5, 3, 8, 5));
+  seeds.push_back(old_bmp_file(5, 3, 4, 3));
   seeds.push_back(qoi_file(4));
   seeds.push_back(qoi_file(3));
   seeds.push_back(gif_file(false));

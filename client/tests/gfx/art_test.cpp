@@ -135,6 +135,37 @@ std::string old_bmp(std::uint32_t bits, std::uint32_t width, std::uint32_t heigh
          little_endian(1, 2) + little_endian(bits, 2) + std::string(palette) + std::string(rows);
 }
 
+// A BMP under a header of `header` bytes (40, 108 or 124) and no compression, its palette's entries of 4 bytes (blue,
+// green, red and one unused), and its rows, each a whole number of 4 bytes, bottom first unless the height is below 0.
+std::string windows_bmp(std::uint32_t header, std::uint32_t bits, std::int32_t width, std::int32_t height,
+                        std::string_view palette, std::string_view rows) {
+  const auto pixels_at = static_cast<std::uint32_t>(14 + header + palette.size());
+  std::string info = little_endian(header, 4) + little_endian(static_cast<std::uint32_t>(width), 4) +
+                     little_endian(static_cast<std::uint32_t>(height), 4) + little_endian(1, 2) +
+                     little_endian(bits, 2) + little_endian(0, 4) +
+                     little_endian(static_cast<std::uint32_t>(rows.size()), 4) + std::string(8, '\0') +
+                     little_endian(static_cast<std::uint32_t>(palette.size() / 4), 4);
+  info.resize(header, '\0');
+  return "BM" + little_endian(pixels_at + static_cast<std::uint32_t>(rows.size()), 4) + little_endian(0, 4) +
+         little_endian(pixels_at, 4) + info + std::string(palette) + std::string(rows);
+}
+
+using Colour = std::array<int, 4>;
+
+// Entry i of the palettes below: (i, 255 - i, 3 i % 256), so that no entry is black.
+Colour entry(int i) { return {i, 255 - i, 3 * i % 256, 255}; }
+
+// The first `count` entries, blue first, of 3 bytes each as under the old header or of 4.
+std::string bmp_palette(int count, int entry_bytes) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) {
+    const Colour rgba = entry(i);
+    bytes += {static_cast<char>(rgba[2]), static_cast<char>(rgba[1]), static_cast<char>(rgba[0])};
+    if (entry_bytes == 4) bytes += '\0';
+  }
+  return bytes;
+}
+
 std::string qoi_header(std::uint32_t width, std::uint32_t height) {
   return "qoif" + big_endian(width) + big_endian(height) + std::string("\x04\x00", 2);
 }
@@ -314,7 +345,6 @@ TEST(Pictures, OneOfNoPixelsIsNoPicture) {
 // the 4-bit ones and a row of the indices 15, 0, 14 and 1.
 TEST(Pictures, AnOldBmpGivesEveryEntryOfItsPalette) {
   using namespace std::string_literals;
-  using Colour = std::array<int, 4>;
   const auto palette = [](int entries, auto colour) {
     std::string bytes;
     for (int i = 0; i < entries; ++i) {
@@ -360,8 +390,7 @@ TEST(Pictures, AnOldBmpGivesEveryEntryOfItsPalette) {
   EXPECT_EQ(outcome(folder, "none.bmp", old_bmp(8, 2, 1, "", "\0\0\0\0"s)), "no picture") << "no palette at all";
   EXPECT_EQ(
       outcome(folder, "within.bmp", old_bmp(8, 2, 1, palette(2, two), "\0\x01\0\0"s).replace(10, 4, "\x10\0\0\0"s)),
-      "no picture")
-      << "pixels said to begin within the header";
+      "its pixels are said to begin at byte 16, inside its header, which ends at byte 26");
 }
 
 // The image loader reads no BMP whose pixels are run-length coded, 8 or 4 bits a pixel, nor one of the 64-byte
@@ -381,6 +410,95 @@ TEST(Pictures, ABmpOfRunLengthCodedPixelsIsRefusedWithALineThatSaysSo) {
                     little_endian(8, 2) + std::string(48, '\0') + std::string(1024, '\x40'));
   later.replace(10, 4, little_endian(14 + 64 + 1024, 4));
   EXPECT_EQ(outcome(folder, "later.bmp", later), "no picture");
+}
+
+// The pixels of a BMP as RGBA, top row first; none when it does not decode.
+std::vector<Colour> bmp_pixels(const TempFolder& folder, std::string_view bytes) {
+  folder.write("palette.bmp", bytes);
+  const auto image = load_image(folder.path() / "palette.bmp", "no picture", Mipmaps::None, Channels::Rgba);
+  if (!image) return {};
+  const auto* read = static_cast<const unsigned char*>(image->image.data);
+  std::vector<Colour> pixels;
+  for (int i = 0; i < image->image.width * image->image.height; ++i) {
+    pixels.push_back({read[4 * i], read[4 * i + 1], read[4 * i + 2], read[4 * i + 3]});
+  }
+  UnloadImage(image->image);
+  return pixels;
+}
+
+// A pixel whose index lies past the end of a BMP's palette is black, as libpng gives it in a PNG, under each header
+// and at each depth, and one within it is its entry's colour; a palette that is whole gives every entry. Under the
+// 40-byte header of rows stored top first, the top row 4, 5, 0, 128 over 254, 3, 1, 2 with 5 entries; at 4 bits,
+// 0x10 0xF2 is 1, 0, 15, 2, and 0x04 0x5F is 0, 4, 5, 15; at 1 bit, 0x40 is 0, 1, and 0x55 0x40 (bottom row) and
+// 0xAA 0x80 (top) alternate 0 and 1 from either end.
+TEST(Pictures, AnIndexPastTheEndOfABmpsPaletteIsBlack) {
+  using namespace std::string_literals;
+  const Colour black{0, 0, 0, 255};
+  std::string counting;
+  std::vector<Colour> every, alternating;
+  for (int i = 0; i < 256; ++i) {
+    counting.push_back(static_cast<char>(i));
+    every.push_back(entry(i));
+  }
+  for (int i = 0; i < 20; ++i) alternating.push_back(entry(i < 10 ? 1 - i % 2 : i % 2));
+  const struct {
+    std::string file;
+    std::vector<Colour> pixels;
+  } cases[] = {
+      {old_bmp(8, 4, 1, bmp_palette(2, 3), "\x00\x01\x02\xFF"s), {entry(0), entry(1), black, black}},
+      {old_bmp(4, 4, 1, bmp_palette(5, 3), "\x04\x5F\0\0"s), {entry(0), entry(4), black, black}},
+      {old_bmp(1, 2, 1, bmp_palette(1, 3), "\x40\0\0\0"s), {entry(0), black}},
+      {windows_bmp(40, 8, 4, 1, bmp_palette(2, 4), "\x00\x01\x02\xFF"s), {entry(0), entry(1), black, black}},
+      {windows_bmp(40, 8, 4, -2, bmp_palette(5, 4), "\x04\x05\x00\x80\xFE\x03\x01\x02"s),
+       {entry(4), black, entry(0), black, black, entry(3), entry(1), entry(2)}},
+      {windows_bmp(108, 4, 4, 1, bmp_palette(2, 4), "\x10\xF2\0\0"s), {entry(1), entry(0), black, black}},
+      {windows_bmp(124, 8, 3, 1, bmp_palette(1, 4), "\x00\x07\xFF\0"s), {entry(0), black, black}},
+      {windows_bmp(124, 1, 2, 1, bmp_palette(1, 4), "\x40\0\0\0"s), {entry(0), black}},
+      {windows_bmp(124, 8, 256, 1, bmp_palette(256, 4), counting), every},
+      {windows_bmp(108, 4, 4, 1, bmp_palette(16, 4), "\xF0\x1E\0\0"s), {entry(15), entry(0), entry(1), entry(14)}},
+      {windows_bmp(40, 1, 10, 2, bmp_palette(2, 4), "\x55\x40\0\0\xAA\x80\0\0"s), alternating},
+  };
+  const TempFolder folder;
+  for (const auto& [file, pixels] : cases) EXPECT_EQ(bmp_pixels(folder, file), pixels) << testing::PrintToString(file);
+}
+
+// A BMP's pixels may begin only past its header and within the file: OS/2's header of 12 bytes ends at byte 26, the
+// one of 40 bytes at byte 54 and the one of 124 at byte 138. Pixels right after the header, as a BMP of 24 bits without
+// a palette has them, are read, and so are pixels said to begin right at the end of the file, whose rows are all cut
+// off and given as index 0 (with the 4 bytes of rows, the palette then holds 3 entries under the old header and 3
+// under the other).
+TEST(Pictures, ABmpWhosePixelsBeginInsideItsHeaderOrPastItsEndIsRefusedWithALineThatSaysSo) {
+  using namespace std::string_literals;
+  const auto at = [](std::string file, std::uint32_t pixels_at) {
+    return file.replace(10, 4, little_endian(pixels_at, 4));
+  };
+  const std::string old = old_bmp(8, 4, 1, bmp_palette(2, 3), "\0\x01\0\x01"s);           // 26 + 6 + 4 bytes
+  const std::string info = windows_bmp(40, 8, 4, 1, bmp_palette(2, 4), "\0\x01\0\x01"s);  // 54 + 8 + 4
+  const std::string v5 = windows_bmp(124, 8, 4, 1, bmp_palette(2, 4), "\0\x01\0\x01"s);   // 138 + 8 + 4
+  const std::string deep = windows_bmp(40, 24, 1, 1, "", "\x03\x02\x01\0"s);              // 54 + 4
+  const auto inside = [](std::uint32_t byte, std::uint32_t end) {
+    return fmt::format("its pixels are said to begin at byte {}, inside its header, which ends at byte {}", byte, end);
+  };
+  const auto past = [](std::uint32_t byte, std::uint32_t size) {
+    return fmt::format("its pixels are said to begin at byte {}, past the end of its {} bytes", byte, size);
+  };
+  const TempFolder folder;
+  const struct {
+    std::string file;
+    std::string outcome;
+  } cases[] = {
+      {at(info, 0), inside(0, 54)},    {at(info, 20), inside(20, 54)},  {at(info, 30), inside(30, 54)},
+      {at(info, 53), inside(53, 54)},  {at(v5, 100), inside(100, 138)}, {at(v5, 137), inside(137, 138)},
+      {at(old, 25), inside(25, 26)},   {at(deep, 53), inside(53, 54)},  {at(old, 37), past(37, 36)},
+      {at(old, 4000), past(4000, 36)}, {at(info, 67), past(67, 66)},    {at(v5, 4294967295), past(4294967295, 150)},
+      {deep, "decoded 1 x 1"},         {at(old, 36), "decoded 4 x 1"},  {at(info, 66), "decoded 4 x 1"},
+  };
+  for (const auto& [file, expected] : cases) {
+    EXPECT_EQ(outcome(folder, "offset.bmp", file), expected) << testing::PrintToString(file.substr(0, 14));
+  }
+  EXPECT_EQ(bmp_pixels(folder, at(old, 36)), std::vector<Colour>(4, entry(0)));
+  EXPECT_EQ(bmp_pixels(folder, at(info, 66)), std::vector<Colour>(4, entry(0)));
+  EXPECT_THAT(bmp_pixels(folder, deep), ElementsAre(Colour{1, 2, 3, 255}));
 }
 
 // The colour types of PNG and the depths that each has: grey 1, 2, 4, 8 and 16; RGB 8 and 16; a palette 1, 2, 4 and 8;
@@ -742,6 +860,12 @@ TEST(Pictures, APictureCostsWhatItHoldsAtItsPeak) {
   // and the pixels; for 16 x 16 at 1 bit, 26 + 6 + 64 bytes become 54 + 8 + 64.
   EXPECT_EQ(picture_cost(old_bmp(1, 16, 16, std::string(6, '\0'), std::string(64, '\0')), {16, 16}, None),
             PictureCost(1024, 96 + 1024 + 126 + 1024, 1024));
+  // A BMP of 8 bits whose palette is short is given with all 256 entries: 4 x 1 pixels of 4 bytes, after 54 bytes and
+  // 1024 of palette, whether its 2 entries took 6 bytes under the old header or 8 under the 40-byte one.
+  EXPECT_EQ(picture_cost(old_bmp(8, 4, 1, bmp_palette(2, 3), "\0\0\0\0"s), {4, 1}, None),
+            PictureCost(16, 36 + 16 + 1082 + 16, 16));
+  EXPECT_EQ(picture_cost(windows_bmp(40, 8, 4, 1, bmp_palette(2, 4), "\0\0\0\0"s), {4, 1}, None),
+            PictureCost(16, 66 + 16 + 1082 + 16, 16));
   // And of an iPhone's PNG whose palette is short, the palette filled up to 256 entries, 765 bytes more; its data of
   // 1 x 1 pixels inflates to 2 bytes.
   const std::string short_palette = iphone_png_file({1, 1, 8, 3}, "\0\x05"s, png_chunk("PLTE", "\x0A\x14\x1E"s));

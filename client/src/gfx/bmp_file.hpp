@@ -1,0 +1,27 @@
+// BMP pictures, which the image loader reads: judged by their header, and given to the loader mended where it would
+// read memory it never set.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/src/gfx/picture_file.hpp"
+
+namespace client::gfx::bmp {
+
+// The size in the header; nothing when it is cut off before it. A height below 0 stands for rows stored top first.
+std::optional<PictureSize> size(std::string_view bytes);
+
+// Why the file is not given to the loader: its pixels are run-length coded, which the loader does not read, or are
+// said to begin inside its header or past the end of the file, where the loader would draw them from bytes that are
+// no pixels or from nothing.
+std::optional<std::string> refusal(std::string_view bytes);
+
+// The file as the loader is to be given it, when not as it is: its palette filled up, and one under the old header
+// given under the 40-byte header (see the .cpp); and the size of that copy.
+std::optional<std::string> mended(std::string_view bytes);
+std::optional<std::size_t> mended_bytes(std::string_view bytes);
+
+}  // namespace client::gfx::bmp
