@@ -25,7 +25,7 @@ class SimulatedStream final : public audio::BlockFeed::Stream {
     ++updates_;
   }
 
-  // Every sample given, interleaved, in order.
+  // Every sample given, interleaved, in order, but those that a start dropped before they were played.
   const std::vector<std::int16_t>& given() const { return given_; }
   int silent_updates() const { return silent_updates_; }  // after which the device had nothing left to play
   int most_fills_of_a_block() const { return most_fills_of_a_block_; }
@@ -33,7 +33,8 @@ class SimulatedStream final : public audio::BlockFeed::Stream {
   int stops() const { return stops_; }
 
   void start() override {
-    // As the device does: a start marks the blocks it holds as played.
+    // As the device does: a start marks the blocks it holds as played, and what was left of them is never heard.
+    for (const std::size_t frames : queued_) given_.resize(given_.size() - frames * track_.channels());
     queued_.clear();
   }
   bool has_room() override { return queued_.size() < 2; }
