@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <deque>
 #include <random>
+#include <string_view>
 
 #include "client/src/audio/backend.hpp"
+#include "client/tests/audio/simulated_stream.hpp"
 #include "client/tests/audio/sound_fixtures.hpp"
 #include "client/tests/audio/wav_header.hpp"
 
@@ -62,10 +62,20 @@ std::string random_bytes(std::size_t size) {
   return bytes;
 }
 
+// `bytes` bytes of `pattern` over and over.
+std::string repeated(std::string_view pattern, std::size_t bytes) {
+  std::string copies;
+  while (copies.size() < bytes) copies += pattern;
+  copies.resize(bytes);
+  return copies;
+}
+
 // Tracks that meet what hostile files hold: two 10 s MP3s joined, the second with a cover picture of 1.47 MB in its
 // tag; a tag of 2 MiB between two frames; 7,000 bytes of an MP3, then 3,000,000 zero bytes; 20 kB of a tone, then 16
 // MiB of random bytes; 4 MiB of 0xFF bytes, as erased memory reads, between two frames; 3 s at 48 kHz in stereo, then 5
-// minutes at 16 kHz in mono, as two files joined end to end make.
+// minutes at 16 kHz in mono, as two files joined end to end make; 1 MiB of one free-format header, `ff fb 00 64`, over
+// and over between two frames; 2 MiB of quiet 16-bit PCM, the samples -8 to -1 over and over (a 0xFF in every second
+// byte), between two frames.
 std::string hostile_mp3(int kind) {
   constexpr std::size_t kTenSeconds = 40 * 13 * 192;
   switch (kind) {
@@ -74,22 +84,29 @@ std::string hostile_mp3(int kind) {
     case 2: return tone_of(7000) + std::string(3'000'000, '\0');
     case 3: return tone_of(20'000) + random_bytes(std::size_t{16} << 20U);
     case 4: return tone_of(kTenSeconds) + std::string(std::size_t{4} << 20U, '\xFF') + tone_of(kTenSeconds);
-    default: {
+    case 5: {
       std::string bytes = tone_of(12 * 13 * 192);
       const std::string mono = client::test::test_file("tone_16k_mono.mp3");  // 0.6 s
       for (int i = 0; i < 500; ++i) bytes += mono;
       return bytes;
     }
+    case 6:
+      return tone_of(kTenSeconds) + repeated(std::string_view("\xFF\xFB\x00\x64", 4), std::size_t{1} << 20U) +
+             tone_of(kTenSeconds);
+    default: {
+      std::string quiet;
+      for (int sample = -8; sample < 0; ++sample)
+        quiet += client::test::little_endian(static_cast<std::uint16_t>(sample), 2);
+      return tone_of(kTenSeconds) + repeated(quiet, std::size_t{2} << 20U) + tone_of(kTenSeconds);
+    }
   }
 }
 
-// A minute of the track as the stream plays it, 60 updates a second: the device holds two blocks and is given the next
-// whenever it has played one, and a block that a fill leaves short is filled on in the next update. Counted: the
+// A minute of the track as the stream plays it, 60 updates a second, through the stream's own feed. Counted: the
 // slowest fill, the most fills a block took, and the updates after which the device had nothing left to play.
 void hostile_mp3_fills(benchmark::State& state) {
   const auto kind = static_cast<int>(state.range(0));
   const std::string bytes = hostile_mp3(kind);
-  constexpr std::size_t kBlock = TrackStream::kBlockFrames;
   double slowest_ms = 0;
   int most_fills = 0;
   int silent_updates = 0;
@@ -99,43 +116,27 @@ void hostile_mp3_fills(benchmark::State& state) {
     if (!decoder) return state.SkipWithError(decoder.error().c_str());
     auto track = LoopingTrack::open(std::move(*decoder), TrackStream::kMostHeldFrames);
     if (!track) return state.SkipWithError(track.error().c_str());
-    const std::size_t channels = track->channels();
-    std::vector<std::int16_t> block(kBlock * channels);
-    std::deque<std::size_t> queued;
-    std::size_t filled = 0;
-    int fills = 0;
-    for (int update = 0; update < 60 * 60; ++update) {
-      for (std::size_t left = track->rate() / 60; update > 0 && left > 0 && !queued.empty();) {
-        const std::size_t played = std::min(left, queued.front());
-        left -= played;
-        queued.front() -= played;
-        if (queued.front() == 0) queued.pop_front();
-      }
-      silent_updates += static_cast<int>(update > 0 && queued.empty());
-      for (int i = 0; i < 2 && queued.size() < 2; ++i) {
-        const auto began = std::chrono::steady_clock::now();
-        filled += track->fill(std::span(block).subspan(filled * channels), [&] { ++stops; });
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
-        slowest_ms = std::max(slowest_ms, took.count());
-        ++fills;
-        if (filled < kBlock) break;
-        most_fills = std::max(most_fills, fills);
-        queued.push_back(kBlock);
-        filled = 0;
-        fills = 0;
-      }
-    }
+    client::test::SimulatedStream stream(*track);
+    for (int update = 0; update < 60 * 60; ++update) stream.update();
+    slowest_ms = std::max(slowest_ms, stream.slowest_fill_ms());
+    most_fills = std::max(most_fills, stream.most_fills_of_a_block());
+    silent_updates += stream.silent_updates();
+    stops += stream.stops();
   }
   state.counters["slowest_fill_ms"] = slowest_ms;
   state.counters["most_fills_a_block"] = most_fills;
   state.counters["silent_updates"] = silent_updates / static_cast<double>(state.iterations());
   state.counters["stops"] = stops;
-  constexpr std::array<const char*, 6> kLabels{
-      "joined, a 1.47 MB cover in the second's tag", "a 2 MiB tag between frames",
-      "7,000 bytes, then 3,000,000 zeros",           "20 kB, then 16 MiB of random bytes",
-      "4 MiB of 0xFF bytes between frames",          "joined formats"};
+  constexpr std::array<const char*, 8> kLabels{"joined, a 1.47 MB cover in the second's tag",
+                                               "a 2 MiB tag between frames",
+                                               "7,000 bytes, then 3,000,000 zeros",
+                                               "20 kB, then 16 MiB of random bytes",
+                                               "4 MiB of 0xFF bytes between frames",
+                                               "joined formats",
+                                               "1 MiB of a free-format header between frames",
+                                               "2 MiB of quiet 16-bit PCM between frames"};
   state.SetLabel(kLabels.at(static_cast<std::size_t>(kind)));
 }
-BENCHMARK(hostile_mp3_fills)->DenseRange(0, 5)->ArgName("kind")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(hostile_mp3_fills)->DenseRange(0, 7)->ArgName("kind")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

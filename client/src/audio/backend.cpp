@@ -214,36 +214,47 @@ std::unique_ptr<TrackStream> TrackStream::open(LoopingTrack track) {
 }
 
 TrackStream::TrackStream(LoopingTrack track, AudioStream stream)
-    : track_(std::move(track)), stream_(stream), block_(kBlockFrames * track_.channels()) {}
+    : track_(std::move(track)), stream_(stream), feed_(track_.channels()) {}
 
 // The stream goes before the decoder that feeds it.
 TrackStream::~TrackStream() { UnloadAudioStream(stream_); }
 
+namespace {
+
+// The device's stream as the feed sees it: a track that stops stops it.
+class DeviceStream final : public BlockFeed::Stream {
+ public:
+  DeviceStream(const AudioStream& stream, const std::function<void()>& on_stop) : stream_(stream), on_stop_(on_stop) {}
+
+  void start() override { PlayAudioStream(stream_); }
+  bool has_room() override { return IsAudioStreamProcessed(stream_); }
+  std::size_t fill(LoopingTrack& track, std::span<std::int16_t> rest) override {
+    return track.fill(rest, [&] {
+      on_stop_();
+      StopAudioStream(stream_);
+    });
+  }
+  void give(std::span<const std::int16_t> frames) override {
+    UpdateAudioStream(stream_, frames.data(), static_cast<int>(frames.size() / stream_.channels));
+  }
+
+ private:
+  const AudioStream& stream_;
+  const std::function<void()>& on_stop_;
+};
+
+}  // namespace
+
 void TrackStream::play(float volume, const std::function<void()>& on_stop) {
   if (track_.stopped()) return;
   SetAudioStreamVolume(stream_, volume);
-  // Started before it is filled: a start marks both blocks as played, so a block filled before it would be filled
-  // again over what it held, and the track's first blocks would never be heard.
-  if (!playing_) PlayAudioStream(stream_);
-  playing_ = true;
-  // A block that the track could not fill in one go is kept, and filled on in the next frame: the device is given
-  // whole blocks, and a short one only once the track has stopped.
-  for (int filled = 0; filled < 2 && IsAudioStreamProcessed(stream_) && !track_.stopped(); ++filled) {
-    block_filled_ += track_.fill(std::span(block_).subspan(block_filled_ * track_.channels()), [&] {
-      on_stop();
-      StopAudioStream(stream_);
-      playing_ = false;
-    });
-    if (block_filled_ < kBlockFrames && !track_.stopped()) return;
-    if (block_filled_ > 0) UpdateAudioStream(stream_, block_.data(), static_cast<int>(block_filled_));
-    block_filled_ = 0;
-  }
+  DeviceStream device(stream_, on_stop);
+  feed_.feed(track_, device);
 }
 
 void TrackStream::stop() {
   StopAudioStream(stream_);
-  playing_ = false;
-  block_filled_ = 0;
+  feed_.stop();
   track_.restart();
 }
 

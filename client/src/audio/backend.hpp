@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <vector>
 
+#include "client/src/audio/block_feed.hpp"
 #include "client/src/audio/music_mixer.hpp"
 #include "client/src/audio/sound_file.hpp"
 
@@ -32,8 +32,7 @@ inline constexpr std::size_t kMostMusicBytes = std::size_t{256} << 20U;
 // device has played one.
 class TrackStream {
  public:
-  // Frames of a block: 0.19 s at 44.1 kHz.
-  static constexpr std::size_t kBlockFrames = 8192;
+  static constexpr std::size_t kBlockFrames = BlockFeed::kBlockFrames;
   // A track that ends within two blocks (0.34 s at 48 kHz, 2 s at 8 kHz) is held in memory, 32 kB a channel at most,
   // so that a streamed one is begun again at most once in the stream's two fills of a frame.
   static constexpr std::size_t kMostHeldFrames = 2 * kBlockFrames;
@@ -56,9 +55,7 @@ class TrackStream {
 
   LoopingTrack track_;
   AudioStream stream_;
-  std::vector<std::int16_t> block_;
-  std::size_t block_filled_ = 0;  // frames of `block_` filled since the device was last given one
-  bool playing_ = false;
+  BlockFeed feed_;
 };
 
 class AudioBackend {

@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <deque>
 #include <optional>
 #include <random>
 
 #include "client/src/audio/backend.hpp"
 #include "client/src/audio/sound_file.hpp"
+#include "client/tests/audio/simulated_stream.hpp"
 #include "client/tests/audio/sound_fixtures.hpp"
 #include "client/tests/audio/wav_header.hpp"
 
@@ -169,34 +169,12 @@ struct Heard {
 };
 
 Heard heard(audio::LoopingTrack& track, std::size_t frames) {
-  constexpr std::size_t kBlock = audio::TrackStream::kBlockFrames;
-  const std::size_t channels = track.channels();
-  const std::size_t played_in_update = track.rate() / 60;
-  Heard heard;
-  std::deque<std::size_t> queued;  // frames left to play of each block the device holds
-  std::vector<std::int16_t> block(kBlock * channels);
-  std::size_t filled = 0;
-  int fills = 0;
-  for (int update = 0; heard.samples.size() < frames * channels && update < 100'000; ++update) {
-    for (std::size_t left = played_in_update; update > 0 && left > 0 && !queued.empty();) {
-      const std::size_t played = std::min(left, queued.front());
-      left -= played;
-      queued.front() -= played;
-      if (queued.front() == 0) queued.pop_front();
-    }
-    heard.silent_updates += static_cast<int>(update > 0 && queued.empty());
-    for (int i = 0; i < 2 && queued.size() < 2; ++i) {
-      filled += track.fill(std::span(block).subspan(filled * channels), [] { ADD_FAILURE() << "the track stopped"; });
-      ++fills;
-      if (filled < kBlock) break;
-      heard.most_fills_of_a_block = std::max(heard.most_fills_of_a_block, fills);
-      heard.samples.insert(heard.samples.end(), block.begin(), block.end());
-      queued.push_back(kBlock);
-      filled = 0;
-      fills = 0;
-    }
-  }
-  return heard;
+  SimulatedStream stream(track);
+  for (int update = 0; stream.given().size() < frames * track.channels() && update < 100'000; ++update) stream.update();
+  EXPECT_EQ(stream.stops(), 0) << "the track stopped";
+  return {.samples = stream.given(),
+          .silent_updates = stream.silent_updates(),
+          .most_fills_of_a_block = stream.most_fills_of_a_block()};
 }
 
 TEST(LoopingTracks, OfAnMp3PlayOnPastATagZerosOrJunkBetweenItsFramesWithNoGap) {
