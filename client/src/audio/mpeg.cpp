@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -34,12 +35,20 @@ struct Header {
   }
 };
 
-// The header that begins at `at`: the sync, and a version, layer, bit rate and rate that exist.
-std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
+// Whether the two bytes after a 0xFF byte go on as a header: the rest of the sync, and a version, layer, bit rate and
+// rate that exist.
+bool goes_on_as_header(std::uint8_t second, std::uint8_t third) {
   constexpr std::uint8_t kReservedVersion = 1;
   constexpr std::uint8_t kReservedLayer = 0;
   constexpr std::uint8_t kBadBitRate = 15;
   constexpr std::uint8_t kReservedRate = 3;
+  return (second & 0xE0U) == 0xE0U && ((second >> 3U) & 3U) != kReservedVersion &&
+         ((second >> 1U) & 3U) != kReservedLayer && (third >> 4U) != kBadBitRate &&
+         ((third >> 2U) & 3U) != kReservedRate;
+}
+
+// The header that begins at `at`: the sync, and a version, layer, bit rate and rate that exist.
+std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
   constexpr std::uint8_t kMpeg1 = 3;
   constexpr std::uint8_t kMpeg2 = 2;
   constexpr std::uint8_t kLayer1 = 3;
@@ -47,14 +56,14 @@ std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
   constexpr std::uint8_t kJointStereo = 1;
   constexpr std::uint8_t kMono = 3;
   // In kbit/s, by bit rate index: MPEG-1 layers I, II and III, then the other versions' layer I and layers II and III.
-  constexpr std::array<std::array<std::uint16_t, 15>, 5> kBitRates{{
+  static constexpr std::array<std::array<std::uint16_t, 15>, 5> kBitRates{{
       {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
       {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
       {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
       {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
   }};
-  constexpr std::array<std::uint32_t, 3> kMpeg1Rates{44100, 48000, 32000};
+  static constexpr std::array<std::uint32_t, 3> kMpeg1Rates{44100, 48000, 32000};
   if (at + 4 > bytes.size() || byte_at(bytes, at) != 0xFF) return std::nullopt;
   const std::uint8_t second = byte_at(bytes, at + 1);
   const std::uint8_t third = byte_at(bytes, at + 2);
@@ -63,10 +72,7 @@ std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
   const auto layer = static_cast<std::uint8_t>((second >> 1U) & 3U);
   const auto bit_rate_index = static_cast<std::uint8_t>(third >> 4U);
   const auto rate_index = static_cast<std::uint8_t>((third >> 2U) & 3U);
-  if ((second & 0xE0U) != 0xE0U || version == kReservedVersion || layer == kReservedLayer ||
-      bit_rate_index == kBadBitRate || rate_index == kReservedRate) {
-    return std::nullopt;
-  }
+  if (!goes_on_as_header(second, third)) return std::nullopt;
   const std::uint32_t rate = kMpeg1Rates.at(rate_index) >> (version == kMpeg1 ? 0U : version == kMpeg2 ? 1U : 2U);
   const std::size_t table = version == kMpeg1 ? 3U - layer : layer == kLayer1 ? 3U : 4U;
   const std::size_t bit_rate = std::size_t{kBitRates.at(table).at(bit_rate_index)} * 1000;
@@ -266,6 +272,51 @@ std::optional<Run> run_at(std::string_view bytes, std::size_t at, bool due, std:
   return run;
 }
 
+// The next 0xFF byte from `at` on, short of `until`, whose next two bytes go on as a header; `until` where there is
+// none. Most 0xFF bytes in junk begin no header, and where they lie close together, as in quiet 16-bit sound, which
+// holds one in every other byte, or in a run of them, they are turned down eight at a time, rather than each found by
+// a call of memchr, which costs several times more: a byte can begin a header only where it is 0xFF and the byte two
+// on is not of the form 0xFn, which would name a bit rate that does not exist.
+std::size_t next_sync(std::string_view bytes, std::size_t at, std::size_t until) {
+  constexpr std::size_t kNear = 64;  // past the last 0xFF byte seen, where memchr is called again
+  constexpr std::uint64_t kLow7 = 0x7F7F'7F7F'7F7F'7F7FU;
+  constexpr std::uint64_t kHigh = 0x8080'8080'8080'8080U;
+  constexpr std::uint64_t kHighNibbles = 0xF0F0'F0F0'F0F0'F0F0U;
+  // The high bit of each byte of `word` that is not zero, and of no other.
+  const auto nonzero = [](std::uint64_t word) { return (((word & kLow7) + kLow7) | word) & kHigh; };
+  const auto begins = [&](std::size_t i) {
+    return byte_at(bytes, i) == 0xFF && goes_on_as_header(byte_at(bytes, i + 1), byte_at(bytes, i + 2));
+  };
+  while (at < until) {
+    const void* sync = std::memchr(bytes.data() + at, 0xFF, until - at);
+    if (sync == nullptr) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(sync) - bytes.data());
+    for (std::size_t seen = at; at < until && at < seen + kNear;) {
+      if (at + 8 > until || at + 10 > bytes.size()) {
+        if (begins(at)) return at;
+        seen = byte_at(bytes, at) == 0xFF ? at : seen;
+        ++at;
+        continue;
+      }
+      std::uint64_t word = 0;
+      std::uint64_t later = 0;
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      std::memcpy(&later, bytes.data() + at + 2, sizeof later);
+      const std::uint64_t syncs = ~nonzero(~word) & kHigh;
+      seen = syncs != 0 ? at : seen;
+      const std::uint64_t maybe = syncs & nonzero(~later & kHighNibbles);
+      if (maybe == 0) {
+        at += sizeof word;
+        continue;
+      }
+      at += static_cast<std::size_t>(std::countr_zero(maybe)) / 8;
+      if (begins(at)) return at;
+      ++at;
+    }
+  }
+  return until;
+}
+
 // What one read may do, so that a fill takes a small part of a frame whatever the file holds.
 struct Budget {
   // Bytes looked through for a frame sync, and syncs that begin a header, each checked as the start of a run. memchr
@@ -397,15 +448,14 @@ class Mpg123Decoder final : public Decoder {
     }
     while (at_ < bytes_.size() && !budget.spent()) {
       const std::size_t looked = std::min(bytes_.size() - at_, Budget::kMostLookedBytes - budget.looked);
-      const void* sync = std::memchr(bytes_.data() + at_, 0xFF, looked);
-      if (sync == nullptr) {
+      const std::size_t found = next_sync(bytes_, at_, at_ + looked);
+      if (found == at_ + looked) {
         at_ += looked;
         budget.looked += looked;
         continue;
       }
       // Of a run of 0xFF bytes, only its last two may begin a header: no header's third byte is 0xFF, which would name
       // a bit rate that does not exist, and an MPEG-1 layer I header without a CRC begins with two.
-      const auto found = static_cast<std::size_t>(static_cast<const char*>(sync) - bytes_.data());
       const std::size_t past = past_run(bytes_, found, at_ + looked, 0xFF);
       const std::size_t candidate = std::max(found, past - std::min<std::size_t>(past, 2));
       if (past == at_ + looked && past < bytes_.size()) {
