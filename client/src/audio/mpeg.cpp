@@ -245,7 +245,8 @@ std::optional<std::size_t> free_frame_end(std::string_view bytes, std::size_t at
 // another begins, and almost never twice. A free-format frame does not say where it ends: where frames are due, its
 // length is found as the spacing of the first two headers; elsewhere the stream is taken on only at the length it was
 // found to have, `free_length`, as after damage. Where frames are due, one or two frames that end the file, or that
-// only tags or padding follow, are a run too, as a file of one or two frames holds.
+// only tags or padding follow, are a run too, as a file of one or two frames holds; of free format, two, as one does
+// not show its length.
 std::optional<Run> run_at(std::string_view bytes, std::size_t at, bool due, std::size_t free_length) {
   constexpr int kRunHeaders = 3;
   const auto first = header_at(bytes, at);
@@ -263,7 +264,7 @@ std::optional<Run> run_at(std::string_view bytes, std::size_t at, bool due, std:
   }
   std::size_t next = at;
   for (int i = 0; i < kRunHeaders; ++i) {
-    if (i > 0 && due && first->length > 0 && only_end_follows(bytes, next)) return run;
+    if (i > (first->length > 0 ? 0 : 1) && due && only_end_follows(bytes, next)) return run;
     const auto header = header_at(bytes, next);
     const std::size_t length = header ? run.length_of(*header) : 0;
     if (length == 0) return std::nullopt;
