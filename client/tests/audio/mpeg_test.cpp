@@ -348,7 +348,10 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
       continue;
     }
     const auto sound = mpeg_sound(test.bytes);
-    ASSERT_TRUE(sound) << sound.error();
+    if (!sound) {
+      ADD_FAILURE() << "refused: " << sound.error();
+      continue;
+    }
     EXPECT_EQ(sound->rate, test.rate);
     EXPECT_EQ(sound->channels, test.channels);
     EXPECT_EQ(sound->frames(), test.frames);
@@ -416,8 +419,9 @@ TEST(SoundFiles, AnMp3OfOneOrTwoFramesIsTakenWhereOnlyWhatEndsAFileFollowsThem) 
     const auto sound = mpeg_sound(test.bytes);
     if (test.frames == 0) {
       EXPECT_EQ(sound ? "taken" : sound.error(), "") << (sound ? sound->frames() : 0) << " frames";
+    } else if (!sound) {
+      ADD_FAILURE() << "refused: " << sound.error();
     } else {
-      ASSERT_TRUE(sound) << sound.error();
       EXPECT_EQ(sound->rate, test.rate);
       EXPECT_EQ(sound->channels, 1U);
       EXPECT_EQ(sound->frames(), test.frames);
