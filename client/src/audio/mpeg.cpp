@@ -303,6 +303,12 @@ std::size_t next_sync(std::string_view bytes, std::size_t at, std::size_t until)
       std::uint64_t later = 0;
       std::memcpy(&word, bytes.data() + at, sizeof word);
       std::memcpy(&later, bytes.data() + at + 2, sizeof later);
+      if (word == ~std::uint64_t{0}) {
+        // Of a run of 0xFF bytes, as erased memory reads, only the last two may begin a header.
+        at = std::max(at, past_run(bytes, at, until, 0xFF) - 2);
+        seen = at;
+        continue;
+      }
       const std::uint64_t syncs = ~nonzero(~word) & kHigh;
       seen = syncs != 0 ? at : seen;
       const std::uint64_t maybe = syncs & nonzero(~later & kHighNibbles);
