@@ -327,10 +327,11 @@ std::size_t next_sync(std::string_view bytes, std::size_t at, std::size_t until)
 // What one read may do, so that a fill takes a small part of a frame whatever the file holds.
 struct Budget {
   // Bytes looked through for a frame sync, and syncs that begin a header, each checked as the start of a run. memchr
-  // passes over bytes with no sync at about 0.1 ns a byte, and a 0xFF byte that begins no header costs a few ns to
-  // turn down: 4 MiB of zeros take about 0.5 ms, and 4 MiB of quiet 16-bit sound, which holds a 0xFF in every other
-  // byte, ... ms. A sync that begins a header costs a check of up to three headers, 30 to 80 ns, and 16,384 of them,
-  // in 64 kB made of them, 1.3 ms. So a tag whose size lies, or a few MiB of zeros or junk, cost a read or two.
+  // passes over bytes with no sync at about 0.1 ns a byte, and 0xFF bytes that begin no header are turned down at
+  // about 0.4 ns a byte where they lie close together: 4 MiB of zeros take about 0.5 ms, 4 MiB of random bytes 1 ms
+  // and 4 MiB of quiet 16-bit sound, which holds a 0xFF in every other byte, 2 ms. A sync that begins a header costs
+  // a check of up to three headers, 30 to 80 ns, and 16,384 of them, in 64 kB made of them, 1.3 ms. So a tag whose
+  // size lies, or a few MiB of zeros or junk, cost a read or two.
   static constexpr std::size_t kMostLookedBytes = std::size_t{4} << 20U;
   static constexpr std::size_t kMostSyncs = std::size_t{1} << 14U;
   // Frames given to libmpg123, which decodes one of 320 kbit/s layer III in about 45 us, 1.5 ms for all: a block of
