@@ -155,10 +155,10 @@ std::size_t tag_ending(std::size_t from, std::size_t end, std::size_t size) {
 }
 
 // Whether what follows `at` ends the file, where frames are due and one or two frames end at `at`: tags that only
-// stand at the end of a file, zero bytes, and no more than a few other bytes, a line end or stray padding. That is an
-// ID3v2 tag that reaches the end, by its size or by its footer, a Lyrics3 tag, an APE tag whose footer ends the file or
-// stands before an ID3v1 tag, and an ID3v1 tag as the last 128 bytes. Bytes after a header that only happens to be one
-// hold none of these, as random bytes show: such a header begins no run.
+// stand at the end of a file, zero bytes, and no more than a few other bytes before the end or an ID3v1 tag, a line end
+// or stray padding. That is an ID3v2 tag that reaches the end, by its size or by its footer, a Lyrics3 tag, an APE tag
+// whose footer ends the file or stands before an ID3v1 tag, and an ID3v1 tag as the last 128 bytes. Bytes after a
+// header that only happens to be one hold none of these, as random bytes show: such a header begins no run.
 bool only_end_follows(std::string_view bytes, std::size_t at) {
   using namespace std::string_view_literals;
   constexpr std::size_t kId3v1Bytes = 128;
@@ -212,7 +212,7 @@ bool only_end_follows(std::string_view bytes, std::size_t at) {
       continue;
     }
     const std::size_t past = past_tag(bytes, at);
-    if (past == at) return size - at <= kMostStrayBytes;
+    if (past == at) return size - at <= kMostStrayBytes || (id3v1 >= at && id3v1 - at <= kMostStrayBytes);
     if (past > size) return false;
     at = past;
   }

@@ -401,6 +401,7 @@ TEST(SoundFiles, AnMp3OfOneOrTwoFramesIsTakenWhereOnlyWhatEndsAFileFollowsThem) 
       {"two frames, then 100 zero bytes", two + std::string(100, '\0'), 2 * kSilentFrameSound},
       {"two frames, then a line end", two + "\r\n", 2 * kSilentFrameSound},
       {"two frames, then 16 stray bytes", two + no_sync(16), 2 * kSilentFrameSound},
+      {"two frames, then a line end and an ID3v1 tag", two + "\n" + id3v1_tag(), 2 * kSilentFrameSound},
       {"two frames, then a Lyrics3v2 tag and an ID3v1 tag", two + lyrics3v2_tag() + id3v1_tag(), 2 * kSilentFrameSound},
       {"two frames, then an APEv2 tag", two + ape_tag(true), 2 * kSilentFrameSound},
       {"two frames, then an APEv1 tag and an ID3v1 tag", two + ape_tag(false) + id3v1_tag(), 2 * kSilentFrameSound},
@@ -409,6 +410,7 @@ TEST(SoundFiles, AnMp3OfOneOrTwoFramesIsTakenWhereOnlyWhatEndsAFileFollowsThem) 
       {"two frames of MPEG 2.5, then an ID3v2 tag", two_mpeg25 + id3_tag(500), 2 * 576, 12000},
       // What follows a header that only happens to be one, where frames are due.
       {"two frames, then 17 stray bytes", two + no_sync(17), 0},
+      {"two frames, then 17 stray bytes and an ID3v1 tag", two + no_sync(17) + id3v1_tag(), 0},
       {"one frame, then 'TAG' 2,376 bytes before the end", mp3_silent_frame() + "TAG" + no_sync(2373), 0},
       {"one frame, then 'APETAGEX' and more", mp3_silent_frame() + "APETAGEX" + no_sync(500), 0},
       {"two frames, then an ID3v2 tag and more", two + id3_tag(500) + no_sync(100), 0},
