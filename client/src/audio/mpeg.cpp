@@ -168,6 +168,7 @@ bool only_end_follows(std::string_view bytes, std::size_t at) {
   constexpr std::size_t kLyrics2Size = 6;      // the digits of a Lyrics3v2 tag's size, before its end
   constexpr std::size_t kMostStrayBytes = 16;  // fewer than the shortest frame, 24 bytes
   const std::size_t size = bytes.size();
+  if (at > size) return false;
   const auto little_endian = [&](std::size_t from) {
     std::uint32_t value = 0;
     for (std::size_t i = 4; i-- > 0;) value = (value << 8U) | byte_at(bytes, from + i);
