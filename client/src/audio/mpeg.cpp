@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -20,9 +21,12 @@ namespace {
 struct Header {
   std::uint8_t version = 0;  // as coded: 3 MPEG-1, 2 MPEG-2, 0 MPEG 2.5
   std::uint8_t layer = 0;    // as coded: 3 layer I, 2 layer II, 1 layer III
+  std::uint8_t mode = 0;     // the channel mode, as coded: 3 mono
   std::uint32_t rate = 0;
   std::uint32_t channels = 0;
-  std::size_t length = 0;  // of the whole frame, its header included; 0 for a free-format frame, which does not say
+  std::size_t length = 0;    // of the whole frame, its header included; 0 for a free-format frame, which does not say
+  std::size_t padding = 0;   // of the frame: none, or a slot, 4 bytes in layer I and 1 byte in the others
+  std::size_t smallest = 0;  // that a frame of its kind can be: its header, its CRC and its side information
 
   // Frames of one stream share their version, layer and rate; the bit rate and the stereo coding change from frame to
   // frame.
@@ -31,26 +35,35 @@ struct Header {
   }
 };
 
-// The header that begins at `at`: the sync, and a version, layer, bit rate and rate that exist.
-std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
+// Whether the two bytes after a 0xFF byte go on as a header: the rest of the sync, and a version, layer, bit rate and
+// rate that exist.
+bool goes_on_as_header(std::uint8_t second, std::uint8_t third) {
   constexpr std::uint8_t kReservedVersion = 1;
   constexpr std::uint8_t kReservedLayer = 0;
   constexpr std::uint8_t kBadBitRate = 15;
   constexpr std::uint8_t kReservedRate = 3;
+  return (second & 0xE0U) == 0xE0U && ((second >> 3U) & 3U) != kReservedVersion &&
+         ((second >> 1U) & 3U) != kReservedLayer && (third >> 4U) != kBadBitRate &&
+         ((third >> 2U) & 3U) != kReservedRate;
+}
+
+// The header that begins at `at`: the sync, and a version, layer, bit rate and rate that exist.
+std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
   constexpr std::uint8_t kMpeg1 = 3;
   constexpr std::uint8_t kMpeg2 = 2;
   constexpr std::uint8_t kLayer1 = 3;
   constexpr std::uint8_t kLayer3 = 1;
+  constexpr std::uint8_t kJointStereo = 1;
   constexpr std::uint8_t kMono = 3;
   // In kbit/s, by bit rate index: MPEG-1 layers I, II and III, then the other versions' layer I and layers II and III.
-  constexpr std::array<std::array<std::uint16_t, 15>, 5> kBitRates{{
+  static constexpr std::array<std::array<std::uint16_t, 15>, 5> kBitRates{{
       {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
       {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
       {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
       {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
   }};
-  constexpr std::array<std::uint32_t, 3> kMpeg1Rates{44100, 48000, 32000};
+  static constexpr std::array<std::uint32_t, 3> kMpeg1Rates{44100, 48000, 32000};
   if (at + 4 > bytes.size() || byte_at(bytes, at) != 0xFF) return std::nullopt;
   const std::uint8_t second = byte_at(bytes, at + 1);
   const std::uint8_t third = byte_at(bytes, at + 2);
@@ -59,14 +72,12 @@ std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
   const auto layer = static_cast<std::uint8_t>((second >> 1U) & 3U);
   const auto bit_rate_index = static_cast<std::uint8_t>(third >> 4U);
   const auto rate_index = static_cast<std::uint8_t>((third >> 2U) & 3U);
-  if ((second & 0xE0U) != 0xE0U || version == kReservedVersion || layer == kReservedLayer ||
-      bit_rate_index == kBadBitRate || rate_index == kReservedRate) {
-    return std::nullopt;
-  }
+  if (!goes_on_as_header(second, third)) return std::nullopt;
   const std::uint32_t rate = kMpeg1Rates.at(rate_index) >> (version == kMpeg1 ? 0U : version == kMpeg2 ? 1U : 2U);
   const std::size_t table = version == kMpeg1 ? 3U - layer : layer == kLayer1 ? 3U : 4U;
   const std::size_t bit_rate = std::size_t{kBitRates.at(table).at(bit_rate_index)} * 1000;
   const std::size_t padding = (third >> 1U) & 1U;
+  const auto mode = static_cast<std::uint8_t>(fourth >> 6U);
   std::size_t length = 0;
   if (bit_rate == 0) {
     length = 0;
@@ -76,12 +87,42 @@ std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
     const std::size_t per_second = layer == kLayer3 && version != kMpeg1 ? 72 : 144;
     length = per_second * bit_rate / rate + padding;
   }
+  // What every frame holds after its header and CRC: in layer III the side information, 17 or 32 bytes in MPEG-1 and
+  // 9 or 17 in the others, mono or not; in layer I the 4-bit allocation of each of the 32 bands, for each channel
+  // below the bound of joint stereo, which lies at band 4 at the least; in layer II the allocation of the fewest bands
+  // that a table codes, 8 bands in 26 bits.
+  std::size_t side = 0;
+  if (layer == kLayer3) {
+    side = version == kMpeg1 ? (mode == kMono ? 17 : 32) : (mode == kMono ? 9 : 17);
+  } else if (layer == kLayer1) {
+    side = mode == kMono ? 16 : mode == kJointStereo ? 18 : 32;
+  } else {
+    side = 4;
+  }
+  const bool crc = (second & 1U) == 0;
   return Header{.version = version,
                 .layer = layer,
+                .mode = mode,
                 .rate = rate,
-                .channels = (fourth >> 6U) == kMono ? 1U : 2U,
-                .length = length};
+                .channels = mode == kMono ? 1U : 2U,
+                .length = length,
+                .padding = padding * (layer == kLayer1 ? 4 : 1),
+                .smallest = 4 + (crc ? 2 : 0) + side};
 }
+
+// A run of frames: the first one's header, and of a free-format stream, the length of its frames without padding,
+// which no header says and the spacing of the first two gives.
+struct Run {
+  Header first;
+  std::size_t free_length = 0;
+
+  // The length of the frame of `header` as a frame of this run; 0 where it is none: a frame of another version, layer
+  // or rate, or a free-format frame among others or the other way round.
+  std::size_t length_of(const Header& header) const {
+    if (!header.agrees_with(first) || (header.length == 0) != (first.length == 0)) return 0;
+    return header.length != 0 ? header.length : free_length + header.padding;
+  }
+};
 
 constexpr std::size_t kTagHeader = 10;
 
@@ -94,87 +135,237 @@ std::size_t past_tag(std::string_view bytes, std::size_t at) {
   return at + kTagHeader + size + ((byte_at(bytes, at + 5) & kFooterFlag) != 0 ? kTagHeader : 0);
 }
 
-// Where frames end for good: the end of the file, or a tag that only ever follows the last frame (ID3v1, APE).
-bool frames_end_at(std::string_view bytes, std::size_t at) {
-  return at == bytes.size() || holds_at(bytes, at, "TAG") || holds_at(bytes, at, "APETAGEX");
-}
-
-// Whether a run of frames begins at `at`: three headers that follow each other, each where the one before says its
-// frame ends, agreeing in version, layer and rate. Bytes that only happen to read as a header seldom say where another
-// begins, and almost never twice. Where frames are due, one or two frames that end with the file are a run too, as a
-// file of one or two frames holds, and so is a free-format frame, which does not tell where it ends.
-bool run_begins(std::string_view bytes, std::size_t at, bool due) {
-  constexpr int kRunHeaders = 3;
-  const auto first = header_at(bytes, at);
-  if (!first) return false;
-  if (first->length == 0) return due;
-  std::size_t next = at;
-  for (int i = 0; i < kRunHeaders; ++i) {
-    if (i > 0 && due && frames_end_at(bytes, next)) return true;
-    const auto header = header_at(bytes, next);
-    if (!header || header->length == 0 || !header->agrees_with(*first)) return false;
-    next += header->length;
-  }
-  return true;
-}
-
-// Past the 0xFF bytes from `at` on, as far as `until`. Erased memory reads as such a run, and no header's third byte is
-// 0xFF, which would name a bit rate that does not exist: of a run, only its last two bytes may begin a frame.
-std::size_t past_syncs(std::string_view bytes, std::size_t at, std::size_t until) {
-  constexpr std::uint64_t kAllSyncs = ~std::uint64_t{0};
-  std::uint64_t word = kAllSyncs;
+// Past the bytes of value `value` from `at` on, as far as `until`, a word at a time where they run long: the zero
+// bytes that pad a tag, or the 0xFF bytes that erased memory reads as.
+std::size_t past_run(std::string_view bytes, std::size_t at, std::size_t until, std::uint8_t value) {
+  const std::uint64_t all = 0x0101'0101'0101'0101U * value;
+  std::uint64_t word = all;
   for (; at + sizeof word <= until; at += sizeof word) {
     std::memcpy(&word, bytes.data() + at, sizeof word);
-    if (word != kAllSyncs) break;
+    if (word != all) break;
   }
-  while (at < until && byte_at(bytes, at) == 0xFF) ++at;
+  while (at < until && byte_at(bytes, at) == value) ++at;
   return at;
+}
+
+// Where a tag of `size` bytes that ends at `end` begins, as its footer says; `end` itself where that would lie before
+// `from`.
+std::size_t tag_ending(std::size_t from, std::size_t end, std::size_t size) {
+  return end >= from && size <= end - from ? end - size : end;
+}
+
+// Whether what follows `at` ends the file, where frames are due and one or two frames end at `at`: tags that only
+// stand at the end of a file, zero bytes, and no more than a few other bytes before the end or an ID3v1 tag, a line end
+// or stray padding. That is an ID3v2 tag that reaches the end, by its size or by its footer, a Lyrics3 tag, an APE tag
+// whose footer ends the file or stands before an ID3v1 tag, and an ID3v1 tag as the last 128 bytes. Bytes after a
+// header that only happens to be one hold none of these, as random bytes show: such a header begins no run.
+bool only_end_follows(std::string_view bytes, std::size_t at) {
+  using namespace std::string_view_literals;
+  constexpr std::size_t kId3v1Bytes = 128;
+  constexpr std::size_t kApeFooter = 32;
+  constexpr std::uint32_t kApeHasHeader = 0x8000'0000U;
+  constexpr std::size_t kLyricsEnd = 9;        // "LYRICS200" or "LYRICSEND"
+  constexpr std::size_t kLyrics2Size = 6;      // the digits of a Lyrics3v2 tag's size, before its end
+  constexpr std::size_t kMostStrayBytes = 16;  // fewer than the shortest frame, 24 bytes
+  const std::size_t size = bytes.size();
+  if (at > size) return false;
+  const auto little_endian = [&](std::size_t from) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;) value = (value << 8U) | byte_at(bytes, from + i);
+    return value;
+  };
+  const std::size_t id3v1 =
+      size >= kId3v1Bytes && holds_at(bytes, size - kId3v1Bytes, "TAG") ? size - kId3v1Bytes : size;
+  // The APE tag whose footer ends where the ID3v1 tag begins: it holds its items and footer, and its header too where
+  // its flags say so.
+  std::size_t ape = id3v1;
+  if (id3v1 >= kApeFooter && holds_at(bytes, id3v1 - kApeFooter, "APETAGEX")) {
+    const std::size_t footer = id3v1 - kApeFooter;
+    const std::size_t header = (little_endian(footer + 20) & kApeHasHeader) != 0 ? kApeFooter : 0;
+    ape = tag_ending(at, id3v1, std::size_t{little_endian(footer + 12)} + header);
+  }
+  // The ID3v2 tag whose footer ends the file.
+  std::size_t id3_footed = size;
+  if (size >= kTagHeader && holds_at(bytes, size - kTagHeader, "3DI")) {
+    std::size_t tag = 0;
+    for (std::size_t i = 6; i < kTagHeader; ++i) tag = (tag << 7U) | (byte_at(bytes, size - kTagHeader + i) & 0x7FU);
+    id3_footed = tag_ending(at, size, tag + 2 * kTagHeader);
+  }
+  // The Lyrics3 tag that ends where the ID3v1 tag begins: of version 2, as long as its size says; of version 1, which
+  // stands only before an ID3v1 tag, from its first bytes on.
+  std::size_t lyrics = id3v1;
+  if (id3v1 >= kLyricsEnd + kLyrics2Size && holds_at(bytes, id3v1 - kLyricsEnd, "LYRICS200")) {
+    std::size_t tag = 0;
+    for (std::size_t i = 0; i < kLyrics2Size; ++i) {
+      const std::uint8_t digit = byte_at(bytes, id3v1 - kLyricsEnd - kLyrics2Size + i);
+      tag = digit >= '0' && digit <= '9' ? tag * 10 + (digit - '0') : id3v1;
+    }
+    lyrics = tag_ending(at, id3v1, tag + kLyrics2Size + kLyricsEnd);
+  } else if (id3v1 < size && id3v1 >= kLyricsEnd && holds_at(bytes, id3v1 - kLyricsEnd, "LYRICSEND")) {
+    lyrics = holds_at(bytes, at, "LYRICSBEGIN") ? at : id3v1;
+  }
+  // Each step goes on past a tag, or ends the walk.
+  while (true) {
+    at = past_run(bytes, at, size, 0);
+    if (at == size || at == id3v1 || at == ape || at == id3_footed) return true;
+    if (at == lyrics && holds_at(bytes, at, "LYRICSBEGIN")) {
+      at = id3v1;
+      continue;
+    }
+    const std::size_t past = past_tag(bytes, at);
+    if (past == at) return size - at <= kMostStrayBytes || (id3v1 >= at && id3v1 - at <= kMostStrayBytes);
+    if (past > size) return false;
+    at = past;
+  }
+}
+
+// Where the free-format frame at `at` of `first` ends: where the next header begins that agrees with it as libmpg123
+// looks for one, of the same version, layer, rate and channel mode, and of free format too. None where that lies
+// nearer than such a frame can end, as in text whose first bytes happen to read as a header, or further than libmpg123
+// takes a frame to be: MAXFRAMESIZE in its frame.h, 3,456 bytes after the header, bounds both its look for the next
+// header and the frames it decodes (guess_freeformat_framesize and decode_header in its parse.c).
+std::optional<std::size_t> free_frame_end(std::string_view bytes, std::size_t at, const Header& first) {
+  constexpr std::size_t kHeaderBytes = 4;
+  constexpr std::size_t kMostFrameBytes = kHeaderBytes + 3456;
+  const std::size_t until = std::min(bytes.size(), at + kMostFrameBytes + 1);
+  for (std::size_t next = at + 1; next < until; ++next) {
+    const void* sync = std::memchr(bytes.data() + next, 0xFF, until - next);
+    if (sync == nullptr) break;
+    next = static_cast<std::size_t>(static_cast<const char*>(sync) - bytes.data());
+    const auto header = header_at(bytes, next);
+    if (header && header->length == 0 && header->agrees_with(first) && header->mode == first.mode) {
+      if (next - at < first.smallest) break;
+      return next;
+    }
+  }
+  return std::nullopt;
+}
+
+// The run of frames that begins at `at`, if one does: three headers that follow each other, each where the one before
+// says its frame ends, agreeing in version, layer and rate. Bytes that only happen to read as a header seldom say where
+// another begins, and almost never twice. A free-format frame does not say where it ends: where frames are due, its
+// length is found as the spacing of the first two headers; elsewhere the stream is taken on only at the length it was
+// found to have, `free_length`, as after damage. Where frames are due, one or two frames that end the file, or that
+// only tags or padding follow, are a run too, as a file of one or two frames holds; of free format, two, as one does
+// not show its length.
+std::optional<Run> run_at(std::string_view bytes, std::size_t at, bool due, std::size_t free_length) {
+  constexpr int kRunHeaders = 3;
+  const auto first = header_at(bytes, at);
+  if (!first) return std::nullopt;
+  Run run{.first = *first};
+  if (first->length == 0) {
+    const auto end = due ? free_frame_end(bytes, at, *first) : std::nullopt;
+    if (end) {
+      run.free_length = *end - at - first->padding;
+    } else if (!due && free_length > 0) {
+      run.free_length = free_length;
+    } else {
+      return std::nullopt;
+    }
+  }
+  std::size_t next = at;
+  for (int i = 0; i < kRunHeaders; ++i) {
+    if (i > (first->length > 0 ? 0 : 1) && due && only_end_follows(bytes, next)) return run;
+    const auto header = header_at(bytes, next);
+    const std::size_t length = header ? run.length_of(*header) : 0;
+    if (length == 0) return std::nullopt;
+    next += length;
+  }
+  return run;
+}
+
+// The next 0xFF byte from `at` on, short of `until`, whose next two bytes go on as a header; `until` where there is
+// none. Most 0xFF bytes in junk begin no header, and where they lie close together, as in quiet 16-bit sound, which
+// holds one in every other byte, or in a run of them, they are turned down eight at a time, rather than each found by
+// a call of memchr, which costs several times more: a byte can begin a header only where it is 0xFF and the byte two
+// on is not of the form 0xFn, which would name a bit rate that does not exist.
+std::size_t next_sync(std::string_view bytes, std::size_t at, std::size_t until) {
+  constexpr std::size_t kNear = 64;  // past the last 0xFF byte seen, where memchr is called again
+  constexpr std::uint64_t kLow7 = 0x7F7F'7F7F'7F7F'7F7FU;
+  constexpr std::uint64_t kHigh = 0x8080'8080'8080'8080U;
+  constexpr std::uint64_t kHighNibbles = 0xF0F0'F0F0'F0F0'F0F0U;
+  // The high bit of each byte of `word` that is not zero, and of no other.
+  const auto nonzero = [](std::uint64_t word) { return (((word & kLow7) + kLow7) | word) & kHigh; };
+  const auto begins = [&](std::size_t i) {
+    return byte_at(bytes, i) == 0xFF && goes_on_as_header(byte_at(bytes, i + 1), byte_at(bytes, i + 2));
+  };
+  while (at < until) {
+    const void* sync = std::memchr(bytes.data() + at, 0xFF, until - at);
+    if (sync == nullptr) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(sync) - bytes.data());
+    for (std::size_t seen = at; at < until && at < seen + kNear;) {
+      if (at + 8 > until || at + 10 > bytes.size()) {
+        if (begins(at)) return at;
+        seen = byte_at(bytes, at) == 0xFF ? at : seen;
+        ++at;
+        continue;
+      }
+      std::uint64_t word = 0;
+      std::uint64_t later = 0;
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      std::memcpy(&later, bytes.data() + at + 2, sizeof later);
+      if (word == ~std::uint64_t{0}) {
+        // Of a run of 0xFF bytes, as erased memory reads, only the last two may begin a header.
+        at = std::max(at, past_run(bytes, at, until, 0xFF) - 2);
+        seen = at;
+        continue;
+      }
+      const std::uint64_t syncs = ~nonzero(~word) & kHigh;
+      seen = syncs != 0 ? at : seen;
+      const std::uint64_t maybe = syncs & nonzero(~later & kHighNibbles);
+      if (maybe == 0) {
+        at += sizeof word;
+        continue;
+      }
+      at += static_cast<std::size_t>(std::countr_zero(maybe)) / 8;
+      if (begins(at)) return at;
+      ++at;
+    }
+  }
+  return until;
 }
 
 // What one read may do, so that a fill takes a small part of a frame whatever the file holds.
 struct Budget {
-  // Bytes looked through for a frame sync, and syncs checked as the start of a run. memchr passes over bytes with no
-  // sync at about 0.1 ns a byte, and a sync costs a check of up to three headers, 30 to 80 ns. 4 MiB of zeros take
-  // about 0.5 ms, 4 MiB of random bytes (16,384 syncs, one in 256 bytes) 0.75 ms, and 16,384 syncs that each begin a
-  // header, in 64 kB made of them, 1.3 ms. So a tag whose size lies, or a few MiB of zeros or junk, cost a read or two.
+  // Bytes looked through for a frame sync, and syncs that begin a header, each checked as the start of a run. memchr
+  // passes over bytes with no sync at about 0.1 ns a byte, and 0xFF bytes that begin no header are turned down at
+  // about 0.4 ns a byte where they lie close together: 4 MiB of zeros take about 0.5 ms, 4 MiB of random bytes 1 ms
+  // and 4 MiB of quiet 16-bit sound, which holds a 0xFF in every other byte, 2 ms. A sync that begins a header costs
+  // a check of up to three headers, 30 to 80 ns, and 16,384 of them, in 64 kB made of them, 1.3 ms. So a tag whose
+  // size lies, or a few MiB of zeros or junk, cost a read or two.
   static constexpr std::size_t kMostLookedBytes = std::size_t{4} << 20U;
   static constexpr std::size_t kMostSyncs = std::size_t{1} << 14U;
   // Frames given to libmpg123, which decodes one of 320 kbit/s layer III in about 45 us, 1.5 ms for all: a block of
   // 8,192 frames of sound takes 22 of them at most, of 384 frames of sound each, and the first frame says only what
   // the stream holds.
   static constexpr int kMostFrames = 32;
-  // Of a free-format stream, fed as it stands: enough for a block, 20 kB at the highest bit rate for the lowest rate.
-  static constexpr std::size_t kMostFedBytes = std::size_t{32} << 10U;
 
   std::size_t looked = 0;
   std::size_t syncs = 0;
   int frames = 0;
-  std::size_t fed = 0;
 
-  bool spent() const {
-    return looked >= kMostLookedBytes || syncs >= kMostSyncs || frames >= kMostFrames || fed >= kMostFedBytes;
-  }
+  bool spent() const { return looked >= kMostLookedBytes || syncs >= kMostSyncs || frames >= kMostFrames; }
 };
 
 // The first run of frames within 64 kB of where frames are due: a file with none there is not MPEG audio.
-std::optional<std::size_t> first_run(std::string_view bytes, std::size_t due) {
+std::optional<std::pair<std::size_t, Run>> first_run(std::string_view bytes, std::size_t due) {
   constexpr std::size_t kSearchedBytes = std::size_t{64} << 10U;
   const std::size_t until = std::min(bytes.size(), due + kSearchedBytes);
   for (std::size_t at = due; at < until; ++at) {
     const void* sync = std::memchr(bytes.data() + at, 0xFF, until - at);
     if (sync == nullptr) break;
     at = static_cast<std::size_t>(static_cast<const char*>(sync) - bytes.data());
-    if (run_begins(bytes, at, at == due)) return at;
+    if (auto run = run_at(bytes, at, at == due, 0)) return std::pair{at, *run};
   }
   return std::nullopt;
 }
 
 // Fed the frames that the walk finds, a frame at a time, so that what one read looks through and decodes is bounded
 // whatever the file holds. libmpg123 is told the one format to give, that of the first run, and converts frames of
-// another rate or channel count to it, as files joined end to end hold. A free-format stream is fed as it stands.
+// another rate or channel count to it, as files joined end to end hold.
 class Mpg123Decoder final : public Decoder {
  public:
-  Mpg123Decoder(std::string_view bytes, std::size_t first_at, Header first)
+  Mpg123Decoder(std::string_view bytes, std::size_t first_at, const Run& first)
       : bytes_(bytes), first_at_(first_at), first_(first) {}
   Mpg123Decoder(const Mpg123Decoder&) = delete;
   Mpg123Decoder& operator=(const Mpg123Decoder&) = delete;
@@ -184,18 +375,15 @@ class Mpg123Decoder final : public Decoder {
     [[maybe_unused]] static const int initialized = mpg123_init();
     handle_ = mpg123_new(nullptr, nullptr);
     if (handle_ == nullptr) return false;
-    // What a free-format stream holds besides its frames is stepped over unread: nothing of its tags is kept, and
-    // damage is looked through as far as it goes; the feeding bounds what that costs at a time.
-    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
-    mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0.0);
+    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     mpg123_format_none(handle_);
-    const int layout = first_.channels == 1 ? MPG123_MONO : MPG123_STEREO;
-    if (mpg123_format(handle_, first_.rate, layout, MPG123_ENC_SIGNED_16) != MPG123_OK) return false;
+    const int layout = first_.first.channels == 1 ? MPG123_MONO : MPG123_STEREO;
+    if (mpg123_format(handle_, first_.first.rate, layout, MPG123_ENC_SIGNED_16) != MPG123_OK) return false;
     return rewind();
   }
 
-  std::uint32_t rate() const override { return first_.rate; }
-  std::uint32_t channels() const override { return first_.channels; }
+  std::uint32_t rate() const override { return first_.first.rate; }
+  std::uint32_t channels() const override { return first_.first.channels; }
 
   std::size_t read(std::span<std::int16_t> samples) override {
     paused_ = false;
@@ -216,8 +404,8 @@ class Mpg123Decoder final : public Decoder {
           paused_ = true;
           break;
         }
-        const std::string_view piece = first_.length == 0 ? next_piece(budget) : next_frame(budget);
-        if (piece.empty()) {
+        const std::string_view frame = next_frame(budget);
+        if (frame.empty()) {
           if (at_ < bytes_.size()) {
             paused_ = true;
             break;
@@ -226,7 +414,7 @@ class Mpg123Decoder final : public Decoder {
           if (nothing_given_ && given == 0 && feed_next_header()) continue;
           break;
         }
-        if (mpg123_feed(handle_, reinterpret_cast<const unsigned char*>(piece.data()), piece.size()) != MPG123_OK) {
+        if (mpg123_feed(handle_, reinterpret_cast<const unsigned char*>(frame.data()), frame.size()) != MPG123_OK) {
           break;
         }
       } else if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
@@ -259,9 +447,8 @@ class Mpg123Decoder final : public Decoder {
     constexpr std::size_t kId3v1Bytes = 128;
     if (run_) {
       const auto header = header_at(bytes_, at_);
-      if (header && header->agrees_with(*run_) && header->length > 0 && header->length <= bytes_.size() - at_) {
-        return take(*header, budget);
-      }
+      const std::size_t length = header ? run_->length_of(*header) : 0;
+      if (length > 0 && length <= bytes_.size() - at_) return take(length, budget);
       run_.reset();
       if (holds_at(bytes_, at_, "TAG") && bytes_.size() - at_ >= kId3v1Bytes) at_ += kId3v1Bytes;
       for (std::size_t past = past_tag(bytes_, at_); past != at_; past = past_tag(bytes_, at_)) {
@@ -270,14 +457,15 @@ class Mpg123Decoder final : public Decoder {
     }
     while (at_ < bytes_.size() && !budget.spent()) {
       const std::size_t looked = std::min(bytes_.size() - at_, Budget::kMostLookedBytes - budget.looked);
-      const void* sync = std::memchr(bytes_.data() + at_, 0xFF, looked);
-      if (sync == nullptr) {
+      const std::size_t found = next_sync(bytes_, at_, at_ + looked);
+      if (found == at_ + looked) {
         at_ += looked;
         budget.looked += looked;
         continue;
       }
-      const auto found = static_cast<std::size_t>(static_cast<const char*>(sync) - bytes_.data());
-      const std::size_t past = past_syncs(bytes_, found, at_ + looked);
+      // Of a run of 0xFF bytes, only its last two may begin a header: no header's third byte is 0xFF, which would name
+      // a bit rate that does not exist, and an MPEG-1 layer I header without a CRC begins with two.
+      const std::size_t past = past_run(bytes_, found, at_ + looked, 0xFF);
       const std::size_t candidate = std::max(found, past - std::min<std::size_t>(past, 2));
       if (past == at_ + looked && past < bytes_.size()) {
         // The run may go on past what this read may look through: the next read goes on from its last two bytes.
@@ -286,33 +474,28 @@ class Mpg123Decoder final : public Decoder {
         break;
       }
       budget.looked += candidate - at_ + 1;
-      ++budget.syncs;
       at_ = candidate;
-      // Not where frames are due: a run here is three frames at least, each of which says where it ends.
-      if (run_begins(bytes_, at_, false)) {
-        run_ = header_at(bytes_, at_);
-        return take(*run_, budget);
+      // A sync that begins no header is turned down at once, within the bytes looked through; one that does costs the
+      // check of up to three headers. Not where frames are due: a run here is three frames at least, each of which
+      // says where it ends, or a free-format stream's of the length its frames were found to have.
+      if (const auto header = header_at(bytes_, at_)) {
+        ++budget.syncs;
+        if (auto run = run_at(bytes_, at_, false, first_.free_length)) {
+          run_ = *run;
+          return take(run_->length_of(*header), budget);
+        }
       }
       ++at_;
     }
     return {};
   }
 
-  // The frame of `header` at `at_`, which ends within the file.
-  std::string_view take(const Header& header, Budget& budget) {
-    const std::string_view frame = bytes_.substr(at_, header.length);
-    at_ += header.length;
+  // The frame of `length` bytes at `at_`, which ends within the file.
+  std::string_view take(std::size_t length, Budget& budget) {
+    const std::string_view frame = bytes_.substr(at_, length);
+    at_ += length;
     ++budget.frames;
     return frame;
-  }
-
-  // The next piece of a free-format stream, as it stands.
-  std::string_view next_piece(Budget& budget) {
-    constexpr std::size_t kFedPiece = std::size_t{4} << 10U;
-    const std::string_view piece = bytes_.substr(std::min(at_, bytes_.size()), kFedPiece);
-    at_ += piece.size();
-    budget.fed += piece.size();
-    return piece;
   }
 
   // libmpg123 takes the first frame it is fed only once it sees where the next one begins, which a file of one frame
@@ -328,10 +511,10 @@ class Mpg123Decoder final : public Decoder {
 
   std::string_view bytes_;
   std::size_t first_at_;
-  Header first_;
+  Run first_;
   mpg123_handle* handle_ = nullptr;
-  std::size_t at_ = 0;         // where the walk goes on
-  std::optional<Header> run_;  // of the run that `at_` is within; none while a run is looked for
+  std::size_t at_ = 0;      // where the walk goes on
+  std::optional<Run> run_;  // that `at_` is within; none while a run is looked for
   bool paused_ = false;
   bool nothing_given_ = true;     // no frame of sound since the first frame
   bool next_header_fed_ = false;  // since the first frame
@@ -344,15 +527,13 @@ std::size_t mpeg_frames_due(std::string_view bytes) {
   using mpeg::past_tag;
   std::size_t at = 0;
   for (std::size_t past = past_tag(bytes, at); past != at; past = past_tag(bytes, at)) at = past;
-  while (at < bytes.size() && bytes[at] == '\0') ++at;
-  return std::min(at, bytes.size());
+  return mpeg::past_run(bytes, std::min(at, bytes.size()), bytes.size(), 0);
 }
 
-std::unique_ptr<Decoder> open_mpeg_decoder(std::string_view bytes) {
-  const std::size_t due = mpeg_frames_due(bytes);
-  const auto at = mpeg::first_run(bytes, due);
-  if (!at) return nullptr;
-  auto decoder = std::make_unique<mpeg::Mpg123Decoder>(bytes, *at, *mpeg::header_at(bytes, *at));
+std::unique_ptr<Decoder> open_mpeg_decoder(std::string_view bytes, std::size_t due) {
+  const auto first = mpeg::first_run(bytes, due);
+  if (!first) return nullptr;
+  auto decoder = std::make_unique<mpeg::Mpg123Decoder>(bytes, first->first, first->second);
   if (!decoder->open()) return nullptr;
   return decoder;
 }

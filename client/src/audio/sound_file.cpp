@@ -239,10 +239,9 @@ std::expected<std::unique_ptr<Decoder>, std::string> open_decoder(std::string_vi
     return checked(std::make_unique<SndfileDecoder>(ChunkView(bytes), SndfileKind{kOggContainer, kVorbisCodec}));
   }
   if (extension == ".mp3") {
-    if (is_other_container(bytes) || is_other_container(bytes.substr(mpeg_frames_due(bytes)))) {
-      return std::unexpected("");
-    }
-    auto decoder = open_mpeg_decoder(bytes);
+    const std::size_t due = mpeg_frames_due(bytes);
+    if (is_other_container(bytes) || is_other_container(bytes.substr(due))) return std::unexpected("");
+    auto decoder = open_mpeg_decoder(bytes, due);
     if (decoder == nullptr) return std::unexpected("");
     return checked_format(std::move(decoder));
   }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <random>
 
+#include <fmt/format.h>
+
 #include "client/src/audio/backend.hpp"
 #include "client/src/audio/sound_file.hpp"
 #include "client/tests/audio/simulated_stream.hpp"
@@ -254,6 +256,226 @@ TEST(SoundFiles, AnMp3OfTwoFormatsDecodesWholeInTheFormatOfItsFirstFrame) {
   EXPECT_EQ(alone->rate, 16000U);
   EXPECT_EQ(alone->channels, 1U);
   EXPECT_EQ(alone->frames(), 19U * 576) << "its own first frame gives its format";
+}
+
+// `count` free-format frames of `header`, each `spacing` bytes from the one before and zero after its header: silence,
+// as side information of zeros codes no bits of sound.
+std::string free_format_frames(std::string_view header, std::size_t spacing, int count) {
+  std::string frame(header);
+  frame.resize(spacing, '\0');
+  std::string frames;
+  for (int i = 0; i < count; ++i) frames += frame;
+  return frames;
+}
+
+// Text in UTF-16 of little-endian order, after its byte-order mark, `ff fe`.
+std::string utf16_text(std::string_view text) {
+  std::string bytes("\xFF\xFE", 2);
+  for (const char c : text) bytes += std::string{c, '\0'};
+  return bytes;
+}
+
+std::string unexpected_or_empty(std::string_view bytes) {
+  const auto decoder = audio::open_decoder(".mp3", bytes);
+  return decoder ? "a decoder" : decoder.error();
+}
+
+TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFirstTwo) {
+  // lame --freeformat -t -b 64, of 0.25 s of 440 Hz at 48 kHz in mono: 12 frames of 192 bytes, 144 * 64,000 / 48,000,
+  // with no padding and no Info frame, each of 1,152 frames of sound.
+  const std::string lame = test_file("free_format_48k_mono.mp3");
+  ASSERT_EQ(lame.size(), 12U * 192);
+  ASSERT_EQ(static_cast<unsigned char>(lame[2]) >> 4U, 0U) << "bit rate index 0: free format";
+  constexpr std::uint64_t kLame = 12 * 1152;
+  // MPEG-1 layer III at 44.1 kHz in mono, of free format: a frame of it holds 17 bytes of side information after its
+  // header, and libmpg123 takes one of 3,460 bytes at most, its header and 3,456 bytes.
+  const std::string mono_44k("\xFF\xFB\x00\xC0", 4);
+  // The same in joint stereo, as the 4 bytes `ff fb 00 64` repeated read: each one's next header lies 4 bytes on.
+  std::string four_bytes;
+  for (std::size_t i = 0; i < (std::size_t{64} << 10U) / 4; ++i) four_bytes += std::string("\xFF\xFB\x00\x64", 4);
+  // MPEG-1 layer I at 32 kHz in stereo with a CRC, of free format: `ff fe` and a line end or a tab.
+  const std::string text = "is the place of the readme of the package, and of nothing else at all.\n";
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::uint32_t rate;
+    std::uint32_t channels;
+    std::uint64_t frames;  // of sound; 0: no run of frames is found, and no decoder opens
+  };
+  const std::vector<Case> cases{
+      {"as lame makes it", lame, 48000, 1, kLame},
+      {"behind an ID3v2 tag", id3_tag(300) + lame, 48000, 1, kLame},
+      {"before an ID3v1 tag", lame + "TAG" + std::string(125, '\0'), 48000, 1, kLame},
+      // Frames of the length first found go on after bytes that are none.
+      {"twice, with stray bytes between", lame + no_sync(100) + lame, 48000, 1, 2 * kLame},
+      {"of the longest frames libmpg123 takes", free_format_frames(mono_44k, 3460, 3), 44100, 1, 3 * 1152},
+      {"of frames a byte longer than that", free_format_frames(mono_44k, 3461, 3), 0, 0, 0},
+      {"of the shortest frames, a header and side information", free_format_frames(mono_44k, 21, 3), 44100, 1,
+       3 * 1152},
+      {"of frames a byte shorter than that", free_format_frames(mono_44k, 20, 3), 0, 0, 0},
+      {"of two frames that end the file", free_format_frames(mono_44k, 400, 2), 44100, 1, 2 * 1152},
+      {"of one frame, which does not show its length", free_format_frames(mono_44k, 400, 1), 0, 0, 0},
+      {"of 4 bytes each, 64 kB of them", four_bytes, 0, 0, 0},
+      {"UTF-16 text that begins with a line end", utf16_text("\n" + text + text), 0, 0, 0},
+      {"UTF-16 text that begins with a tab", utf16_text("\t" + text + text), 0, 0, 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.frames == 0) {
+      EXPECT_EQ(unexpected_or_empty(test.bytes), "");
+      continue;
+    }
+    const auto sound = mpeg_sound(test.bytes);
+    if (!sound) {
+      ADD_FAILURE() << "refused: " << sound.error();
+      continue;
+    }
+    EXPECT_EQ(sound->rate, test.rate);
+    EXPECT_EQ(sound->channels, test.channels);
+    EXPECT_EQ(sound->frames(), test.frames);
+  }
+}
+
+// Tags that stand at the end of a file, after its last frame.
+std::string id3_tag_with_footer(std::size_t size) {
+  std::string tag = id3_tag(size);
+  tag[5] = '\x10';
+  return tag + "3DI" + tag.substr(3, 7);
+}
+
+std::string ape_tag(bool with_header) {
+  const std::string item = little_endian(5, 4) + little_endian(0, 4) + std::string("Title\0hello", 11);
+  const std::size_t size = item.size() + 32;  // its items and footer
+  const auto part = [&](std::uint32_t flags) {
+    return "APETAGEX" + little_endian(2000, 4) + little_endian(size, 4) + little_endian(1, 4) +
+           little_endian(flags, 4) + std::string(8, '\0');
+  };
+  return (with_header ? part(0xA000'0000U) : "") + item + part(with_header ? 0x8000'0000U : 0);
+}
+
+std::string lyrics3v2_tag() {
+  const std::string fields = "LYRICSBEGININD0000210LYR00011hello world";
+  return fields + fmt::format("{:06}", fields.size()) + "LYRICS200";
+}
+
+std::string id3v1_tag() { return "TAG" + std::string(125, '\0'); }
+
+TEST(SoundFiles, AnMp3OfOneOrTwoFramesIsTakenWhereOnlyWhatEndsAFileFollowsThem) {
+  // Frames where frames are due, of 24 bytes and 576 frames of sound each at 24 kHz in mono (of MPEG 2.5, 48 bytes
+  // and 576 frames at 12 kHz), then what ends the file.
+  const std::string two = silent_frames(2);
+  const std::string two_mpeg25 = mp3_silent_frame_12k_mono() + mp3_silent_frame_12k_mono();
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::uint64_t frames;  // of sound; 0: refused as no sound
+    std::uint32_t rate = 24000;
+  };
+  const std::vector<Case> cases{
+      {"two frames, then an ID3v2 tag", two + id3_tag(500), 2 * kSilentFrameSound},
+      {"two frames, then an ID3v2 tag with its footer", two + id3_tag_with_footer(500), 2 * kSilentFrameSound},
+      {"two frames behind a tag, then an ID3v2 tag", id3_tag(50) + two + id3_tag(500), 2 * kSilentFrameSound},
+      {"one frame, then an ID3v2 tag", mp3_silent_frame() + id3_tag(500), kSilentFrameSound},
+      {"two frames, then 100 zero bytes", two + std::string(100, '\0'), 2 * kSilentFrameSound},
+      {"two frames, then a line end", two + "\r\n", 2 * kSilentFrameSound},
+      {"two frames, then 16 stray bytes", two + no_sync(16), 2 * kSilentFrameSound},
+      {"two frames, then a line end and an ID3v1 tag", two + "\n" + id3v1_tag(), 2 * kSilentFrameSound},
+      {"two frames, then a Lyrics3v2 tag and an ID3v1 tag", two + lyrics3v2_tag() + id3v1_tag(), 2 * kSilentFrameSound},
+      {"two frames, then an APEv2 tag", two + ape_tag(true), 2 * kSilentFrameSound},
+      {"two frames, then an APEv1 tag and an ID3v1 tag", two + ape_tag(false) + id3v1_tag(), 2 * kSilentFrameSound},
+      {"two frames, then zero bytes and an ID3v1 tag", two + std::string(40, '\0') + id3v1_tag(),
+       2 * kSilentFrameSound},
+      {"two frames of MPEG 2.5, then an ID3v2 tag", two_mpeg25 + id3_tag(500), 2 * 576, 12000},
+      // What follows a header that only happens to be one, where frames are due.
+      {"two frames, then 17 stray bytes", two + no_sync(17), 0},
+      {"two frames, then 17 stray bytes and an ID3v1 tag", two + no_sync(17) + id3v1_tag(), 0},
+      {"one frame, then 'TAG' 2,376 bytes before the end", mp3_silent_frame() + "TAG" + no_sync(2373), 0},
+      {"one frame, then 'APETAGEX' and more", mp3_silent_frame() + "APETAGEX" + no_sync(500), 0},
+      {"two frames, then an ID3v2 tag and more", two + id3_tag(500) + no_sync(100), 0},
+      {"two frames, then an ID3v2 tag cut short", two + id3_tag(500).substr(0, 300), 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const auto sound = mpeg_sound(test.bytes);
+    if (test.frames == 0) {
+      EXPECT_EQ(sound ? "taken" : sound.error(), "") << (sound ? sound->frames() : 0) << " frames";
+    } else if (!sound) {
+      ADD_FAILURE() << "refused: " << sound.error();
+    } else {
+      EXPECT_EQ(sound->rate, test.rate);
+      EXPECT_EQ(sound->channels, 1U);
+      EXPECT_EQ(sound->frames(), test.frames);
+    }
+  }
+}
+
+TEST(LoopingTracks, OfAnMp3PassQuietSoundBetweenItsFramesInOneRead) {
+  // 2 MiB of 16-bit sound of samples from -8 to -1, `f8 ff` to `ff ff`, between two copies of the 0.25 s tone: a 0xFF
+  // in every other byte, of which none begins a header, as the byte two on is 0xFF or 0xF8 to 0xFE. One read looks
+  // through 4 MiB, so each block is filled in one fill, and the device always has something to play.
+  const std::string part = test_file("tone_48k_stereo.mp3");
+  ASSERT_EQ(part.size(), 13U * 192);
+  std::string quiet;
+  std::mt19937 generator(56);
+  std::uniform_int_distribution<int> sample(-8, -1);
+  while (quiet.size() < (std::size_t{2} << 20U))
+    quiet += little_endian(static_cast<std::uint16_t>(sample(generator)), 2);
+  constexpr std::size_t kTwoPasses = 2 * 24000;
+  const std::string both = part + part;
+  std::optional<audio::LoopingTrack> alone = mpeg_track(both);
+  ASSERT_TRUE(alone);
+  const Heard expected = heard(*alone, kTwoPasses);
+  const std::string bytes = part + quiet + part;
+  std::optional<audio::LoopingTrack> track = mpeg_track(bytes);
+  ASSERT_TRUE(track);
+  const Heard got = heard(*track, kTwoPasses);
+  EXPECT_EQ(got.silent_updates, 0);
+  EXPECT_EQ(got.most_fills_of_a_block, 1);
+  EXPECT_TRUE(std::ranges::equal(got.samples, expected.samples)) << "the two parts alone";
+}
+
+TEST(SoundFiles, AnMp3ReadChecksNoMoreThan16384HeadersThatChainNowhere) {
+  // 1 MiB of `ff fb 90 00` between two copies of the 0.25 s tone: 262,144 headers of MPEG-1 layer III at 44.1 kHz and
+  // 128 kbit/s, whose frames would be 417 bytes long; 417 bytes on lies the second byte of a header, so none begins a
+  // run. A read checks at most 16,384 of them: 16 reads pause in them at least, and one more may where they begin or
+  // end. Nothing of them plays.
+  const std::string part = test_file("tone_48k_stereo.mp3");
+  std::string junk;
+  while (junk.size() < (std::size_t{1} << 20U)) junk += std::string("\xFF\xFB\x90\x00", 4);
+  const std::string bytes = part + junk + part;
+  auto decoder = audio::open_decoder(".mp3", bytes);
+  ASSERT_TRUE(decoder) << decoder.error();
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> block(audio::kBlockSamples);
+  int paused = 0;
+  for (int read = 0; read < 1000; ++read) {
+    const std::size_t frames = (*decoder)->read(block);
+    samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(2 * frames));
+    if ((*decoder)->paused()) {
+      ++paused;
+    } else if (frames == 0) {
+      break;
+    }
+  }
+  EXPECT_GE(paused, 16);
+  EXPECT_LE(paused, 17);
+  const auto alone = mpeg_sound(part + part);
+  ASSERT_TRUE(alone) << alone.error();
+  EXPECT_TRUE(std::ranges::equal(samples, alone->samples)) << "the two parts alone";
+}
+
+TEST(SoundFiles, AnMp3GoesOnPastARunOf0xFfBytesWhoseLastTwoBeginAFrame) {
+  // Frames of MPEG-1 layer I at 48 kHz in mono and 32 kbit/s, 32 bytes, 384 frames of sound each: without a CRC their
+  // header begins `ff ff`, so that after a run of 0xFF bytes, the next frame begins two bytes before the run ends.
+  std::string frame("\xFF\xFF\x14\xC0", 4);
+  frame.resize(32, '\0');
+  std::string frames;
+  for (int i = 0; i < 20; ++i) frames += frame;
+  const auto sound = mpeg_sound(frames + std::string(1000, '\xFF') + frames);
+  ASSERT_TRUE(sound) << sound.error();
+  EXPECT_EQ(sound->rate, 48000U);
+  EXPECT_EQ(sound->channels, 1U);
+  EXPECT_EQ(sound->frames(), 40U * 384);
 }
 
 }  // namespace
