@@ -12,6 +12,7 @@
 #include <span>
 #include <thread>
 
+#include "client/tests/audio/simulated_stream.hpp"
 #include "client/tests/audio/sound_fixtures.hpp"
 #include "client/tests/audio/wav_header.hpp"
 #include "client/tests/support/client_process.hpp"
@@ -340,6 +341,63 @@ TEST(TrackStreams, GoOnFromWhereTheirDecoderStoppedShort) {
   StreamEar ear(stream->stream());
   // Every frame in order, into its second time through: a block filled short is filled on from where it stopped.
   EXPECT_EQ(first_difference(ear.hear(*stream, kFrames + 10000), kFrames, kFrames + 10000), "");
+}
+
+// Gives 10 s of silence at most half a block a read, and says that it stopped short when it was asked for more, as a
+// decoder that bounds its reads does over junk; counts its reads.
+class HalfBlockDecoder final : public audio::Decoder {
+ public:
+  static constexpr std::size_t kFrames = 480000;
+  static constexpr std::size_t kMostRead = audio::TrackStream::kBlockFrames / 2;
+
+  explicit HalfBlockDecoder(int& reads) : reads_(reads) {}
+  std::uint32_t rate() const override { return 48000; }
+  std::uint32_t channels() const override { return 2; }
+  std::size_t read(std::span<std::int16_t> samples) override {
+    ++reads_;
+    const std::size_t asked = samples.size() / 2;
+    const std::size_t given = std::min({asked, kMostRead, kFrames - at_});
+    std::fill_n(samples.begin(), 2 * given, std::int16_t{0});
+    at_ += given;
+    paused_ = given < asked && at_ < kFrames;
+    return given;
+  }
+  bool paused() const override { return paused_; }
+  bool rewind() override {
+    at_ = 0;
+    return true;
+  }
+
+ private:
+  int& reads_;
+  std::size_t at_ = 0;
+  bool paused_ = false;
+};
+
+TEST(TrackStreams, AreFilledTwiceAnUpdateAtMostAndGivenWholeBlocksOnly) {
+  int reads = 0;
+  auto track =
+      audio::LoopingTrack::open(std::make_unique<HalfBlockDecoder>(reads), audio::TrackStream::kMostHeldFrames);
+  ASSERT_TRUE(track) << track.error();
+  ASSERT_FALSE(track->held());
+  SimulatedStream stream(*track);
+  constexpr std::size_t kBlockSamples = 2 * audio::TrackStream::kBlockFrames;
+  // Each block takes two fills of half a block. A fill that leaves its block short ends the update, and the block is
+  // filled on in the next, which gives it whole and begins the next block with a second fill; the device is given no
+  // half block. Once it holds two blocks, an update reads nothing.
+  reads = 0;
+  stream.update();
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(stream.given().size(), 0U);
+  stream.update();
+  EXPECT_EQ(reads, 3);
+  EXPECT_EQ(stream.given().size(), kBlockSamples);
+  stream.update();
+  EXPECT_EQ(reads, 4);
+  EXPECT_EQ(stream.given().size(), 2 * kBlockSamples);
+  stream.update();
+  EXPECT_EQ(reads, 4);
+  EXPECT_EQ(stream.most_fills_of_a_block(), 2);
 }
 
 TEST(HostileSounds, AreSkippedWithALineThatSaysWhyAndHonestOnesLoad) {
