@@ -447,12 +447,24 @@ class Mpg123Decoder final : public Decoder {
     constexpr std::size_t kId3v1Bytes = 128;
     if (run_) {
       const auto header = header_at(bytes_, at_);
-      const std::size_t length = header ? run_->length_of(*header) : 0;
+      std::size_t length = header ? run_->length_of(*header) : 0;
+      if (length > 0 && header->length == 0 && !frame_of_run_at(at_ + length)) {
+        // The last frame of a free-format file, or the first of another one joined to it, whose frames have a length
+        // of their own, found as at the start of a file.
+        if (auto run = free_run_anew()) {
+          run_ = *run;
+          length = run_->length_of(*header);
+        }
+      }
       if (length > 0 && length <= bytes_.size() - at_) return take(length, budget);
       run_.reset();
       if (holds_at(bytes_, at_, "TAG") && bytes_.size() - at_ >= kId3v1Bytes) at_ += kId3v1Bytes;
       for (std::size_t past = past_tag(bytes_, at_); past != at_; past = past_tag(bytes_, at_)) {
         at_ = std::min(past, bytes_.size());
+      }
+      if (auto run = free_run_anew()) {
+        run_ = *run;
+        return take(run_->length_of(run_->first), budget);
       }
     }
     while (at_ < bytes_.size() && !budget.spent()) {
@@ -488,6 +500,23 @@ class Mpg123Decoder final : public Decoder {
       ++at_;
     }
     return {};
+  }
+
+  // A free-format stream of files joined end to end, whose frames have a length of their own, that begins at `at_`,
+  // where a run ends: three headers at the spacing of its first two. It is looked for only there, at a cost of one
+  // look for a frame's end, 3,460 bytes at most, for each frame taken.
+  std::optional<Run> free_run_anew() const {
+    const auto header = header_at(bytes_, at_);
+    if (!header || header->length != 0) return std::nullopt;
+    const auto end = free_frame_end(bytes_, at_, *header);
+    if (!end) return std::nullopt;
+    return run_at(bytes_, at_, false, *end - at_ - header->padding);
+  }
+
+  // Whether a frame of the run begins at `at`.
+  bool frame_of_run_at(std::size_t at) const {
+    const auto header = header_at(bytes_, at);
+    return header && run_->length_of(*header) > 0;
   }
 
   // The frame of `length` bytes at `at_`, which ends within the file.

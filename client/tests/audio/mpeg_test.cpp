@@ -290,6 +290,7 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
   // MPEG-1 layer III at 44.1 kHz in mono, of free format: a frame of it holds 17 bytes of side information after its
   // header, and libmpg123 takes one of 3,460 bytes at most, its header and 3,456 bytes.
   const std::string mono_44k("\xFF\xFB\x00\xC0", 4);
+  const std::string mono_48k("\xFF\xFB\x04\xC0", 4);
   // The same in joint stereo, as the 4 bytes `ff fb 00 64` repeated read: each one's next header lies 4 bytes on.
   std::string four_bytes;
   for (std::size_t i = 0; i < (std::size_t{64} << 10U) / 4; ++i) four_bytes += std::string("\xFF\xFB\x00\x64", 4);
@@ -308,6 +309,10 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
       {"before an ID3v1 tag", lame + "TAG" + std::string(125, '\0'), 48000, 1, kLame},
       // Frames of the length first found go on after bytes that are none.
       {"twice, with stray bytes between", lame + no_sync(100) + lame, 48000, 1, 2 * kLame},
+      // Files joined end to end, the second's frames of a length of their own, found where the first's end.
+      {"joined to frames of another length", lame + free_format_frames(mono_48k, 400, 3), 48000, 1, kLame + 3 * 1152},
+      {"joined to frames of another length behind a tag", lame + id3_tag(300) + free_format_frames(mono_48k, 400, 3),
+       48000, 1, kLame + 3 * 1152},
       {"of the longest frames libmpg123 takes", free_format_frames(mono_44k, 3460, 3), 44100, 1, 3 * 1152},
       {"of frames a byte longer than that", free_format_frames(mono_44k, 3461, 3), 0, 0, 0},
       {"of the shortest frames, a header and side information", free_format_frames(mono_44k, 21, 3), 44100, 1,
