@@ -187,6 +187,12 @@ TEST(LoopingTracks, OfAnMp3PlayOnPastATagZerosOrJunkBetweenItsFramesWithNoGap) {
   std::string junk(std::size_t{4} << 20U, '\0');
   std::mt19937 generator(53);
   std::ranges::generate(junk, [&] { return static_cast<char>(generator()); });
+  // 16-bit sound of samples from -8 to -1, `f8 ff` to `ff ff`: a 0xFF in every other byte, of which none begins a
+  // header, as the byte two on is 0xFF or 0xF8 to 0xFE. One read looks through 4 MiB, so it passes them in one fill.
+  std::string quiet;
+  std::uniform_int_distribution<int> sample(-8, -1);
+  while (quiet.size() < (std::size_t{2} << 20U))
+    quiet += little_endian(static_cast<std::uint16_t>(sample(generator)), 2);
   constexpr std::size_t kTwoPasses = 2 * 24000;
   const std::string both = part + part;
   std::optional<audio::LoopingTrack> alone = mpeg_track(both);
@@ -196,12 +202,14 @@ TEST(LoopingTracks, OfAnMp3PlayOnPastATagZerosOrJunkBetweenItsFramesWithNoGap) {
   struct Case {
     std::string name;
     std::string between;
+    int most_fills = 4;  // of a block
   };
   const std::vector<Case> cases{
       {"a tag of 2 MiB", id3_tag(std::size_t{2} << 20U)},
       {"3,000,000 zero bytes", std::string(3'000'000, '\0')},
       {"4 MiB of random bytes", junk},
       {"4 MiB of 0xFF bytes, as erased memory reads", std::string(std::size_t{4} << 20U, '\xFF')},
+      {"2 MiB of quiet 16-bit sound", quiet, 1},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -212,7 +220,7 @@ TEST(LoopingTracks, OfAnMp3PlayOnPastATagZerosOrJunkBetweenItsFramesWithNoGap) {
     ASSERT_TRUE(track);
     const Heard got = heard(*track, kTwoPasses);
     EXPECT_EQ(got.silent_updates, 0);
-    EXPECT_LE(got.most_fills_of_a_block, 4);
+    EXPECT_LE(got.most_fills_of_a_block, test.most_fills);
     EXPECT_TRUE(std::ranges::equal(got.samples, expected.samples)) << "the two parts alone";
   }
 }
@@ -412,31 +420,6 @@ TEST(SoundFiles, AnMp3OfOneOrTwoFramesIsTakenWhereOnlyWhatEndsAFileFollowsThem) 
       EXPECT_EQ(sound->frames(), test.frames);
     }
   }
-}
-
-TEST(LoopingTracks, OfAnMp3PassQuietSoundBetweenItsFramesInOneRead) {
-  // 2 MiB of 16-bit sound of samples from -8 to -1, `f8 ff` to `ff ff`, between two copies of the 0.25 s tone: a 0xFF
-  // in every other byte, of which none begins a header, as the byte two on is 0xFF or 0xF8 to 0xFE. One read looks
-  // through 4 MiB, so each block is filled in one fill, and the device always has something to play.
-  const std::string part = test_file("tone_48k_stereo.mp3");
-  ASSERT_EQ(part.size(), 13U * 192);
-  std::string quiet;
-  std::mt19937 generator(56);
-  std::uniform_int_distribution<int> sample(-8, -1);
-  while (quiet.size() < (std::size_t{2} << 20U))
-    quiet += little_endian(static_cast<std::uint16_t>(sample(generator)), 2);
-  constexpr std::size_t kTwoPasses = 2 * 24000;
-  const std::string both = part + part;
-  std::optional<audio::LoopingTrack> alone = mpeg_track(both);
-  ASSERT_TRUE(alone);
-  const Heard expected = heard(*alone, kTwoPasses);
-  const std::string bytes = part + quiet + part;
-  std::optional<audio::LoopingTrack> track = mpeg_track(bytes);
-  ASSERT_TRUE(track);
-  const Heard got = heard(*track, kTwoPasses);
-  EXPECT_EQ(got.silent_updates, 0);
-  EXPECT_EQ(got.most_fills_of_a_block, 1);
-  EXPECT_TRUE(std::ranges::equal(got.samples, expected.samples)) << "the two parts alone";
 }
 
 TEST(SoundFiles, AnMp3ReadChecksNoMoreThan16384HeadersThatChainNowhere) {
