@@ -278,8 +278,11 @@ std::optional<Run> run_at(std::string_view bytes, std::size_t at, bool due, std:
 // none. Most 0xFF bytes in junk begin no header, and where they lie close together, as in quiet 16-bit sound, which
 // holds one in every other byte, or in a run of them, they are turned down eight at a time, rather than each found by
 // a call of memchr, which costs several times more: a byte can begin a header only where it is 0xFF and the byte two
-// on is not of the form 0xFn, which would name a bit rate that does not exist.
-std::size_t next_sync(std::string_view bytes, std::size_t at, std::size_t until) {
+// on is not of the form 0xFn, which would name a bit rate that does not exist. Nor, unless `free_format`, of the form
+// 0x0n: away from where frames are due, a free-format header begins a run only at the length found for the stream's
+// frames where they began, and a stream of another kind has none, so that each of 1 MiB of such headers would cost a
+// check and answer nothing.
+std::size_t next_sync(std::string_view bytes, std::size_t at, std::size_t until, bool free_format) {
   constexpr std::size_t kNear = 64;  // past the last 0xFF byte seen, where memchr is called again
   constexpr std::uint64_t kLow7 = 0x7F7F'7F7F'7F7F'7F7FU;
   constexpr std::uint64_t kHigh = 0x8080'8080'8080'8080U;
@@ -287,7 +290,9 @@ std::size_t next_sync(std::string_view bytes, std::size_t at, std::size_t until)
   // The high bit of each byte of `word` that is not zero, and of no other.
   const auto nonzero = [](std::uint64_t word) { return (((word & kLow7) + kLow7) | word) & kHigh; };
   const auto begins = [&](std::size_t i) {
-    return byte_at(bytes, i) == 0xFF && goes_on_as_header(byte_at(bytes, i + 1), byte_at(bytes, i + 2));
+    const std::uint8_t third = byte_at(bytes, i + 2);
+    return byte_at(bytes, i) == 0xFF && goes_on_as_header(byte_at(bytes, i + 1), third) &&
+           (free_format || (third >> 4U) != 0);
   };
   while (at < until) {
     const void* sync = std::memchr(bytes.data() + at, 0xFF, until - at);
@@ -312,7 +317,8 @@ std::size_t next_sync(std::string_view bytes, std::size_t at, std::size_t until)
       }
       const std::uint64_t syncs = ~nonzero(~word) & kHigh;
       seen = syncs != 0 ? at : seen;
-      const std::uint64_t maybe = syncs & nonzero(~later & kHighNibbles);
+      const std::uint64_t maybe =
+          syncs & nonzero(~later & kHighNibbles) & (free_format ? kHigh : nonzero(later & kHighNibbles));
       if (maybe == 0) {
         at += sizeof word;
         continue;
@@ -469,7 +475,7 @@ class Mpg123Decoder final : public Decoder {
     }
     while (at_ < bytes_.size() && !budget.spent()) {
       const std::size_t looked = std::min(bytes_.size() - at_, Budget::kMostLookedBytes - budget.looked);
-      const std::size_t found = next_sync(bytes_, at_, at_ + looked);
+      const std::size_t found = next_sync(bytes_, at_, at_ + looked, first_.free_length > 0);
       if (found == at_ + looked) {
         at_ += looked;
         budget.looked += looked;

@@ -34,6 +34,13 @@ std::expected<audio::DecodedSound, std::string> mpeg_sound(std::string_view byte
 // Bytes that hold no frame sync: no 0xFF, and none that is zero, which is read as a tag's padding.
 std::string no_sync(std::size_t size) { return std::string(size, '\x55'); }
 
+// `size` bytes of `what` over and over.
+std::string repeated(std::string_view what, std::size_t size) {
+  std::string bytes;
+  while (bytes.size() < size) bytes += what;
+  return bytes;
+}
+
 // Jumps of 16 bytes, each `ff 25` and a 32-bit address, after a last byte 0xFF: headers of MPEG-1 layer I at 48 kHz
 // and 64 kbit/s, each where the one before says its 64-byte frame ends.
 std::string jump_table(int frames) {
@@ -210,6 +217,8 @@ TEST(LoopingTracks, OfAnMp3PlayOnPastATagZerosOrJunkBetweenItsFramesWithNoGap) {
       {"4 MiB of random bytes", junk},
       {"4 MiB of 0xFF bytes, as erased memory reads", std::string(std::size_t{4} << 20U, '\xFF')},
       {"2 MiB of quiet 16-bit sound", quiet, 1},
+      // Each of them a header of free format, which the tone's frames are not: none begins a run, nor costs a check.
+      {"1 MiB of `ff fb 00 64`", repeated(std::string_view("\xFF\xFB\x00\x64", 4), std::size_t{1} << 20U), 1},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -300,8 +309,7 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
   const std::string mono_44k("\xFF\xFB\x00\xC0", 4);
   const std::string mono_48k("\xFF\xFB\x04\xC0", 4);
   // The same in joint stereo, as the 4 bytes `ff fb 00 64` repeated read: each one's next header lies 4 bytes on.
-  std::string four_bytes;
-  for (std::size_t i = 0; i < (std::size_t{64} << 10U) / 4; ++i) four_bytes += std::string("\xFF\xFB\x00\x64", 4);
+  const std::string four_bytes = repeated(std::string_view("\xFF\xFB\x00\x64", 4), std::size_t{64} << 10U);
   // MPEG-1 layer I at 32 kHz in stereo with a CRC, of free format: `ff fe` and a line end or a tab.
   const std::string text = "is the place of the readme of the package, and of nothing else at all.\n";
   struct Case {
@@ -428,8 +436,7 @@ TEST(SoundFiles, AnMp3ReadChecksNoMoreThan16384HeadersThatChainNowhere) {
   // run. A read checks at most 16,384 of them: 16 reads pause in them at least, and one more may where they begin or
   // end. Nothing of them plays.
   const std::string part = test_file("tone_48k_stereo.mp3");
-  std::string junk;
-  while (junk.size() < (std::size_t{1} << 20U)) junk += std::string("\xFF\xFB\x90\x00", 4);
+  const std::string junk = repeated(std::string_view("\xFF\xFB\x90\x00", 4), std::size_t{1} << 20U);
   const std::string bytes = part + junk + part;
   auto decoder = audio::open_decoder(".mp3", bytes);
   ASSERT_TRUE(decoder) << decoder.error();
