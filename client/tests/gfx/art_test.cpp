@@ -1174,12 +1174,15 @@ TEST_F(WindowArt, PicturesGivenToTheImageLoaderMendedBecomeTexturesOfTheirColour
     entries += {static_cast<char>(7 * i), static_cast<char>(255 - 16 * i), static_cast<char>(16 * i)};
   write("sprites/old.bmp", old_bmp(4, 2, 1, entries, "\xF0\0\0\0"s));
   write("sprites/iphone.png", iphone_png_file({2, 1, 8, 3}, "\0\x00\x05"s, png_chunk("PLTE", "\x0A\x14\x1E"s)));
+  // One entry, (0, 255, 0), and a pixel of index 7 past it.
+  write("sprites/short.bmp", windows_bmp(40, 8, 2, 1, bmp_palette(1, 4), "\x00\x07\0\0"s));
   const struct {
     std::string name;
     std::vector<Color> colours;
   } cases[] = {
       {"sprites/old.bmp", {{240, 15, 105, 255}, {0, 255, 0, 255}}},
       {"sprites/iphone.png", {{10, 20, 30, 255}, {0, 0, 0, 255}}},
+      {"sprites/short.bmp", {{0, 255, 0, 255}, {0, 0, 0, 255}}},
   };
   for (const auto& [name, colours] : cases) {
     const auto texture = load_texture(root / name, "no picture", Mipmaps::None);
