@@ -35,7 +35,7 @@ void expect(bool holds, const char* what) {
 class Player {
  public:
   // A fill that stops short of a block has done all that one read of the decoder may: an MP3 read looks through 4
-  // MiB or 16,384 syncs, or gives libmpg123 32 frames (of 24 bytes at the least), and of a free-format one 32 kB. A
+  // MiB or checks 16,384 headers, or gives libmpg123 32 frames (of 24 bytes at the least, but for free-format ones). A
   // block that takes more fills than that over the file twice (through its end into its start), and a few for what
   // lies between its frames, is held up for nothing.
   Player(audio::LoopingTrack& track, std::size_t file_bytes)
