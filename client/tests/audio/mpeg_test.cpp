@@ -31,6 +31,20 @@ std::expected<audio::DecodedSound, std::string> mpeg_sound(std::string_view byte
   return audio::decode_sound(**decoder, 48000, audio::kMostSoundsBytes);
 }
 
+// That `bytes` decode to `frames` frames of sound at `rate` in mono, or are refused as no sound where `frames` is 0.
+void expect_mono_sound(std::string_view bytes, std::uint64_t frames, std::uint32_t rate) {
+  const auto sound = mpeg_sound(bytes);
+  if (frames == 0) {
+    EXPECT_EQ(sound ? "taken" : sound.error(), "") << (sound ? sound->frames() : 0) << " frames";
+  } else if (!sound) {
+    ADD_FAILURE() << "refused: " << sound.error();
+  } else {
+    EXPECT_EQ(sound->rate, rate);
+    EXPECT_EQ(sound->channels, 1U);
+    EXPECT_EQ(sound->frames(), frames);
+  }
+}
+
 // Bytes that hold no frame sync: no 0xFF, and none that is zero, which is read as a tag's padding.
 std::string no_sync(std::size_t size) { return std::string(size, '\x55'); }
 
@@ -99,16 +113,7 @@ TEST(SoundFiles, AnMp3IsTakenFromItsFirstWholeFrameWhereverItBegins) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    const auto sound = mpeg_sound(test.bytes);
-    if (test.frames == 0) {
-      EXPECT_EQ(sound ? "taken" : sound.error(), "") << (sound ? sound->frames() : 0) << " frames";
-    } else if (!sound) {
-      ADD_FAILURE() << "refused: " << sound.error();
-    } else {
-      EXPECT_EQ(sound->rate, 24000U);
-      EXPECT_EQ(sound->channels, 1U);
-      EXPECT_EQ(sound->frames(), test.frames);
-    }
+    expect_mono_sound(test.bytes, test.frames, 24000);
   }
 }
 
@@ -417,16 +422,7 @@ TEST(SoundFiles, AnMp3OfOneOrTwoFramesIsTakenWhereOnlyWhatEndsAFileFollowsThem) 
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    const auto sound = mpeg_sound(test.bytes);
-    if (test.frames == 0) {
-      EXPECT_EQ(sound ? "taken" : sound.error(), "") << (sound ? sound->frames() : 0) << " frames";
-    } else if (!sound) {
-      ADD_FAILURE() << "refused: " << sound.error();
-    } else {
-      EXPECT_EQ(sound->rate, test.rate);
-      EXPECT_EQ(sound->channels, 1U);
-      EXPECT_EQ(sound->frames(), test.frames);
-    }
+    expect_mono_sound(test.bytes, test.frames, test.rate);
   }
 }
 
