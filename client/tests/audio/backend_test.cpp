@@ -296,16 +296,19 @@ TEST(TrackStreams, GiveTheDeviceEveryFrameFromTheFirstWhenTheyStartAndStartAgain
   }
 }
 
-// Gives the frames of `numbered_frames`, but every second read stops after 300 of them, before the end, and says so, as
-// a decoder that bounds its reads does over junk.
+// Gives the frames of `numbered_frames`, but every `every`th read stops after `most` of them where it was asked for
+// more, before the end, and says so, as a decoder that bounds its reads does over junk. Its reads are counted.
 class HaltingDecoder final : public audio::Decoder {
  public:
-  HaltingDecoder(unsigned rate, std::size_t frames) : rate_(rate), frames_(frames) {}
+  HaltingDecoder(unsigned rate, std::size_t frames, std::size_t most, int every)
+      : rate_(rate), frames_(frames), most_(most), every_(every) {}
   std::uint32_t rate() const override { return rate_; }
   std::uint32_t channels() const override { return 2; }
   std::size_t read(std::span<std::int16_t> samples) override {
-    paused_ = ++reads_ % 2 == 0 && at_ + 300 < frames_;
-    const std::size_t given = std::min(paused_ ? 300 : samples.size() / 2, frames_ - at_);
+    const std::size_t asked = samples.size() / 2;
+    std::size_t given = std::min(asked, frames_ - at_);
+    if (++reads_ % every_ == 0) given = std::min(given, most_);
+    paused_ = given < asked && at_ + given < frames_;
     for (std::size_t frame = 0; frame < given; ++frame, ++at_) {
       samples[2 * frame] = static_cast<std::int16_t>(1 + at_ % kNumbersOnTheFirst);
       samples[2 * frame + 1] = static_cast<std::int16_t>(1 + at_ / kNumbersOnTheFirst);
@@ -317,10 +320,13 @@ class HaltingDecoder final : public audio::Decoder {
     at_ = 0;
     return true;
   }
+  int reads() const { return reads_; }
 
  private:
   unsigned rate_;
   std::size_t frames_;
+  std::size_t most_;
+  int every_;
   std::size_t at_ = 0;
   int reads_ = 0;
   bool paused_ = false;
@@ -333,8 +339,8 @@ TEST(TrackStreams, GoOnFromWhereTheirDecoderStoppedShort) {
   const unsigned rate = NullAudioDevice::rate();
 
   constexpr std::size_t kFrames = 40000;
-  auto track =
-      audio::LoopingTrack::open(std::make_unique<HaltingDecoder>(rate, kFrames), audio::TrackStream::kMostHeldFrames);
+  auto track = audio::LoopingTrack::open(std::make_unique<HaltingDecoder>(rate, kFrames, 300, 2),
+                                         audio::TrackStream::kMostHeldFrames);
   ASSERT_TRUE(track) << track.error();
   const std::unique_ptr<audio::TrackStream> stream = audio::TrackStream::open(std::move(*track));
   ASSERT_TRUE(stream);
@@ -343,60 +349,31 @@ TEST(TrackStreams, GoOnFromWhereTheirDecoderStoppedShort) {
   EXPECT_EQ(first_difference(ear.hear(*stream, kFrames + 10000), kFrames, kFrames + 10000), "");
 }
 
-// Gives 10 s of silence at most half a block a read, and says that it stopped short when it was asked for more, as a
-// decoder that bounds its reads does over junk; counts its reads.
-class HalfBlockDecoder final : public audio::Decoder {
- public:
-  static constexpr std::size_t kFrames = 480000;
-  static constexpr std::size_t kMostRead = audio::TrackStream::kBlockFrames / 2;
-
-  explicit HalfBlockDecoder(int& reads) : reads_(reads) {}
-  std::uint32_t rate() const override { return 48000; }
-  std::uint32_t channels() const override { return 2; }
-  std::size_t read(std::span<std::int16_t> samples) override {
-    ++reads_;
-    const std::size_t asked = samples.size() / 2;
-    const std::size_t given = std::min({asked, kMostRead, kFrames - at_});
-    std::fill_n(samples.begin(), 2 * given, std::int16_t{0});
-    at_ += given;
-    paused_ = given < asked && at_ < kFrames;
-    return given;
-  }
-  bool paused() const override { return paused_; }
-  bool rewind() override {
-    at_ = 0;
-    return true;
-  }
-
- private:
-  int& reads_;
-  std::size_t at_ = 0;
-  bool paused_ = false;
-};
-
 TEST(TrackStreams, AreFilledTwiceAnUpdateAtMostAndGivenWholeBlocksOnly) {
-  int reads = 0;
-  auto track =
-      audio::LoopingTrack::open(std::make_unique<HalfBlockDecoder>(reads), audio::TrackStream::kMostHeldFrames);
+  // 10 s, of which every read gives half a block at most.
+  auto halting = std::make_unique<HaltingDecoder>(48000, 480000, audio::TrackStream::kBlockFrames / 2, 1);
+  const HaltingDecoder& decoder = *halting;
+  auto track = audio::LoopingTrack::open(std::move(halting), audio::TrackStream::kMostHeldFrames);
   ASSERT_TRUE(track) << track.error();
   ASSERT_FALSE(track->held());
+  const int opening = decoder.reads();
+  const auto reads = [&] { return decoder.reads() - opening; };
   SimulatedStream stream(*track);
   constexpr std::size_t kBlockSamples = 2 * audio::TrackStream::kBlockFrames;
   // Each block takes two fills of half a block. A fill that leaves its block short ends the update, and the block is
   // filled on in the next, which gives it whole and begins the next block with a second fill; the device is given no
   // half block. Once it holds two blocks, an update reads nothing.
-  reads = 0;
   stream.update();
-  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(reads(), 1);
   EXPECT_EQ(stream.given().size(), 0U);
   stream.update();
-  EXPECT_EQ(reads, 3);
+  EXPECT_EQ(reads(), 3);
   EXPECT_EQ(stream.given().size(), kBlockSamples);
   stream.update();
-  EXPECT_EQ(reads, 4);
+  EXPECT_EQ(reads(), 4);
   EXPECT_EQ(stream.given().size(), 2 * kBlockSamples);
   stream.update();
-  EXPECT_EQ(reads, 4);
+  EXPECT_EQ(reads(), 4);
   EXPECT_EQ(stream.most_fills_of_a_block(), 2);
 }
 
