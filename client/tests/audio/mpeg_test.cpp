@@ -455,6 +455,32 @@ TEST(SoundFiles, AnMp3ReadChecksNoMoreThan16384HeadersThatChainNowhere) {
   EXPECT_TRUE(std::ranges::equal(samples, alone->samples)) << "the two parts alone";
 }
 
+TEST(SoundFiles, AnMp3ReadLooksThroughNoMoreThan4MibAndDecodesNoMoreThan32Frames) {
+  // 9 MiB of zeros between two runs of 20 silent frames: the first read gives the first run and stops 4 MiB into the
+  // zeros, the second stops 8 MiB in, and the third gives the second run.
+  const std::string zeros_between = silent_frames(20) + std::string(std::size_t{9} << 20U, '\0') + silent_frames(20);
+  auto decoder = audio::open_decoder(".mp3", zeros_between);
+  ASSERT_TRUE(decoder) << decoder.error();
+  std::vector<std::int16_t> block(audio::kBlockSamples);
+  std::vector<std::size_t> reads;
+  for (std::size_t frames = (*decoder)->read(block); frames > 0 || (*decoder)->paused();
+       frames = (*decoder)->read(block)) {
+    reads.push_back(frames);
+    ASSERT_LT(reads.size(), 10U);
+  }
+  EXPECT_EQ(reads, (std::vector<std::size_t>{20 * kSilentFrameSound, 0, 20 * kSilentFrameSound}));
+
+  // 100 silent frames of MPEG-1 in stereo, 115,200 frames of sound, where a read is asked for 65,536: it stops after
+  // the 32 frames it may decode, 36,864 frames of sound.
+  std::string hundred;
+  for (int i = 0; i < 100; ++i) hundred += mp3_silent_frame_44k_stereo();
+  decoder = audio::open_decoder(".mp3", hundred);
+  ASSERT_TRUE(decoder) << decoder.error();
+  const std::size_t first = (*decoder)->read(block);
+  EXPECT_LE(first, 32U * 1152);
+  EXPECT_TRUE((*decoder)->paused()) << first;
+}
+
 TEST(SoundFiles, AnMp3GoesOnPastARunOf0xFfBytesWhoseLastTwoBeginAFrame) {
   // Frames of MPEG-1 layer I at 48 kHz in mono and 32 kbit/s, 32 bytes, 384 frames of sound each: without a CRC their
   // header begins `ff ff`, so that after a run of 0xFF bytes, the next frame begins two bytes before the run ends.
