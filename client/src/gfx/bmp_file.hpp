@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/src/gfx/picture_file.hpp"
+#include "client/src/gfx/picture_shape.hpp"
 
 namespace client::gfx::bmp {
 

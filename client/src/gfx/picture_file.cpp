@@ -33,6 +33,15 @@ std::optional<std::string> refusal(PictureSize size, const PictureCost& cost) {
   return std::nullopt;
 }
 
+// The extension under which the image loader is given bytes of the kind that `declared_size` found: it picks its
+// reader by the extension, compared case by case, so a file's own name would turn a `.Bmp` down.
+const char* loader_extension(std::string_view bytes) {
+  if (bytes.starts_with(png::kSignature)) return ".png";
+  if (bytes.starts_with("qoif")) return ".qoi";
+  if (bytes.starts_with("GIF")) return ".gif";
+  return ".bmp";
+}
+
 // What the pictures held take, together.
 std::uint64_t held_bytes = 0;
 
@@ -180,7 +189,7 @@ std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& 
   } else {
     const std::optional<std::string> mended = iphone ? png::iphone_mended(*bytes) : bmp::mended(*bytes);
     const std::string_view given = mended ? *mended : *bytes;
-    image = LoadImageFromMemory(file.extension().c_str(), reinterpret_cast<const unsigned char*>(given.data()),
+    image = LoadImageFromMemory(loader_extension(*bytes), reinterpret_cast<const unsigned char*>(given.data()),
                                 static_cast<int>(given.size()));
   }
   if (!image || !image->data) return std::unexpected(std::string(undecodable));

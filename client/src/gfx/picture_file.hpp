@@ -17,26 +17,18 @@
 
 #include "client/src/files.hpp"
 #include "client/src/gfx/draw.hpp"
+#include "client/src/gfx/picture_shape.hpp"
 
 namespace client::gfx {
 
 // Far beyond any picture of the game's: its largest atlas image is a few MiB.
 inline constexpr std::size_t kMostPictureBytes = 64 * kMebibyte;
-// Four times a 4096 x 4096 atlas sheet: 256 MiB once decoded to RGBA.
-inline constexpr std::uint64_t kMostPicturePixels = std::uint64_t{8192} * 8192;
-// What one picture may decode to (see `PictureCost`): one of the largest pictures above, in 8-bit RGBA.
+// What one picture may decode to (see `PictureCost`): one of the most pixels a picture may have, in 8-bit RGBA.
 inline constexpr std::uint64_t kMostDecodedBytes = 4 * kMostPicturePixels;
 // What all the pictures held may take together, each at its peak while it loads and as its texture after: an art
 // folder in HD (a backdrop loop of 48 frames of 1920 x 1080 and a portrait of the largest size) loads whole, and
 // yet no folder can make the client hold much more than this.
 inline constexpr std::uint64_t kAllPicturesBudget = std::uint64_t{2} << 30U;
-
-struct PictureSize {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-
-  bool operator==(const PictureSize&) const = default;
-};
 
 // The size in the header of a PNG, QOI, GIF, BMP or DDS picture, the kinds that the decoder reads; nothing for other
 // bytes, whose size cannot be judged.
@@ -120,10 +112,6 @@ class OwnedTexture {
   PictureCharge charge_;
 };
 
-// The channels of a decoded picture: those of its file, as the image loader gives them (grey, grey and alpha, RGB or
-// RGBA, 8 bits each), or always RGBA.
-enum class Channels : std::uint8_t { AsStored, Rgba };
-
 // A decoded picture, which its caller unloads, and its share of the budget, which the caller keeps for as long as it
 // keeps the picture in any form.
 struct LoadedImage {
@@ -132,8 +120,8 @@ struct LoadedImage {
 };
 
 // The file's bytes, decoded: a PNG row by row and a DDS file by its own reader whatever their names (an iPhone's PNG
-// aside), the other kinds by the image loader, which goes by the extension. The error is why the file could not be
-// read; what it declares when that is more than a picture may have or, once a window is open, than a texture may, or
+// aside), the other kinds by the image loader, told the kind that the bytes show. The error is why the file could not
+// be read; what it declares when that is more than a picture may have or, once a window is open, than a texture may, or
 // when PNG or DDS has no such picture; that its data is more or less than it declares; that a BMP's pixels are
 // run-length coded, or said to begin inside its header or past its end; that it would take more than is left of the
 // budget; or `undecodable` when its bytes are no picture that can be judged. `mipmaps` tells what the

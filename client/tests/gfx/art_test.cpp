@@ -338,6 +338,34 @@ TEST(Pictures, OneOfNoPixelsIsNoPicture) {
   EXPECT_EQ(outcome(folder, "empty.gif", gif_header(0, 0) + ";"), "no picture");
 }
 
+// The image loader picks its reader by the extension it is given, compared case by case; the kind is told by the
+// bytes, so a BMP of 2 x 1 pixels at 24 bits, (1, 2, 3) and (4, 5, 6), and a GIF of 2 x 1 whose two codes index red
+// and blue in its table, read the same under any case of their extensions.
+TEST(Pictures, ABmpOrAGifReadsWhateverTheCaseOfItsExtension) {
+  using namespace std::string_literals;
+  const std::string bmp = windows_bmp(40, 24, 2, 1, "", "\x03\x02\x01\x06\x05\x04\0\0"s);
+  // The codes, 3 bits each from the lowest: clear (4), 0, 1, end (5).
+  const std::string gif = gif_header(2, 1).replace(10, 1, "\x80"s) + "\xFF\0\0\0\0\xFF"s +
+                          "\x2C\0\0\0\0\x02\0\x01\0\0"s + "\x02\x02\x44\x0A\0\x3B"s;
+  const std::vector<Colour> bmp_read{{1, 2, 3, 255}, {4, 5, 6, 255}};
+  const std::vector<Colour> gif_read{{255, 0, 0, 255}, {0, 0, 255, 255}};
+  const TempFolder folder;
+  const auto pixels = [&](const std::string& name, std::string_view bytes) {
+    folder.write(name, bytes);
+    const auto image = load_image(folder.path() / name, "no picture", Mipmaps::None, Channels::Rgba);
+    std::vector<Colour> read;
+    if (!image) return read;
+    const auto* data = static_cast<const unsigned char*>(image->image.data);
+    for (int i = 0; i < image->image.width * image->image.height; ++i) {
+      read.push_back({data[4 * i], data[4 * i + 1], data[4 * i + 2], data[4 * i + 3]});
+    }
+    UnloadImage(image->image);
+    return read;
+  };
+  for (const char* name : {"a.bmp", "a.BMP", "a.Bmp", "a.bMP"}) EXPECT_EQ(pixels(name, bmp), bmp_read) << name;
+  for (const char* name : {"a.gif", "a.GIF", "a.Gif", "a.gIf"}) EXPECT_EQ(pixels(name, gif), gif_read) << name;
+}
+
 // A BMP with the old header of 12 bytes gives each pixel its palette entry's colour, the last entries too, for 1, 4
 // and 8 bits a pixel; one of 24 bits its own. The entries: of 1 bit, (10, 20, 30) and (200, 100, 50), on a top row
 // of 1, 0, 1, ... (bits 10101010 10) over a bottom row of 0, 1, 0, ...; of 4 bits, 16 entries (16 i, 255 - 16 i, 7 i)
