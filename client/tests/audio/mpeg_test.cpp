@@ -426,6 +426,64 @@ TEST(SoundFiles, AnMp3OfOneOrTwoFramesIsTakenWhereOnlyWhatEndsAFileFollowsThem) 
   }
 }
 
+std::string lyrics3v1_tag() { return "LYRICSBEGINhello world\nLYRICSEND"; }
+
+TEST(SoundFiles, AnMp3OfTwoFramesIsTakenWhateverStackOfTagsEndsIt) {
+  // Two silent frames of MPEG-1 layer III at 44.1 kHz in stereo, 1,152 frames of sound each: 2,304 frames of zeros, as
+  // a short sound effect holds, then tags stacked as tag editors stack them, peeled off the end one at a time.
+  const std::string two = mp3_silent_frame_44k_stereo() + mp3_silent_frame_44k_stereo();
+  std::string ape_sized_past_the_frames = ape_tag(false);
+  ape_sized_past_the_frames[ape_sized_past_the_frames.size() - 20] = '\xFF';
+  // Of the 40 bytes that it holds, but not in six digits.
+  std::string lyrics_sized_with_a_space = lyrics3v2_tag();
+  lyrics_sized_with_a_space.replace(lyrics_sized_with_a_space.size() - 15, 6, " 00040");
+  std::string random(300, '\0');
+  std::mt19937 generator(59);
+  std::ranges::generate(random, [&] { return static_cast<char>(generator()); });
+  std::string eight_id3v1;
+  for (int i = 0; i < 8; ++i) eight_id3v1 += id3v1_tag();
+  struct Case {
+    std::string name;
+    std::string after;
+    bool taken;
+  };
+  const std::vector<Case> cases{
+      {"an APE tag with its header, a Lyrics3v2 tag and an ID3v1 tag", ape_tag(true) + lyrics3v2_tag() + id3v1_tag(),
+       true},
+      {"an ID3v1 tag and a line feed", id3v1_tag() + "\n", true},
+      {"an ID3v1 tag and a zero byte", id3v1_tag() + std::string(1, '\0'), true},
+      {"two ID3v1 tags", id3v1_tag() + id3v1_tag(), true},
+      {"an APE tag and a zero byte", ape_tag(true) + std::string(1, '\0'), true},
+      {"a Lyrics3v2 tag, an APE tag and an ID3v1 tag", lyrics3v2_tag() + ape_tag(false) + id3v1_tag(), true},
+      {"an APE tag and an ID3v2 tag with its footer", ape_tag(true) + id3_tag_with_footer(500), true},
+      {"an ID3v2 tag with its footer and an ID3v1 tag", id3_tag_with_footer(500) + id3v1_tag(), true},
+      {"a Lyrics3v1 tag, a line end and an ID3v1 tag", lyrics3v1_tag() + "\r\n" + id3v1_tag(), true},
+      {"an ID3v2 tag, an APE tag and a line end", id3_tag(200) + ape_tag(false) + "\r\n", true},
+      {"eight ID3v1 tags, as many as are peeled", eight_id3v1, true},
+      {"nine ID3v1 tags", eight_id3v1 + id3v1_tag(), false},
+      {"17 stray bytes, an APE tag and an ID3v1 tag", no_sync(17) + ape_tag(true) + id3v1_tag(), false},
+      {"'TAG' 200 bytes before the end", "TAG" + no_sync(197), false},
+      {"an APE tag whose size reaches into the frames", ape_sized_past_the_frames + id3v1_tag(), false},
+      {"a Lyrics3v2 tag whose size holds a space", lyrics_sized_with_a_space + id3v1_tag(), false},
+      {"300 random bytes and an ID3v1 tag", random + id3v1_tag(), false},
+      {"300 random bytes, an APE tag and a line end", random + ape_tag(true) + "\n", false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const auto sound = mpeg_sound(two + test.after);
+    if (!test.taken) {
+      EXPECT_EQ(sound ? "taken" : sound.error(), "") << (sound ? sound->frames() : 0) << " frames";
+    } else if (!sound) {
+      ADD_FAILURE() << "refused: " << sound.error();
+    } else {
+      EXPECT_EQ(sound->rate, 44100U);
+      EXPECT_EQ(sound->channels, 2U);
+      EXPECT_EQ(sound->frames(), 2U * 1152);
+      EXPECT_EQ(std::ranges::count(sound->samples, 0), 2 * 2 * 1152) << "silence";
+    }
+  }
+}
+
 TEST(SoundFiles, AnMp3ReadChecksNoMoreThan16384HeadersThatChainNowhere) {
   // 1 MiB of `ff fb 90 00` between two copies of the 0.25 s tone: 262,144 headers of MPEG-1 layer III at 44.1 kHz and
   // 128 kbit/s, whose frames would be 417 bytes long; 417 bytes on lies the second byte of a header, so none begins a
