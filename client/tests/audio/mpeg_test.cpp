@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -528,15 +529,20 @@ TEST(SoundFiles, AnMp3ReadLooksThroughNoMoreThan4MibAndDecodesNoMoreThan32Frames
   }
   EXPECT_EQ(reads, (std::vector<std::size_t>{20 * kSilentFrameSound, 0, 20 * kSilentFrameSound}));
 
-  // 100 silent frames of MPEG-1 in stereo, 115,200 frames of sound, where a read is asked for 65,536: it stops after
-  // the 32 frames it may decode, 36,864 frames of sound.
+  // 100 silent frames of MPEG-1 in stereo, 1,152 frames of sound each, where every read is asked for 65,536: each
+  // stops after the 32 frames it may decode, 36,864 frames of sound, and the fourth gives the last 4.
   std::string hundred;
   for (int i = 0; i < 100; ++i) hundred += mp3_silent_frame_44k_stereo();
   decoder = audio::open_decoder(".mp3", hundred);
   ASSERT_TRUE(decoder) << decoder.error();
-  const std::size_t first = (*decoder)->read(block);
-  EXPECT_LE(first, 32U * 1152);
-  EXPECT_TRUE((*decoder)->paused()) << first;
+  std::vector<std::pair<std::size_t, bool>> paused_reads;
+  for (int read = 0; read < 5; ++read) {
+    const std::size_t frames = (*decoder)->read(block);
+    paused_reads.emplace_back(frames, (*decoder)->paused());
+  }
+  constexpr std::size_t kMost = 32 * 1152;
+  EXPECT_EQ(paused_reads, (std::vector<std::pair<std::size_t, bool>>{
+                              {kMost, true}, {kMost, true}, {kMost, true}, {4 * 1152, false}, {0, false}}));
 }
 
 TEST(SoundFiles, AnMp3GoesOnPastARunOf0xFfBytesWhoseLastTwoBeginAFrame) {
