@@ -363,30 +363,6 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
   }
 }
 
-// Tags that stand at the end of a file, after its last frame.
-std::string id3_tag_with_footer(std::size_t size) {
-  std::string tag = id3_tag(size);
-  tag[5] = '\x10';
-  return tag + "3DI" + tag.substr(3, 7);
-}
-
-std::string ape_tag(bool with_header) {
-  const std::string item = little_endian(5, 4) + little_endian(0, 4) + std::string("Title\0hello", 11);
-  const std::size_t size = item.size() + 32;  // its items and footer
-  const auto part = [&](std::uint32_t flags) {
-    return "APETAGEX" + little_endian(2000, 4) + little_endian(size, 4) + little_endian(1, 4) +
-           little_endian(flags, 4) + std::string(8, '\0');
-  };
-  return (with_header ? part(0xA000'0000U) : "") + item + part(with_header ? 0x8000'0000U : 0);
-}
-
-std::string lyrics3v2_tag() {
-  const std::string fields = "LYRICSBEGININD0000210LYR00011hello world";
-  return fields + fmt::format("{:06}", fields.size()) + "LYRICS200";
-}
-
-std::string id3v1_tag() { return "TAG" + std::string(125, '\0'); }
-
 TEST(SoundFiles, AnMp3OfOneOrTwoFramesIsTakenWhereOnlyWhatEndsAFileFollowsThem) {
   // Frames where frames are due, of 24 bytes and 576 frames of sound each at 24 kHz in mono (of MPEG 2.5, 48 bytes
   // and 576 frames at 12 kHz), then what ends the file.
@@ -426,8 +402,6 @@ TEST(SoundFiles, AnMp3OfOneOrTwoFramesIsTakenWhereOnlyWhatEndsAFileFollowsThem) 
     expect_mono_sound(test.bytes, test.frames, test.rate);
   }
 }
-
-std::string lyrics3v1_tag() { return "LYRICSBEGINhello world\nLYRICSEND"; }
 
 TEST(SoundFiles, AnMp3OfTwoFramesIsTakenWhateverStackOfTagsEndsIt) {
   // Two silent frames of MPEG-1 layer III at 44.1 kHz in stereo, 1,152 frames of sound each: 2,304 frames of zeros, as
