@@ -169,6 +169,11 @@ Inputs sound_files() {
   seeds.push_back(free_format + noise(100, 1) + free_format);
   seeds.push_back(repeated(mp3_silent_frame(), 2) + id3_tag(40));
   seeds.push_back(repeated(mp3_silent_frame(), 2) + "\r\n" + "TAG" + std::string(125, '\0'));
+  // Two frames and tags stacked at the end, as tag editors stack them.
+  const std::string two = repeated(mp3_silent_frame_44k_stereo(), 2);
+  seeds.push_back(two + ape_tag(true) + lyrics3v2_tag() + id3v1_tag() + "\n");
+  seeds.push_back(two + lyrics3v2_tag() + ape_tag(false) + id3v1_tag() + id3v1_tag() + std::string(1, '\0'));
+  seeds.push_back(two + id3_tag(30) + lyrics3v1_tag() + ape_tag(true) + id3_tag_with_footer(40));
   return seeds;
 }
 
@@ -445,6 +450,8 @@ constexpr std::string_view kSoundWords[]{
     "riff\x2E\x91\xCF\x11\xA5\xD6\x28\xDB\x04\xC1\x00\x00"sv, "wave\xF3\xAC\xD3\x11\x8C\xD1\x00\xC0\x4F\x8E\xDB\x8A"sv,
     "fmt \xF3\xAC\xD3\x11\x8C\xD1\x00\xC0\x4F\x8E\xDB\x8A"sv, "data\xF3\xAC\xD3\x11\x8C\xD1\x00\xC0\x4F\x8E\xDB\x8A"sv,
     "OggS", "\x01vorbis", "\x03vorbis", "\x05vorbis", "OpusHead", "ID3", "TAG", "Xing", "Info", "LAME",
+    // The tags that end an MP3.
+    "3DI", "APETAGEX", "LYRICSBEGIN", "LYRICSEND", "LYRICS200",
     // MPEG frame headers: version 1, 2 and 2.5 of layer III, and layer II.
     "\xFF\xFB", "\xFF\xFA", "\xFF\xF3", "\xFF\xE3", "\xFF\xFD", "\xFF\xFB\x90\x64",
     // Codings in a format chunk, and sizes that mean "to the end" or lie.

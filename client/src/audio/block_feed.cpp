@@ -10,7 +10,7 @@ void BlockFeed::feed(LoopingTrack& track, Stream& stream) {
   started_ = true;
   // A block that the track could not fill in one go is kept, and filled on in the next update: the stream is given
   // whole blocks, and a short one only once the track has stopped.
-  for (int fills = 0; fills < kMostFillsAnUpdate && stream.has_room() && !track.stopped(); ++fills) {
+  while (stream.has_room() && !track.stopped()) {
     filled_ += stream.fill(track, std::span(block_).subspan(filled_ * channels_));
     if (track.stopped()) started_ = false;
     if (filled_ < kBlockFrames && !track.stopped()) return;

@@ -17,9 +17,6 @@ class BlockFeed {
  public:
   // Frames of a block: 0.19 s at 44.1 kHz.
   static constexpr std::size_t kBlockFrames = 8192;
-  // Fills of one update at most: enough to give back both blocks of a stream that has played them, and a bound on the
-  // time that a track read up to its limits may take of a frame.
-  static constexpr int kMostFillsAnUpdate = 2;
 
   // The stream that the feed's blocks are given to.
   class Stream {
@@ -44,7 +41,9 @@ class BlockFeed {
   explicit BlockFeed(std::uint32_t channels) : channels_(channels), block_(kBlockFrames * channels) {}
 
   // Once an update while the track is heard: starts the stream when it is not playing, and gives it the blocks it has
-  // played. Does nothing once the track has stopped.
+  // played, filling at most twice: a fill either leaves its block short, which ends the update, or gives the stream a
+  // block, and one given both has no room until it has played one, a block's time later. Does nothing once the track
+  // has stopped.
   void feed(LoopingTrack& track, Stream& stream);
   // The next feed starts the stream again, with a block of its own: what was filled of this one is dropped.
   void stop();

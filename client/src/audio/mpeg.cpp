@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 
+#include "client/src/audio/end_tags.hpp"
 #include "client/src/audio/file_bytes.hpp"
 
 namespace client::audio {
@@ -124,15 +125,12 @@ struct Run {
   }
 };
 
-constexpr std::size_t kTagHeader = 10;
-
 // Past the ID3v2 tag that begins at `at`, by its size, its footer included; `at` itself where none begins.
 std::size_t past_tag(std::string_view bytes, std::size_t at) {
   constexpr std::uint8_t kFooterFlag = 0x10;
-  if (!holds_at(bytes, at, "ID3") || at + kTagHeader > bytes.size()) return at;
-  std::size_t size = 0;
-  for (std::size_t i = 6; i < kTagHeader; ++i) size = (size << 7U) | (byte_at(bytes, at + i) & 0x7FU);
-  return at + kTagHeader + size + ((byte_at(bytes, at + 5) & kFooterFlag) != 0 ? kTagHeader : 0);
+  if (!holds_at(bytes, at, "ID3") || at + kId3v2HeaderBytes > bytes.size()) return at;
+  const bool footer = (byte_at(bytes, at + 5) & kFooterFlag) != 0;
+  return at + kId3v2HeaderBytes + id3v2_size(bytes, at) + (footer ? kId3v2HeaderBytes : 0);
 }
 
 // Past the bytes of value `value` from `at` on, as far as `until`, a word at a time where they run long: the zero
@@ -148,73 +146,20 @@ std::size_t past_run(std::string_view bytes, std::size_t at, std::size_t until, 
   return at;
 }
 
-// Where a tag of `size` bytes that ends at `end` begins, as its footer says; `end` itself where that would lie before
-// `from`.
-std::size_t tag_ending(std::size_t from, std::size_t end, std::size_t size) {
-  return end >= from && size <= end - from ? end - size : end;
-}
-
-// Whether what follows `at` ends the file, where frames are due and one or two frames end at `at`: tags that only
-// stand at the end of a file, zero bytes, and no more than a few other bytes before the end or an ID3v1 tag, a line end
-// or stray padding. That is an ID3v2 tag that reaches the end, by its size or by its footer, a Lyrics3 tag, an APE tag
-// whose footer ends the file or stands before an ID3v1 tag, and an ID3v1 tag as the last 128 bytes. Bytes after a
-// header that only happens to be one hold none of these, as random bytes show: such a header begins no run.
+// Whether only what ends a file follows `at`, where frames are due and one or two frames end at `at`: the tags stacked
+// at its end, and before them zero bytes, ID3v2 tags and no more than a few other bytes, such as a line end or stray
+// padding. Bytes after a header that only happens to be one hold none of these, as random bytes show: such a header
+// begins no run.
 bool only_end_follows(std::string_view bytes, std::size_t at) {
-  using namespace std::string_view_literals;
-  constexpr std::size_t kId3v1Bytes = 128;
-  constexpr std::size_t kApeFooter = 32;
-  constexpr std::uint32_t kApeHasHeader = 0x8000'0000U;
-  constexpr std::size_t kLyricsEnd = 9;        // "LYRICS200" or "LYRICSEND"
-  constexpr std::size_t kLyrics2Size = 6;      // the digits of a Lyrics3v2 tag's size, before its end
   constexpr std::size_t kMostStrayBytes = 16;  // fewer than the shortest frame, 24 bytes
-  const std::size_t size = bytes.size();
-  if (at > size) return false;
-  const auto little_endian = [&](std::size_t from) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 4; i-- > 0;) value = (value << 8U) | byte_at(bytes, from + i);
-    return value;
-  };
-  const std::size_t id3v1 =
-      size >= kId3v1Bytes && holds_at(bytes, size - kId3v1Bytes, "TAG") ? size - kId3v1Bytes : size;
-  // The APE tag whose footer ends where the ID3v1 tag begins: it holds its items and footer, and its header too where
-  // its flags say so.
-  std::size_t ape = id3v1;
-  if (id3v1 >= kApeFooter && holds_at(bytes, id3v1 - kApeFooter, "APETAGEX")) {
-    const std::size_t footer = id3v1 - kApeFooter;
-    const std::size_t header = (little_endian(footer + 20) & kApeHasHeader) != 0 ? kApeFooter : 0;
-    ape = tag_ending(at, id3v1, std::size_t{little_endian(footer + 12)} + header);
-  }
-  // The ID3v2 tag whose footer ends the file.
-  std::size_t id3_footed = size;
-  if (size >= kTagHeader && holds_at(bytes, size - kTagHeader, "3DI")) {
-    std::size_t tag = 0;
-    for (std::size_t i = 6; i < kTagHeader; ++i) tag = (tag << 7U) | (byte_at(bytes, size - kTagHeader + i) & 0x7FU);
-    id3_footed = tag_ending(at, size, tag + 2 * kTagHeader);
-  }
-  // The Lyrics3 tag that ends where the ID3v1 tag begins: of version 2, as long as its size says; of version 1, which
-  // stands only before an ID3v1 tag, from its first bytes on.
-  std::size_t lyrics = id3v1;
-  if (id3v1 >= kLyricsEnd + kLyrics2Size && holds_at(bytes, id3v1 - kLyricsEnd, "LYRICS200")) {
-    std::size_t tag = 0;
-    for (std::size_t i = 0; i < kLyrics2Size; ++i) {
-      const std::uint8_t digit = byte_at(bytes, id3v1 - kLyricsEnd - kLyrics2Size + i);
-      tag = digit >= '0' && digit <= '9' ? tag * 10 + (digit - '0') : id3v1;
-    }
-    lyrics = tag_ending(at, id3v1, tag + kLyrics2Size + kLyricsEnd);
-  } else if (id3v1 < size && id3v1 >= kLyricsEnd && holds_at(bytes, id3v1 - kLyricsEnd, "LYRICSEND")) {
-    lyrics = holds_at(bytes, at, "LYRICSBEGIN") ? at : id3v1;
-  }
-  // Each step goes on past a tag, or ends the walk.
+  if (at > bytes.size()) return false;
+  const std::size_t tags = end_tags_begin(bytes, at);
   while (true) {
-    at = past_run(bytes, at, size, 0);
-    if (at == size || at == id3v1 || at == ape || at == id3_footed) return true;
-    if (at == lyrics && holds_at(bytes, at, "LYRICSBEGIN")) {
-      at = id3v1;
-      continue;
-    }
+    at = past_run(bytes, at, tags, 0);
+    if (at >= tags) return true;
     const std::size_t past = past_tag(bytes, at);
-    if (past == at) return size - at <= kMostStrayBytes || (id3v1 >= at && id3v1 - at <= kMostStrayBytes);
-    if (past > size) return false;
+    if (past == at) return tags - at <= kMostStrayBytes;
+    if (past > bytes.size()) return false;
     at = past;
   }
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "client/src/audio/sound_file.hpp"
+#include "client/src/audio/decoder.hpp"
 
 namespace client::audio {
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "client/src/audio/decoder.hpp"
+
 namespace client::audio {
 
 // A sound effect or a voice line lasts a few seconds; music streams, so this does not hold for a track.
@@ -30,23 +32,6 @@ inline constexpr std::uint32_t kMostSoundChannels = 8;
 inline constexpr std::size_t kMostCommentBytes = std::size_t{16} << 20U;
 // What a decoder is asked for at a time: 256 kB of 16-bit samples.
 inline constexpr std::size_t kBlockSamples = std::size_t{1} << 17U;
-
-// Interleaved 16-bit frames, as they come out of a decoder: integer samples as libsndfile reads them at 16 bits (the
-// high 16 bits of wider ones, 8-bit ones shifted up by 8), floating-point ones scaled by 32,768 and held within 16
-// bits, NaN as 0.
-class Decoder {
- public:
-  virtual ~Decoder() = default;
-  virtual std::uint32_t rate() const = 0;
-  virtual std::uint32_t channels() const = 0;
-  // Up to `samples.size() / channels()` frames; 0 at the end of the data, or where nothing more decodes. A decoder that
-  // bounds the work of one read may give fewer, none at all, before its end: then `paused` says so.
-  virtual std::size_t read(std::span<std::int16_t> samples) = 0;
-  // Whether the last read stopped at the most that one read may do, before the end: the next read goes on.
-  virtual bool paused() const { return false; }
-  // Back to the first frame; false when that fails.
-  virtual bool rewind() = 0;
-};
 
 // A decoder over `bytes`, chosen by the extension, that reads no byte past their end: under ".wav" a RIFF WAVE
 // (extensible too), RF64, Wave64 or AIFF file, under ".ogg" Ogg Vorbis, both by libsndfile, and under ".mp3" MPEG audio

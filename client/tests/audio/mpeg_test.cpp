@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -362,30 +363,6 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
   }
 }
 
-// Tags that stand at the end of a file, after its last frame.
-std::string id3_tag_with_footer(std::size_t size) {
-  std::string tag = id3_tag(size);
-  tag[5] = '\x10';
-  return tag + "3DI" + tag.substr(3, 7);
-}
-
-std::string ape_tag(bool with_header) {
-  const std::string item = little_endian(5, 4) + little_endian(0, 4) + std::string("Title\0hello", 11);
-  const std::size_t size = item.size() + 32;  // its items and footer
-  const auto part = [&](std::uint32_t flags) {
-    return "APETAGEX" + little_endian(2000, 4) + little_endian(size, 4) + little_endian(1, 4) +
-           little_endian(flags, 4) + std::string(8, '\0');
-  };
-  return (with_header ? part(0xA000'0000U) : "") + item + part(with_header ? 0x8000'0000U : 0);
-}
-
-std::string lyrics3v2_tag() {
-  const std::string fields = "LYRICSBEGININD0000210LYR00011hello world";
-  return fields + fmt::format("{:06}", fields.size()) + "LYRICS200";
-}
-
-std::string id3v1_tag() { return "TAG" + std::string(125, '\0'); }
-
 TEST(SoundFiles, AnMp3OfOneOrTwoFramesIsTakenWhereOnlyWhatEndsAFileFollowsThem) {
   // Frames where frames are due, of 24 bytes and 576 frames of sound each at 24 kHz in mono (of MPEG 2.5, 48 bytes
   // and 576 frames at 12 kHz), then what ends the file.
@@ -423,6 +400,62 @@ TEST(SoundFiles, AnMp3OfOneOrTwoFramesIsTakenWhereOnlyWhatEndsAFileFollowsThem) 
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     expect_mono_sound(test.bytes, test.frames, test.rate);
+  }
+}
+
+TEST(SoundFiles, AnMp3OfTwoFramesIsTakenWhateverStackOfTagsEndsIt) {
+  // Two silent frames of MPEG-1 layer III at 44.1 kHz in stereo, 1,152 frames of sound each: 2,304 frames of zeros, as
+  // a short sound effect holds, then tags stacked as tag editors stack them, peeled off the end one at a time.
+  const std::string two = mp3_silent_frame_44k_stereo() + mp3_silent_frame_44k_stereo();
+  std::string ape_sized_past_the_frames = ape_tag(false);
+  ape_sized_past_the_frames[ape_sized_past_the_frames.size() - 20] = '\xFF';
+  // Of the 40 bytes that it holds, but not in six digits.
+  std::string lyrics_sized_with_a_space = lyrics3v2_tag();
+  lyrics_sized_with_a_space.replace(lyrics_sized_with_a_space.size() - 15, 6, " 00040");
+  std::string random(300, '\0');
+  std::mt19937 generator(59);
+  std::ranges::generate(random, [&] { return static_cast<char>(generator()); });
+  std::string eight_id3v1;
+  for (int i = 0; i < 8; ++i) eight_id3v1 += id3v1_tag();
+  struct Case {
+    std::string name;
+    std::string after;
+    bool taken;
+  };
+  const std::vector<Case> cases{
+      {"an APE tag with its header, a Lyrics3v2 tag and an ID3v1 tag", ape_tag(true) + lyrics3v2_tag() + id3v1_tag(),
+       true},
+      {"an ID3v1 tag and a line feed", id3v1_tag() + "\n", true},
+      {"an ID3v1 tag and a zero byte", id3v1_tag() + std::string(1, '\0'), true},
+      {"two ID3v1 tags", id3v1_tag() + id3v1_tag(), true},
+      {"an APE tag and a zero byte", ape_tag(true) + std::string(1, '\0'), true},
+      {"a Lyrics3v2 tag, an APE tag and an ID3v1 tag", lyrics3v2_tag() + ape_tag(false) + id3v1_tag(), true},
+      {"an APE tag and an ID3v2 tag with its footer", ape_tag(true) + id3_tag_with_footer(500), true},
+      {"an ID3v2 tag with its footer and an ID3v1 tag", id3_tag_with_footer(500) + id3v1_tag(), true},
+      {"a Lyrics3v1 tag, a line end and an ID3v1 tag", lyrics3v1_tag() + "\r\n" + id3v1_tag(), true},
+      {"an ID3v2 tag, an APE tag and a line end", id3_tag(200) + ape_tag(false) + "\r\n", true},
+      {"eight ID3v1 tags, as many as are peeled", eight_id3v1, true},
+      {"nine ID3v1 tags", eight_id3v1 + id3v1_tag(), false},
+      {"17 stray bytes, an APE tag and an ID3v1 tag", no_sync(17) + ape_tag(true) + id3v1_tag(), false},
+      {"'TAG' 200 bytes before the end", "TAG" + no_sync(197), false},
+      {"an APE tag whose size reaches into the frames", ape_sized_past_the_frames + id3v1_tag(), false},
+      {"a Lyrics3v2 tag whose size holds a space", lyrics_sized_with_a_space + id3v1_tag(), false},
+      {"300 random bytes and an ID3v1 tag", random + id3v1_tag(), false},
+      {"300 random bytes, an APE tag and a line end", random + ape_tag(true) + "\n", false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const auto sound = mpeg_sound(two + test.after);
+    if (!test.taken) {
+      EXPECT_EQ(sound ? "taken" : sound.error(), "") << (sound ? sound->frames() : 0) << " frames";
+    } else if (!sound) {
+      ADD_FAILURE() << "refused: " << sound.error();
+    } else {
+      EXPECT_EQ(sound->rate, 44100U);
+      EXPECT_EQ(sound->channels, 2U);
+      EXPECT_EQ(sound->frames(), 2U * 1152);
+      EXPECT_EQ(std::ranges::count(sound->samples, 0), 2 * 2 * 1152) << "silence";
+    }
   }
 }
 
@@ -470,15 +503,20 @@ TEST(SoundFiles, AnMp3ReadLooksThroughNoMoreThan4MibAndDecodesNoMoreThan32Frames
   }
   EXPECT_EQ(reads, (std::vector<std::size_t>{20 * kSilentFrameSound, 0, 20 * kSilentFrameSound}));
 
-  // 100 silent frames of MPEG-1 in stereo, 115,200 frames of sound, where a read is asked for 65,536: it stops after
-  // the 32 frames it may decode, 36,864 frames of sound.
+  // 100 silent frames of MPEG-1 in stereo, 1,152 frames of sound each, where every read is asked for 65,536: each
+  // stops after the 32 frames it may decode, 36,864 frames of sound, and the fourth gives the last 4.
   std::string hundred;
   for (int i = 0; i < 100; ++i) hundred += mp3_silent_frame_44k_stereo();
   decoder = audio::open_decoder(".mp3", hundred);
   ASSERT_TRUE(decoder) << decoder.error();
-  const std::size_t first = (*decoder)->read(block);
-  EXPECT_LE(first, 32U * 1152);
-  EXPECT_TRUE((*decoder)->paused()) << first;
+  std::vector<std::pair<std::size_t, bool>> paused_reads;
+  for (int read = 0; read < 5; ++read) {
+    const std::size_t frames = (*decoder)->read(block);
+    paused_reads.emplace_back(frames, (*decoder)->paused());
+  }
+  constexpr std::size_t kMost = 32 * 1152;
+  EXPECT_EQ(paused_reads, (std::vector<std::pair<std::size_t, bool>>{
+                              {kMost, true}, {kMost, true}, {kMost, true}, {4 * 1152, false}, {0, false}}));
 }
 
 TEST(SoundFiles, AnMp3GoesOnPastARunOf0xFfBytesWhoseLastTwoBeginAFrame) {

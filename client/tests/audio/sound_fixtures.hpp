@@ -239,6 +239,34 @@ inline std::string id3_text_tag(std::size_t size) {
   return tag + frame;
 }
 
+// Tags that stand at the end of an MP3, after its last frame: ID3v2 with its footer, APE of version 2 with its header
+// or of version 1 without, Lyrics3 of both versions, and ID3v1.
+inline std::string id3_tag_with_footer(std::size_t size) {
+  std::string tag = id3_tag(size);
+  tag[5] = '\x10';
+  return tag + "3DI" + tag.substr(3, 7);
+}
+
+inline std::string ape_tag(bool with_header) {
+  const std::string item = little_endian(5, 4) + little_endian(0, 4) + std::string("Title\0hello", 11);
+  const std::size_t size = item.size() + 32;  // its items and footer
+  const auto part = [&](std::uint32_t flags) {
+    return "APETAGEX" + little_endian(2000, 4) + little_endian(size, 4) + little_endian(1, 4) +
+           little_endian(flags, 4) + std::string(8, '\0');
+  };
+  return (with_header ? part(0xA000'0000U) : "") + item + part(with_header ? 0x8000'0000U : 0);
+}
+
+inline std::string lyrics3v2_tag() {
+  const std::string fields = "LYRICSBEGININD0000210LYR00011hello world";
+  const std::string size = std::to_string(fields.size());
+  return fields + std::string(6 - size.size(), '0') + size + "LYRICS200";
+}
+
+inline std::string id3v1_tag() { return "TAG" + std::string(125, '\0'); }
+
+inline std::string lyrics3v1_tag() { return "LYRICSBEGINhello world\nLYRICSEND"; }
+
 // A first frame that says, in its Xing tag, that the file has `frames` frames, and in its LAME tag that the last
 // `padding` frames of sound are padding.
 inline std::string mp3_info_frame(std::uint32_t frames, std::uint32_t padding) {

@@ -1,0 +1,22 @@
+// The tags that tag editors stack at the end of an audio file, after its last frame, in whatever order they were
+// added: ID3v1, APE (with or without its header), Lyrics3 of either version and ID3v2 by its footer, and the line ends
+// or zero bytes that some leave after a tag. Where they begin is where the audio ends.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace client::audio {
+
+// An ID3v2 tag's header or footer: "ID3" (or "3DI"), its version, its flags and its size.
+inline constexpr std::size_t kId3v2HeaderBytes = 10;
+
+// The size that the ID3v2 header or footer at `at` gives, of the tag's frames and padding between its header and any
+// footer: four bytes of 7 bits each, the highest first.
+std::size_t id3v2_size(std::string_view bytes, std::size_t at);
+
+// Where the tags stacked at the end of `bytes` begin, peeled off its end one at a time, none of them before `from`: the
+// end itself where none ends it. At most 8 are peeled, more than tag editors stack.
+std::size_t end_tags_begin(std::string_view bytes, std::size_t from);
+
+}  // namespace client::audio
