@@ -352,17 +352,22 @@ struct Budget {
   bool spent() const { return looked >= kMostLookedBytes || syncs >= kMostSyncs || frames >= kMostFrames; }
 };
 
-// The first run of frames within 64 kB of where frames are due: a file with none there is not MPEG audio. Away from
-// where frames are due a free-format header begins no run.
+// The first run of frames within 64 kB of where frames are due: a file with none there is not MPEG audio. A
+// free-format run may begin anywhere there, as in a cut file or one behind junk. Each free-format header costs a look
+// for the next of its kind, up to 3,460 bytes on, and 64 kB made of them would cost several milliseconds, so no more
+// than 256 such headers are looked from: random bytes hold one in 78 kB, and a cut file or one behind junk, none before
+// its frames but by such chance.
 std::optional<RunAt> first_run(std::string_view bytes, std::size_t due) {
   constexpr std::size_t kSearchedBytes = std::size_t{64} << 10U;
+  constexpr int kMostFreeLooks = 256;
   const std::size_t until = std::min(bytes.size(), due + kSearchedBytes);
+  int free_looks = 0;
   for (std::size_t at = due; at < until; ++at) {
     const void* sync = std::memchr(bytes.data() + at, 0xFF, until - at);
     if (sync == nullptr) break;
     at = static_cast<std::size_t>(static_cast<const char*>(sync) - bytes.data());
     const auto header = header_at(bytes, at);
-    if (!header || (header->length == 0 && at != due)) continue;
+    if (!header || (header->length == 0 && free_looks++ >= kMostFreeLooks)) continue;
     if (auto run = run_at(bytes, at, at == due, 0)) return RunAt{.at = at, .run = *run};
   }
   return std::nullopt;
