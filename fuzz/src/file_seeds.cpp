@@ -162,10 +162,12 @@ Inputs sound_files() {
   seeds.push_back(repeated(mp3_silent_frame(), 4) + noise(100, 1) + repeated(mp3_silent_frame(), 4));
   seeds.push_back(std::string("\xFF\xE3\x18\xC0", 4) + repeated(mp3_silent_frame(), 4));
   seeds.push_back(repeated(std::string("\xFF\xFF\x25", 3) + std::string(13, 'U'), 16));
-  // A free-format stream, whose frames are as long as its first two headers lie apart, and after junk; two frames and
-  // the tags that may end a file after them.
+  // A free-format stream, whose frames are as long as its first two headers lie apart: whole, behind junk, cut inside
+  // a frame, and after junk; two frames and the tags that may end a file after them.
   const std::string free_format = test_file("free_format_48k_mono.mp3");
   seeds.push_back(free_format);
+  seeds.push_back(noise(100, 1) + free_format);
+  seeds.push_back(free_format.substr(100));
   seeds.push_back(free_format + noise(100, 1) + free_format);
   seeds.push_back(repeated(mp3_silent_frame(), 2) + id3_tag(40));
   seeds.push_back(repeated(mp3_silent_frame(), 2) + "\r\n" + "TAG" + std::string(125, '\0'));

@@ -80,13 +80,9 @@ std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
   const std::size_t padding = (third >> 1U) & 1U;
   const auto mode = static_cast<std::uint8_t>(fourth >> 6U);
   std::size_t length = 0;
-  if (bit_rate == 0) {
-    length = 0;
-  } else if (layer == kLayer1) {
-    length = (12 * bit_rate / rate + padding) * 4;
-  } else {
+  if (bit_rate > 0) {
     const std::size_t per_second = layer == kLayer3 && version != kMpeg1 ? 72 : 144;
-    length = per_second * bit_rate / rate + padding;
+    length = layer == kLayer1 ? (12 * bit_rate / rate + padding) * 4 : per_second * bit_rate / rate + padding;
   }
   // What every frame holds after its header and CRC: in layer III the side information, 17 or 32 bytes in MPEG-1 and
   // 9 or 17 in the others, mono or not; in layer I the 4-bit allocation of each of the 32 bands, for each channel
@@ -124,6 +120,15 @@ struct Run {
     return header.length != 0 ? header.length : free_length + header.padding;
   }
 };
+
+// A run, and where its first frame begins.
+struct RunAt {
+  std::size_t at = 0;
+  Run run;
+};
+
+// The walk's look for a sync, which the look for a free-format frame's end makes too; below, with the walk.
+std::size_t next_sync(std::string_view bytes, std::size_t at, std::size_t until, bool free_format);
 
 // Past the ID3v2 tag that begins at `at`, by its size, its footer included; `at` itself where none begins.
 std::size_t past_tag(std::string_view bytes, std::size_t at) {
@@ -165,18 +170,17 @@ bool only_end_follows(std::string_view bytes, std::size_t at) {
 }
 
 // Where the free-format frame at `at` of `first` ends: where the next header begins that agrees with it as libmpg123
-// looks for one, of the same version, layer, rate and channel mode, and of free format too. None where that lies
-// nearer than such a frame can end, as in text whose first bytes happen to read as a header, or further than libmpg123
-// takes a frame to be: MAXFRAMESIZE in its frame.h, 3,456 bytes after the header, bounds both its look for the next
-// header and the frames it decodes (guess_freeformat_framesize and decode_header in its parse.c).
+// looks for one, of the same version, layer, rate and channel mode, and of free format too. None where no such header
+// follows, as in text whose first bytes happen to read as a header and hold no second one; where it lies nearer than
+// such a frame can end, its header, CRC and side information, as in short pieces of text that each begin so; or
+// further than libmpg123 takes a frame to be: MAXFRAMESIZE in its frame.h, 3,456 bytes after the header, bounds both
+// its look for the next header and the frames it decodes (guess_freeformat_framesize and decode_header in its parse.c).
 std::optional<std::size_t> free_frame_end(std::string_view bytes, std::size_t at, const Header& first) {
   constexpr std::size_t kHeaderBytes = 4;
   constexpr std::size_t kMostFrameBytes = kHeaderBytes + 3456;
   const std::size_t until = std::min(bytes.size(), at + kMostFrameBytes + 1);
-  for (std::size_t next = at + 1; next < until; ++next) {
-    const void* sync = std::memchr(bytes.data() + next, 0xFF, until - next);
-    if (sync == nullptr) break;
-    next = static_cast<std::size_t>(static_cast<const char*>(sync) - bytes.data());
+  for (std::size_t next = next_sync(bytes, at + 1, until, true); next < until;
+       next = next_sync(bytes, next + 1, until, true)) {
     const auto header = header_at(bytes, next);
     if (header && header->length == 0 && header->agrees_with(first) && header->mode == first.mode) {
       if (next - at < first.smallest) break;
@@ -188,25 +192,20 @@ std::optional<std::size_t> free_frame_end(std::string_view bytes, std::size_t at
 
 // The run of frames that begins at `at`, if one does: three headers that follow each other, each where the one before
 // says its frame ends, agreeing in version, layer and rate. Bytes that only happen to read as a header seldom say where
-// another begins, and almost never twice. A free-format frame does not say where it ends: where frames are due, its
-// length is found as the spacing of the first two headers; elsewhere the stream is taken on only at the length it was
-// found to have, `free_length`, as after damage. Where frames are due, one or two frames that end the file, or that
-// only tags or padding follow, are a run too, as a file of one or two frames holds; of free format, two, as one does
-// not show its length.
+// another begins, and almost never twice. A free-format frame does not say where it ends: its frames are
+// `free_length` long, without padding, where the stream's frames were found to be so long, as after damage, and
+// otherwise as long as the first two headers lie apart. Where frames are due, one or two frames that end the file, or
+// that only tags or padding follow, are a run too, as a file of one or two frames holds; of free format, two, as one
+// does not show its length.
 std::optional<Run> run_at(std::string_view bytes, std::size_t at, bool due, std::size_t free_length) {
   constexpr int kRunHeaders = 3;
   const auto first = header_at(bytes, at);
   if (!first) return std::nullopt;
-  Run run{.first = *first};
-  if (first->length == 0) {
-    const auto end = due ? free_frame_end(bytes, at, *first) : std::nullopt;
-    if (end) {
-      run.free_length = *end - at - first->padding;
-    } else if (!due && free_length > 0) {
-      run.free_length = free_length;
-    } else {
-      return std::nullopt;
-    }
+  Run run{.first = *first, .free_length = first->length == 0 ? free_length : 0};
+  if (first->length == 0 && free_length == 0) {
+    const auto end = free_frame_end(bytes, at, *first);
+    if (!end) return std::nullopt;
+    run.free_length = *end - at - first->padding;
   }
   std::size_t next = at;
   for (int i = 0; i < kRunHeaders; ++i) {
@@ -298,15 +297,23 @@ struct Budget {
   bool spent() const { return looked >= kMostLookedBytes || syncs >= kMostSyncs || frames >= kMostFrames; }
 };
 
-// The first run of frames within 64 kB of where frames are due: a file with none there is not MPEG audio.
-std::optional<std::pair<std::size_t, Run>> first_run(std::string_view bytes, std::size_t due) {
+// The first run of frames within 64 kB of where frames are due: a file with none there is not MPEG audio. A
+// free-format run may begin anywhere there, as in a cut file or one behind junk. Each free-format header costs a look
+// for the next of its kind, up to 3,460 bytes on, and 64 kB made of them would cost several milliseconds, so no more
+// than 256 such headers are looked from: random bytes hold one in 78 kB, and a cut file or one behind junk, none before
+// its frames but by such chance.
+std::optional<RunAt> first_run(std::string_view bytes, std::size_t due) {
   constexpr std::size_t kSearchedBytes = std::size_t{64} << 10U;
+  constexpr int kMostFreeLooks = 256;
   const std::size_t until = std::min(bytes.size(), due + kSearchedBytes);
+  int free_looks = 0;
   for (std::size_t at = due; at < until; ++at) {
     const void* sync = std::memchr(bytes.data() + at, 0xFF, until - at);
     if (sync == nullptr) break;
     at = static_cast<std::size_t>(static_cast<const char*>(sync) - bytes.data());
-    if (auto run = run_at(bytes, at, at == due, 0)) return std::pair{at, *run};
+    const auto header = header_at(bytes, at);
+    if (!header || (header->length == 0 && free_looks++ >= kMostFreeLooks)) continue;
+    if (auto run = run_at(bytes, at, at == due, 0)) return RunAt{.at = at, .run = *run};
   }
   return std::nullopt;
 }
@@ -316,8 +323,7 @@ std::optional<std::pair<std::size_t, Run>> first_run(std::string_view bytes, std
 // another rate or channel count to it, as files joined end to end hold.
 class Mpg123Decoder final : public Decoder {
  public:
-  Mpg123Decoder(std::string_view bytes, std::size_t first_at, const Run& first)
-      : bytes_(bytes), first_at_(first_at), first_(first) {}
+  Mpg123Decoder(std::string_view bytes, const RunAt& first) : bytes_(bytes), first_at_(first.at), first_(first.run) {}
   Mpg123Decoder(const Mpg123Decoder&) = delete;
   Mpg123Decoder& operator=(const Mpg123Decoder&) = delete;
   ~Mpg123Decoder() override { mpg123_delete(handle_); }
@@ -390,34 +396,49 @@ class Mpg123Decoder final : public Decoder {
   }
 
  private:
-  // The next frame of the run, or of the next run found; empty where the budget ends the looking (then `at_` is short
-  // of the end) or at the end of the file. Within a run a frame is taken while its header agrees with the run's and
-  // it ends within the file. Where a run ends, the tags of files joined end to end are stepped over by their size: an
-  // ID3v1 tag, 128 bytes, and ID3v2 tags.
+  // The next frame, of the run that `at_` is within or of the next run found; empty where the budget ends the looking
+  // (then `at_` is short of the end) or at the end of the file.
   std::string_view next_frame(Budget& budget) {
-    constexpr std::size_t kId3v1Bytes = 128;
     if (run_) {
-      const auto header = header_at(bytes_, at_);
-      std::size_t length = header ? run_->length_of(*header) : 0;
-      if (length > 0 && header->length == 0 && !frame_of_run_at(at_ + length)) {
-        // The last frame of a free-format file, or the first of another one joined to it, whose frames have a length
-        // of their own, found as at the start of a file.
-        if (auto run = free_run_anew()) {
-          run_ = *run;
-          length = run_->length_of(*header);
-        }
-      }
-      if (length > 0 && length <= bytes_.size() - at_) return take(length, budget);
+      if (const std::size_t length = length_in_run(); length > 0) return take(length, budget);
       run_.reset();
-      if (holds_at(bytes_, at_, "TAG") && bytes_.size() - at_ >= kId3v1Bytes) at_ += kId3v1Bytes;
-      for (std::size_t past = past_tag(bytes_, at_); past != at_; past = past_tag(bytes_, at_)) {
-        at_ = std::min(past, bytes_.size());
-      }
+      step_over_joined_tags();
       if (auto run = free_run_anew()) {
         run_ = *run;
         return take(run_->length_of(run_->first), budget);
       }
     }
+    return first_of_next_run(budget);
+  }
+
+  // The length of the frame at `at_` as a frame of the run: while its header agrees with the run's and it ends within
+  // the file; 0 where the run ends. A free-format frame that no frame of the run follows is the last of its file, or
+  // the first of another one joined to it, whose frames have a length of their own, found as at the start of a file.
+  std::size_t length_in_run() {
+    const auto header = header_at(bytes_, at_);
+    std::size_t length = header ? run_->length_of(*header) : 0;
+    if (length > 0 && header->length == 0 && !frame_of_run_at(at_ + length)) {
+      if (auto run = free_run_anew()) {
+        run_ = *run;
+        length = run_->length_of(*header);
+      }
+    }
+    return length <= bytes_.size() - at_ ? length : 0;
+  }
+
+  // Past the tags of files joined end to end, where a run ends, by their size: an ID3v1 tag, 128 bytes, and ID3v2
+  // tags.
+  void step_over_joined_tags() {
+    constexpr std::size_t kId3v1Bytes = 128;
+    if (holds_at(bytes_, at_, "TAG") && bytes_.size() - at_ >= kId3v1Bytes) at_ += kId3v1Bytes;
+    for (std::size_t past = past_tag(bytes_, at_); past != at_; past = past_tag(bytes_, at_)) {
+      at_ = std::min(past, bytes_.size());
+    }
+  }
+
+  // The first frame of the next run found from `at_` on, within what the budget lets a read look through; empty where
+  // it ends the looking or at the end of the file.
+  std::string_view first_of_next_run(Budget& budget) {
     while (at_ < bytes_.size() && !budget.spent()) {
       const std::size_t looked = std::min(bytes_.size() - at_, Budget::kMostLookedBytes - budget.looked);
       const std::size_t found = next_sync(bytes_, at_, at_ + looked, first_.free_length > 0);
@@ -459,9 +480,7 @@ class Mpg123Decoder final : public Decoder {
   std::optional<Run> free_run_anew() const {
     const auto header = header_at(bytes_, at_);
     if (!header || header->length != 0) return std::nullopt;
-    const auto end = free_frame_end(bytes_, at_, *header);
-    if (!end) return std::nullopt;
-    return run_at(bytes_, at_, false, *end - at_ - header->padding);
+    return run_at(bytes_, at_, false, 0);
   }
 
   // Whether a frame of the run begins at `at`.
@@ -513,7 +532,7 @@ std::size_t mpeg_frames_due(std::string_view bytes) {
 std::unique_ptr<Decoder> open_mpeg_decoder(std::string_view bytes, std::size_t due) {
   const auto first = mpeg::first_run(bytes, due);
   if (!first) return nullptr;
-  auto decoder = std::make_unique<mpeg::Mpg123Decoder>(bytes, first->first, first->second);
+  auto decoder = std::make_unique<mpeg::Mpg123Decoder>(bytes, *first);
   if (!decoder->open()) return nullptr;
   return decoder;
 }

@@ -314,6 +314,13 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
   // header, and libmpg123 takes one of 3,460 bytes at most, its header and 3,456 bytes.
   const std::string mono_44k("\xFF\xFB\x00\xC0", 4);
   const std::string mono_48k("\xFF\xFB\x04\xC0", 4);
+  // The shortest frame of each kind at 44.1 kHz (22.05 kHz in MPEG-2), without a CRC: its header, then in MPEG-1 layer
+  // III stereo 32 bytes of side information; in MPEG-2 layer III mono 9; in layer I mono the 4-bit allocations of 32
+  // bands, 16 bytes; in layer II the allocations of the fewest bands a table codes, 26 bits, taken as 4 bytes.
+  const std::string stereo_44k("\xFF\xFB\x00\x00", 4);
+  const std::string mpeg2_mono_22k("\xFF\xF3\x00\xC0", 4);
+  const std::string layer1_mono_44k("\xFF\xFF\x00\xC0", 4);
+  const std::string layer2_mono_44k("\xFF\xFD\x00\xC0", 4);
   // The same in joint stereo, as the 4 bytes `ff fb 00 64` repeated read: each one's next header lies 4 bytes on.
   const std::string four_bytes = repeated(std::string_view("\xFF\xFB\x00\x64", 4), std::size_t{64} << 10U);
   // MPEG-1 layer I at 32 kHz in stereo with a CRC, of free format: `ff fe` and a line end or a tab.
@@ -340,11 +347,24 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
       {"of the shortest frames, a header and side information", free_format_frames(mono_44k, 21, 3), 44100, 1,
        3 * 1152},
       {"of frames a byte shorter than that", free_format_frames(mono_44k, 20, 3), 0, 0, 0},
+      {"of the shortest frames in stereo", free_format_frames(stereo_44k, 36, 3), 44100, 2, 3 * 1152},
+      {"of frames a byte shorter than that in stereo", free_format_frames(stereo_44k, 35, 3), 0, 0, 0},
+      {"of the shortest frames of MPEG-2", free_format_frames(mpeg2_mono_22k, 13, 3), 22050, 1, 3 * 576},
+      {"of frames a byte shorter than that of MPEG-2", free_format_frames(mpeg2_mono_22k, 12, 3), 0, 0, 0},
+      {"of the shortest frames of layer I", free_format_frames(layer1_mono_44k, 20, 3), 44100, 1, 3 * 384},
+      {"of frames a byte shorter than that of layer I", free_format_frames(layer1_mono_44k, 19, 3), 0, 0, 0},
+      {"of the shortest frames of layer II", free_format_frames(layer2_mono_44k, 8, 3), 44100, 1, 3 * 1152},
+      {"of frames a byte shorter than that of layer II", free_format_frames(layer2_mono_44k, 7, 3), 0, 0, 0},
       {"of two frames that end the file", free_format_frames(mono_44k, 400, 2), 44100, 1, 2 * 1152},
       {"of one frame, which does not show its length", free_format_frames(mono_44k, 400, 1), 0, 0, 0},
       {"of 4 bytes each, 64 kB of them", four_bytes, 0, 0, 0},
+      // Its one header, which no other of its kind follows, begins no run.
       {"UTF-16 text that begins with a line end", utf16_text("\n" + text + text), 0, 0, 0},
       {"UTF-16 text that begins with a tab", utf16_text("\t" + text + text), 0, 0, 0},
+      // Each line's header lies 14 bytes after the one before, short of the 38 bytes of such a frame's header, CRC and
+      // allocations.
+      {"UTF-16 lines that each begin with a byte-order mark and a line end", repeated(utf16_text("\nhello"), 14 * 20),
+       0, 0, 0},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -361,6 +381,61 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
     EXPECT_EQ(sound->channels, test.channels);
     EXPECT_EQ(sound->frames(), test.frames);
   }
+}
+
+TEST(SoundFiles, AFreeFormatMp3IsTakenFromItsFirstRunWhereverItBegins) {
+  // lame's 12 frames of 192 bytes, as above, each of 1,152 frames of sound at 48 kHz in mono.
+  const std::string lame = test_file("free_format_48k_mono.mp3");
+  ASSERT_EQ(lame.size(), 12U * 192);
+  ASSERT_NE(lame[100], '\0') << "a cut there begins with no padding";
+  std::string junk(100, '\0');
+  std::mt19937 generator(59);
+  std::ranges::generate(junk, [&] { return static_cast<char>(generator()); });
+  // Layer II at 32 kHz, free format: frames of 864 bytes, as 192 kbit/s codes them (144 * 192,000 / 32,000), silent,
+  // each of 1,152 frames of sound. The first in stereo has no next header of its channel mode, so the run begins at the
+  // second.
+  const std::string layer2_stereo("\xFF\xFD\x08\x00", 4);
+  const std::string layer2_joint("\xFF\xFD\x08\x40", 4);
+  const std::string layer2 = free_format_frames(layer2_stereo, 864, 1) + free_format_frames(layer2_joint, 864, 48);
+  // Each a free-format header of MPEG-1 layer III at 44.1 kHz in joint stereo, 4 bytes from the next of its kind.
+  const auto headers = [](std::size_t count) { return repeated(std::string_view("\xFF\xFB\x00\x64", 4), 4 * count); };
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::uint32_t rate;
+    std::uint32_t channels;
+    std::uint64_t frames;  // of sound; 0: no run of frames is found, and no decoder opens
+  };
+  const std::vector<Case> cases{
+      {"behind 100 random bytes", junk + lame, 48000, 1, 12 * 1152},
+      {"cut 100 bytes into its first frame", lame.substr(100), 48000, 1, 11 * 1152},
+      {"behind 64 kB - 1 stray bytes", no_sync((std::size_t{64} << 10U) - 1) + lame, 48000, 1, 12 * 1152},
+      {"behind 64 kB of stray bytes", no_sync(std::size_t{64} << 10U) + lame, 0, 0, 0},
+      {"of layer II, its first frame of another channel mode", layer2, 32000, 2, 48 * 1152},
+      {"of layer II in one channel mode", free_format_frames(layer2_joint, 864, 49), 32000, 2, 49 * 1152},
+      // Each free-format header costs a look for the next of its kind, and no more than 256 are looked from.
+      {"behind 255 free-format headers", headers(255) + lame, 48000, 1, 12 * 1152},
+      {"behind 256 free-format headers", headers(256) + lame, 0, 0, 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.frames == 0) {
+      EXPECT_EQ(unexpected_or_empty(test.bytes), "");
+      continue;
+    }
+    const auto sound = mpeg_sound(test.bytes);
+    if (!sound) {
+      ADD_FAILURE() << "refused: " << sound.error();
+      continue;
+    }
+    EXPECT_EQ(sound->rate, test.rate);
+    EXPECT_EQ(sound->channels, test.channels);
+    EXPECT_EQ(sound->frames(), test.frames);
+  }
+  const auto alone = mpeg_sound(lame);
+  const auto behind_junk = mpeg_sound(junk + lame);
+  ASSERT_TRUE(alone && behind_junk);
+  EXPECT_EQ(behind_junk->samples, alone->samples) << "behind junk, as the file alone";
 }
 
 TEST(SoundFiles, AnMp3OfOneOrTwoFramesIsTakenWhereOnlyWhatEndsAFileFollowsThem) {
