@@ -446,7 +446,10 @@ std::vector<Colour> bmp_pixels(const TempFolder& folder, std::string_view bytes)
 // and at each depth, and one within it is its entry's colour; a palette that is whole gives every entry. Under the
 // 40-byte header of rows stored top first, the top row 4, 5, 0, 128 over 254, 3, 1, 2 with 5 entries; at 4 bits,
 // 0x10 0xF2 is 1, 0, 15, 2, and 0x04 0x5F is 0, 4, 5, 15; at 1 bit, 0x40 is 0, 1, and 0x55 0x40 (bottom row) and
-// 0xAA 0x80 (top) alternate 0 and 1 from either end.
+// 0xAA 0x80 (top) alternate 0 and 1 from either end. The black comes from the loader's memory wherever that happens
+// to be zero, so what it is given is checked too: the file's entries of 4 bytes and black up to all that the bits
+// index, right after the 40-byte header (a copy's, for the old header) at byte 54, or after the longer ones at 122 and
+// 138, with the pixels said to begin right after it; a whole palette is given as it is.
 TEST(Pictures, AnIndexPastTheEndOfABmpsPaletteIsBlack) {
   using namespace std::string_literals;
   const Colour black{0, 0, 0, 255};
@@ -457,25 +460,51 @@ TEST(Pictures, AnIndexPastTheEndOfABmpsPaletteIsBlack) {
     every.push_back(entry(i));
   }
   for (int i = 0; i < 20; ++i) alternating.push_back(entry(i < 10 ? 1 - i % 2 : i % 2));
+  const auto filled = [](int entries, int indexes) {
+    return bmp_palette(entries, 4) + std::string(4 * static_cast<std::size_t>(indexes - entries), '\0');
+  };
   const struct {
     std::string file;
     std::vector<Colour> pixels;
+    std::size_t palette_at = 0;  // in what the loader is given
+    std::string given;           // its palette; none when it is given the file as it is
   } cases[] = {
-      {old_bmp(8, 4, 1, bmp_palette(2, 3), "\x00\x01\x02\xFF"s), {entry(0), entry(1), black, black}},
-      {old_bmp(4, 4, 1, bmp_palette(5, 3), "\x04\x5F\0\0"s), {entry(0), entry(4), black, black}},
-      {old_bmp(1, 2, 1, bmp_palette(1, 3), "\x40\0\0\0"s), {entry(0), black}},
-      {windows_bmp(40, 8, 4, 1, bmp_palette(2, 4), "\x00\x01\x02\xFF"s), {entry(0), entry(1), black, black}},
+      {old_bmp(8, 4, 1, bmp_palette(2, 3), "\x00\x01\x02\xFF"s),
+       {entry(0), entry(1), black, black},
+       54,
+       filled(2, 256)},
+      {old_bmp(4, 4, 1, bmp_palette(5, 3), "\x04\x5F\0\0"s), {entry(0), entry(4), black, black}, 54, filled(5, 16)},
+      {old_bmp(1, 2, 1, bmp_palette(1, 3), "\x40\0\0\0"s), {entry(0), black}, 54, filled(1, 2)},
+      {windows_bmp(40, 8, 4, 1, bmp_palette(2, 4), "\x00\x01\x02\xFF"s),
+       {entry(0), entry(1), black, black},
+       54,
+       filled(2, 256)},
       {windows_bmp(40, 8, 4, -2, bmp_palette(5, 4), "\x04\x05\x00\x80\xFE\x03\x01\x02"s),
-       {entry(4), black, entry(0), black, black, entry(3), entry(1), entry(2)}},
-      {windows_bmp(108, 4, 4, 1, bmp_palette(2, 4), "\x10\xF2\0\0"s), {entry(1), entry(0), black, black}},
-      {windows_bmp(124, 8, 3, 1, bmp_palette(1, 4), "\x00\x07\xFF\0"s), {entry(0), black, black}},
-      {windows_bmp(124, 1, 2, 1, bmp_palette(1, 4), "\x40\0\0\0"s), {entry(0), black}},
+       {entry(4), black, entry(0), black, black, entry(3), entry(1), entry(2)},
+       54,
+       filled(5, 256)},
+      {windows_bmp(108, 4, 4, 1, bmp_palette(2, 4), "\x10\xF2\0\0"s),
+       {entry(1), entry(0), black, black},
+       122,
+       filled(2, 16)},
+      {windows_bmp(124, 8, 3, 1, bmp_palette(1, 4), "\x00\x07\xFF\0"s), {entry(0), black, black}, 138, filled(1, 256)},
+      {windows_bmp(124, 1, 2, 1, bmp_palette(1, 4), "\x40\0\0\0"s), {entry(0), black}, 138, filled(1, 2)},
       {windows_bmp(124, 8, 256, 1, bmp_palette(256, 4), counting), every},
       {windows_bmp(108, 4, 4, 1, bmp_palette(16, 4), "\xF0\x1E\0\0"s), {entry(15), entry(0), entry(1), entry(14)}},
       {windows_bmp(40, 1, 10, 2, bmp_palette(2, 4), "\x55\x40\0\0\xAA\x80\0\0"s), alternating},
   };
   const TempFolder folder;
-  for (const auto& [file, pixels] : cases) EXPECT_EQ(bmp_pixels(folder, file), pixels) << testing::PrintToString(file);
+  for (const auto& [file, pixels, palette_at, given] : cases) {
+    EXPECT_EQ(bmp_pixels(folder, file), pixels) << testing::PrintToString(file);
+    const std::optional<std::string> copy = bmp::mended(file);
+    if (given.empty()) {
+      EXPECT_EQ(copy, std::nullopt) << testing::PrintToString(file);
+      continue;
+    }
+    ASSERT_TRUE(copy) << testing::PrintToString(file);
+    EXPECT_EQ(copy->substr(10, 4), little_endian(static_cast<std::uint32_t>(palette_at + given.size()), 4));
+    EXPECT_EQ(copy->substr(palette_at, given.size()), given) << testing::PrintToString(file);
+  }
 }
 
 // A BMP's pixels may begin only past its header and within the file: OS/2's header of 12 bytes ends at byte 26, the
