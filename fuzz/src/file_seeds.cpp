@@ -2,6 +2,8 @@
 // interest; their headers, chunks and codings are what the fuzzer starts from.
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <random>
 
@@ -358,22 +360,46 @@ std::vector<std::string> dds_files() {
   return files;
 }
 
+// How a BMP under one of the headers after OS/2's old one is laid out.
+struct BmpLayout {
+  std::uint32_t header = 40;  // bytes
+  int bits = 24;
+  int colours = 0;  // entries of its palette, which the header counts
+  std::uint32_t compression = 0;
+  std::array<std::uint32_t, 4> masks{};  // red, green, blue and alpha: after the 40-byte header, inside the others
+  std::size_t gap = 0;                   // bytes between the palette and the pixels
+  std::size_t cut = 0;                   // bytes of the pixels left off the end
+};
+
 // Rows bottom first unless the height is below 0, each padded to four bytes.
-std::string bmp_file(std::int32_t width, std::int32_t height, int bits, int colours) {
-  const std::size_t row = (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32 * 4;
-  const std::string table = noise(4 * static_cast<std::size_t>(colours), 11);
-  const std::string pixels = noise(row * static_cast<std::size_t>(std::abs(height)), 13);
-  const std::size_t offset = 14 + 40 + table.size();
-  return "BM" + le(offset + pixels.size(), 4) + le(0, 4) + le(offset, 4) + le(40, 4) +
-         le(static_cast<std::uint32_t>(width), 4) + le(static_cast<std::uint32_t>(height), 4) + le(1, 2) +
-         le(static_cast<std::uint32_t>(bits), 2) + le(0, 4) + le(pixels.size(), 4) + le(2835, 4) + le(2835, 4) +
-         le(static_cast<std::uint32_t>(colours), 4) + le(0, 4) + table + pixels;
+std::string bmp_file(std::int32_t width, std::int32_t height, const BmpLayout& layout) {
+  const std::size_t row = (static_cast<std::size_t>(width) * static_cast<std::size_t>(layout.bits) + 31) / 32 * 4;
+  const std::string table = noise(4 * static_cast<std::size_t>(layout.colours), 11) + std::string(layout.gap, '\x5A');
+  std::string pixels = noise(row * static_cast<std::size_t>(std::abs(height)), 13);
+  pixels.resize(pixels.size() - std::min(layout.cut, pixels.size()));
+  std::string header =
+      le(layout.header, 4) + le(static_cast<std::uint32_t>(width), 4) + le(static_cast<std::uint32_t>(height), 4) +
+      le(1, 2) + le(static_cast<std::uint32_t>(layout.bits), 2) + le(layout.compression, 4) + le(pixels.size(), 4) +
+      le(2835, 4) + le(2835, 4) + le(static_cast<std::uint32_t>(layout.colours), 4) + le(0, 4);
+  const bool masks_after = layout.header == 40 && layout.compression == 3;
+  if (layout.header > 40 || masks_after) {
+    for (const std::uint32_t mask : layout.masks) header += le(mask, 4);
+  }
+  if (masks_after) header.resize(52);
+  if (layout.header >= 108) header += le(0x73524742, 4);  // sRGB
+  header.resize(std::max<std::size_t>(header.size(), layout.header), '\0');
+  const std::size_t offset = 14 + header.size() + table.size();
+  return "BM" + le(offset + pixels.size(), 4) + le(0, 4) + le(offset, 4) + header + table + pixels;
 }
 
-// With the older header of 12 bytes, whose palette's entries are 3 bytes each.
-std::string old_bmp_file(std::uint16_t width, std::uint16_t height, int bits, int colours) {
+std::string bmp_file(std::int32_t width, std::int32_t height, int bits, int colours) {
+  return bmp_file(width, height, {.bits = bits, .colours = colours});
+}
+
+// With the older header of 12 bytes, whose palette's entries are 3 bytes each, and `gap` bytes after them.
+std::string old_bmp_file(std::uint16_t width, std::uint16_t height, int bits, int colours, std::size_t gap = 0) {
   const std::size_t row = (std::size_t{width} * static_cast<std::size_t>(bits) + 31) / 32 * 4;
-  const std::string table = noise(3 * static_cast<std::size_t>(colours), 23);
+  const std::string table = noise(3 * static_cast<std::size_t>(colours), 23) + std::string(gap, '\x5A');
   const std::string pixels = noise(row * height, 17);
   const std::size_t offset = 26 + table.size();
   return "BM" + le(offset + pixels.size(), 4) + le(0, 4) + le(offset, 4) + le(12, 4) + le(width, 2) + le(height, 2) +
@@ -435,6 +461,29 @@ Inputs picture_files() {
   // Palettes short of the indices of their pixels.
   seeds.push_back(bmp_file(5, 3, 8, 5));
   seeds.push_back(old_bmp_file(5, 3, 4, 3));
+  // Bytes between the header and the pixels, masks after the 40-byte header and inside the longer ones, and a last row
+  // without its padding, which the loader is given in its own layout.
+  constexpr std::array<std::uint32_t, 4> kArgb{0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+  const BmpLayout layouts[] = {
+      {.colours = 16},
+      {.header = 124, .gap = 6},
+      {.bits = 16, .compression = 3, .masks = {0xF800, 0x7E0, 0x1F, 0}, .gap = 8},
+      {.bits = 16, .colours = 256, .compression = 3, .masks = {0xF800, 0x7E0, 0x1F, 0}},
+      {.bits = 32, .gap = 12},
+      {.header = 56, .bits = 32, .compression = 3, .masks = kArgb},
+      {.header = 56, .bits = 16, .compression = 3, .masks = {0xF00, 0xF0, 0xF, 0xF000}},
+      {.header = 56, .bits = 16, .compression = 3, .masks = {0x7C00, 0x3E0, 0x1F, 0x8000}, .gap = 2},
+      {.header = 108, .bits = 32, .compression = 3, .masks = kArgb, .gap = 4},
+      {.header = 124, .bits = 32, .compression = 3, .masks = kArgb},
+      {.bits = 8, .colours = 256, .gap = 4},
+      {.header = 124, .bits = 4, .colours = 3, .gap = 20},
+      {.bits = 1, .colours = 2, .gap = 1},
+      {.bits = 4, .colours = 16, .cut = 1},
+  };
+  for (const BmpLayout& layout : layouts) seeds.push_back(bmp_file(5, 3, layout));
+  seeds.push_back(bmp_file(5, -3, {.header = 124, .gap = 4}));
+  seeds.push_back(old_bmp_file(5, 3, 24, 0, 6));
+  seeds.push_back(old_bmp_file(5, 3, 8, 256, 3));
   seeds.push_back(qoi_file(4));
   seeds.push_back(qoi_file(3));
   seeds.push_back(gif_file(false));

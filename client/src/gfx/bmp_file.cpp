@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "client/src/gfx/picture_bytes.hpp"
 
@@ -14,35 +15,39 @@ namespace {
 constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kOldHeaderBytes = 12;  // OS/2's
 constexpr std::uint32_t kInfoHeaderBytes = 40;
-constexpr std::uint32_t kMostEntries = 256;  // all that 8 bits index
+constexpr std::uint32_t kMasksInsideHeaderBytes = 56;  // the 40 bytes, then masks of red, green, blue and alpha
+constexpr std::uint32_t kLongestHeaderBytes = 124;
+constexpr std::uint32_t kMasks = 3;  // the compression of pixels read by their channel masks
 
 // A BMP under one of the headers that the loader reads: OS/2's old one of 12 bytes, or one of 40, 56, 108 or 124.
 struct Layout {
   std::uint32_t header = 0;  // the bytes of the picture's header, after the file's own
   std::uint32_t bits = 0;    // a pixel
   std::uint32_t compression = 0;
+  std::uint32_t colours = 0;  // the entries of the palette that the header counts; 0 for as many as the bits index
   std::size_t pixels_at = 0;  // as the file's header says
-  // Where what the loader reads of the header ends, and a palette may begin: the headers of 40 and 56 bytes are
-  // followed by three channel masks when those give the pixels.
+  // Where the header ends, and a palette may begin: the 40-byte header is followed by three channel masks when those
+  // give the pixels, and the longer ones hold theirs inside.
   std::size_t header_end = 0;
 };
 
 std::optional<Layout> layout_of(std::string_view bytes) {
-  constexpr std::uint32_t kMasks = 3;
   if (!bytes.starts_with("BM") || bytes.size() < kFileHeaderBytes + 4) return std::nullopt;
   Layout layout{.header = little_endian_32(bytes, kFileHeaderBytes), .pixels_at = little_endian_32(bytes, 10)};
   if (layout.header == kOldHeaderBytes) {
     if (bytes.size() < 26) return std::nullopt;
     layout.bits = little_endian_16(bytes, 24);
-  } else if (layout.header == kInfoHeaderBytes || layout.header == 56 || layout.header == 108 || layout.header == 124) {
+  } else if (layout.header == kInfoHeaderBytes || layout.header == kMasksInsideHeaderBytes || layout.header == 108 ||
+             layout.header == kLongestHeaderBytes) {
     if (bytes.size() < 34) return std::nullopt;
     layout.bits = little_endian_16(bytes, 28);
     layout.compression = little_endian_32(bytes, 30);
+    if (bytes.size() >= 50) layout.colours = little_endian_32(bytes, 46);
   } else {
     return std::nullopt;
   }
-  const bool masks = layout.compression == kMasks && layout.header < 108;
-  layout.header_end = kFileHeaderBytes + layout.header + (masks ? 12 : 0);
+  const bool masks_after = layout.compression == kMasks && layout.header == kInfoHeaderBytes;
+  layout.header_end = kFileHeaderBytes + layout.header + (masks_after ? 12 : 0);
   return layout;
 }
 
@@ -57,74 +62,113 @@ bool run_length(std::string_view bytes) {
   return compression == 1 || compression == 2;
 }
 
-// The palette of a BMP of 1, 4 or 8 bits a pixel, which the loader takes to be every entry between the header and the
-// pixels, 3 bytes each under the old header and 4 under the others, and keeps on the stack, set only as far as those
-// go: a pixel whose index lies past them is drawn from memory that it never set. So it is given the palette filled up
-// with black to every entry that the bits of a pixel index, as libpng gives such a pixel of a PNG, which changes no
-// pixel whose index lies within the file's own palette.
-//
-// The loader counts 24 bytes of the old header where there are 12, so it would read 4 entries fewer than the file
-// holds (all of them for 1 bit a pixel, with the pixels 6 bytes late). Such a picture is given to it as the same
-// picture under the 40-byte header, whose entries are 4 bytes, and which it reads whole. Its entries are those before
-// the pixels, 256 at most.
-struct Palette {
-  Layout layout;
-  std::uint32_t entries = 0;  // that the file holds
-  std::uint32_t whole = 0;    // that the loader is given
+bool indexed(const Layout& layout) {
+  return (layout.bits == 1 || layout.bits == 4 || layout.bits == 8) && layout.compression == 0;
+}
 
-  std::size_t fill_bytes() const { return 4 * std::size_t{whole - entries}; }
-  std::size_t mended_bytes(std::string_view bytes) const {
-    if (layout.header != kOldHeaderBytes) return bytes.size() + fill_bytes();
-    return kFileHeaderBytes + kInfoHeaderBytes + 4 * std::size_t{whole} + (bytes.size() - layout.pixels_at);
-  }
-};
+// Pixels of their own colours, which the loader reads under the old header only at 24 bits.
+bool direct(const Layout& layout) {
+  if (layout.header == kOldHeaderBytes) return layout.bits == 24;
+  return (layout.bits == 16 || layout.bits == 24 || layout.bits == 32) &&
+         (layout.compression == 0 || layout.compression == kMasks);
+}
 
-// Nothing when the loader is to be given the file as it is: its pixels have no palette, its palette is whole, or,
-// under a header other than the old one, it holds no entry, which the loader turns down; or the file is refused.
-std::optional<Palette> palette_to_mend(std::string_view bytes) {
-  const auto layout = layout_of(bytes);
-  if (!layout || (layout->bits != 1 && layout->bits != 4 && layout->bits != 8) || layout->compression != 0 ||
-      refusal(bytes)) {
+// What the declared rows take from where the pixels begin: each row a whole number of 4 bytes, but the last one,
+// which some writers leave without its padding, only its pixels. Nothing for pixels that the loader does not read.
+std::optional<std::uint64_t> rows_bytes(std::string_view bytes, const Layout& layout) {
+  const auto declared = size(bytes);
+  if (!declared || (!indexed(layout) && !direct(layout)) || declared->width == 0 || declared->height == 0) {
     return std::nullopt;
   }
+  const std::uint64_t row_bits = std::uint64_t{declared->width} * layout.bits;
+  const std::uint64_t row = (row_bits + 31) / 32 * 4;
+  // Past what any file holds, for a size that the picture's limits turn down anyway.
+  if (row > std::numeric_limits<std::uint64_t>::max() / declared->height)
+    return std::numeric_limits<std::uint64_t>::max();
+  return row * (declared->height - 1) + (row_bits + 7) / 8;
+}
+
+// The loader reads a BMP right in one layout only: the header, with its three masks after it where the 40-byte header
+// has them, then the palette and nothing else, then the pixels. Bytes that a file has between its header and its
+// pixels past those (a palette of pixels of 16 bits or more, which is optional, or padding) it skips twice, so that
+// it reads the pixels that many bytes late; at 8 bits it takes them for more entries of the palette, and turns the
+// file down once those are more than 256. It takes the palette to be every entry before the pixels, 3 bytes each under
+// the old header and 4 under the others, and keeps it on the stack, set only as far as those go: a pixel whose index
+// lies past them is drawn from memory that it never set. It counts 24 bytes of the old header where there are 12, so
+// it would read 4 entries fewer than the file holds (all of them for 1 bit a pixel, with the pixels 6 bytes late).
+// And it looks for the masks of the 56-byte header after it, where they are not.
+//
+// So a file in another layout is given to it as a copy in that one: the old header made the 40-byte one, whose entries
+// are 4 bytes, and the 56-byte header made the 124-byte one, which holds its masks inside; of the palette the entries
+// that the header counts, or else those before the pixels, as many as the bits of a pixel index at most, and filled
+// up with black to all of those, as libpng gives a pixel past a PNG's palette, which changes no pixel whose index lies
+// within the file's own palette; and the pixels straight after.
+struct Copy {
+  Layout layout;                // the file's
+  std::uint32_t header = 0;     // the bytes of the copy's header
+  std::size_t header_end = 0;   // in the copy, with masks after the header where it has them
+  std::uint32_t entries = 0;    // of the file's palette, that the copy keeps
+  std::uint32_t whole = 0;      // entries of the copy's palette
+  std::size_t entry_bytes = 4;  // of an entry in the file
+
+  std::size_t pixels_at() const { return header_end + 4 * std::size_t{whole}; }
+  std::size_t bytes(std::string_view file) const { return pixels_at() + (file.size() - layout.pixels_at); }
+};
+
+// Nothing when the loader is to be given the file as it is: it is in the loader's layout already, its pixels are not
+// of a kind that the loader reads, or it is refused. A palette of no entries the loader turns down under every header
+// but the old one, which is copied all the same.
+std::optional<Copy> copy_of(std::string_view bytes) {
+  const auto layout = layout_of(bytes);
+  if (!layout || refusal(bytes)) return std::nullopt;
   const bool old = layout->header == kOldHeaderBytes;
-  const std::size_t entries = (layout->pixels_at - layout->header_end) / (old ? 3 : 4);
-  const std::uint32_t indexed = 1U << layout->bits;
-  if (!old && (entries == 0 || entries >= indexed)) return std::nullopt;
-  Palette palette{.layout = *layout,
-                  .entries = static_cast<std::uint32_t>(std::min<std::size_t>(entries, kMostEntries))};
-  palette.whole = palette.entries == 0 ? 0 : std::max(palette.entries, indexed);
-  return palette;
+  Copy copy{.layout = *layout, .header = layout->header, .header_end = layout->header_end};
+  if (indexed(*layout)) {
+    if (old) {
+      copy.header = kInfoHeaderBytes;
+      copy.header_end = kFileHeaderBytes + kInfoHeaderBytes;
+      copy.entry_bytes = 3;
+    }
+    const std::size_t before_pixels = (layout->pixels_at - layout->header_end) / copy.entry_bytes;
+    const std::size_t counted =
+        layout->colours == 0 ? before_pixels : std::min<std::size_t>(layout->colours, before_pixels);
+    const std::uint32_t indexes = 1U << layout->bits;
+    copy.entries = static_cast<std::uint32_t>(std::min<std::size_t>(counted, indexes));
+    copy.whole = copy.entries == 0 ? 0 : indexes;
+    const bool as_read = copy.entries == indexes && layout->pixels_at == copy.pixels_at();
+    if (!old && (copy.entries == 0 || as_read)) return std::nullopt;
+    return copy;
+  }
+  if (!direct(*layout)) return std::nullopt;
+  if (layout->header == kMasksInsideHeaderBytes && layout->compression == kMasks) {
+    copy.header = kLongestHeaderBytes;
+    copy.header_end = kFileHeaderBytes + kLongestHeaderBytes;
+  } else if (layout->pixels_at == layout->header_end) {
+    return std::nullopt;
+  }
+  return copy;
 }
 
 std::string word(std::size_t value) { return little_endian_bytes(static_cast<std::uint32_t>(value), 4); }
 
-std::string with_palette_filled(std::string_view bytes, const Palette& palette) {
-  const std::size_t fill_at = palette.layout.header_end + 4 * std::size_t{palette.entries};
-  std::string file = "BM" + word(palette.mended_bytes(bytes)) + std::string(bytes.substr(6, 4)) +
-                     word(palette.layout.pixels_at + palette.fill_bytes());
-  file += bytes.substr(kFileHeaderBytes, fill_at - kFileHeaderBytes);
-  file.append(palette.fill_bytes(), '\0');
-  file += bytes.substr(fill_at);
-  return file;
-}
-
-std::string with_long_header(std::string_view bytes, const Palette& palette) {
-  const Layout& layout = palette.layout;
-  const std::size_t pixels_at = kFileHeaderBytes + kInfoHeaderBytes + 4 * std::size_t{palette.whole};
-  std::string file = "BM" + word(palette.mended_bytes(bytes)) + word(0) + word(pixels_at);
-  // The header: its size, the width and height, the planes and bits a pixel as they are, no compression, the bytes of
-  // the pixels, no resolution, and the count of colours.
-  file += word(kInfoHeaderBytes) + word(little_endian_16(bytes, 18)) + word(little_endian_16(bytes, 20)) +
-          std::string(bytes.substr(22, 4)) + word(0) + word(bytes.size() - layout.pixels_at) + word(0) + word(0) +
-          word(palette.whole) + word(0);
-  for (std::size_t entry = 0; entry < palette.entries; ++entry) {
-    file += bytes.substr(layout.header_end + 3 * entry, 3);
-    file += '\0';
+// The copy's header and its masks.
+std::string copy_header(std::string_view bytes, const Copy& copy) {
+  const Layout& layout = copy.layout;
+  if (layout.header == kOldHeaderBytes && copy.header == kInfoHeaderBytes) {
+    // Its size, the width and height, the planes and bits a pixel as they are, no compression, the bytes of the
+    // pixels, no resolution, and the count of colours.
+    return word(kInfoHeaderBytes) + word(little_endian_16(bytes, 18)) + word(little_endian_16(bytes, 20)) +
+           std::string(bytes.substr(22, 4)) + word(0) + word(bytes.size() - layout.pixels_at) + word(0) + word(0) +
+           word(copy.whole) + word(0);
   }
-  file.append(palette.fill_bytes(), '\0');
-  file += bytes.substr(layout.pixels_at);
-  return file;
+  if (copy.header == kLongestHeaderBytes && layout.header == kMasksInsideHeaderBytes) {
+    constexpr std::uint32_t kSrgb = 0x73524742;  // "sRGB", the colour space of the 124-byte header
+    std::string header = word(kLongestHeaderBytes) +
+                         std::string(bytes.substr(kFileHeaderBytes + 4, kMasksInsideHeaderBytes - 4)) + word(kSrgb);
+    header.resize(kLongestHeaderBytes, '\0');
+    return header;
+  }
+  return std::string(bytes.substr(kFileHeaderBytes, layout.header_end - kFileHeaderBytes));
 }
 
 }  // namespace
@@ -152,20 +196,34 @@ std::optional<std::string> refusal(std::string_view bytes) {
     return fmt::format("its pixels are said to begin at byte {}, past the end of its {} bytes", layout->pixels_at,
                        bytes.size());
   }
+  const std::size_t held = bytes.size() - layout->pixels_at;
+  if (const auto needed = rows_bytes(bytes, *layout); needed && held < *needed) {
+    const PictureSize declared = *size(bytes);
+    return fmt::format("holds {} bytes of pixels, fewer than the {} that its rows of {} x {} pixels need", held,
+                       *needed, declared.width, declared.height);
+  }
   return std::nullopt;
 }
 
 std::optional<std::string> mended(std::string_view bytes) {
-  const auto palette = palette_to_mend(bytes);
-  if (!palette) return std::nullopt;
-  return palette->layout.header == kOldHeaderBytes ? with_long_header(bytes, *palette)
-                                                   : with_palette_filled(bytes, *palette);
+  const auto copy = copy_of(bytes);
+  if (!copy) return std::nullopt;
+  const Layout& layout = copy->layout;
+  std::string file = "BM" + word(copy->bytes(bytes)) + std::string(bytes.substr(6, 4)) + word(copy->pixels_at());
+  file += copy_header(bytes, *copy);
+  for (std::size_t entry = 0; entry < copy->entries; ++entry) {
+    file += bytes.substr(layout.header_end + copy->entry_bytes * entry, copy->entry_bytes);
+    if (copy->entry_bytes == 3) file += '\0';
+  }
+  file.append(4 * std::size_t{copy->whole - copy->entries}, '\0');
+  file += bytes.substr(layout.pixels_at);
+  return file;
 }
 
 std::optional<std::size_t> mended_bytes(std::string_view bytes) {
-  const auto palette = palette_to_mend(bytes);
-  if (!palette) return std::nullopt;
-  return palette->mended_bytes(bytes);
+  const auto copy = copy_of(bytes);
+  if (!copy) return std::nullopt;
+  return copy->bytes(bytes);
 }
 
 }  // namespace client::gfx::bmp

@@ -51,7 +51,7 @@ struct PictureCost {
 
 // For a PNG decoded row by row: four bytes a pixel at most, and two rows of the file's own pixels of at most eight
 // bytes; for the other kinds and an iPhone's PNG, what their decoders hold, and the copy that the image loader is given
-// of an old BMP with a palette, or of a BMP or an iPhone's PNG whose palette is short. Its texture: four bytes a pixel,
+// of a BMP in a layout that it misreads, or of an iPhone's PNG whose palette is short. Its texture: four bytes a pixel,
 // and a third more for mipmaps made here; for a DDS file, what the reader makes of all its levels, once read and once
 // as a texture.
 PictureCost picture_cost(std::string_view bytes, PictureSize size, Mipmaps mipmaps);
@@ -123,10 +123,10 @@ struct LoadedImage {
 // aside), the other kinds by the image loader, told the kind that the bytes show. The error is why the file could not
 // be read; what it declares when that is more than a picture may have or, once a window is open, than a texture may, or
 // when PNG or DDS has no such picture; that its data is more or less than it declares; that a BMP's pixels are
-// run-length coded, or said to begin inside its header or past its end; that it would take more than is left of the
-// budget; or `undecodable` when its bytes are no picture that can be judged. `mipmaps` tells what the
-// caller makes of it. A PNG is decoded straight to the channels asked for; a picture of another kind that has other
-// channels than RGBA is converted, and the conversion is charged while it runs.
+// run-length coded, said to begin inside its header or past its end, or fewer than its rows need; that it would take
+// more than is left of the budget; or `undecodable` when its bytes are no picture that can be judged. `mipmaps` tells
+// what the caller makes of it. A PNG is decoded straight to the channels asked for; a picture of another kind that has
+// other channels than RGBA is converted, and the conversion is charged while it runs.
 std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& file, std::string_view undecodable,
                                                    Mipmaps mipmaps, Channels channels = Channels::AsStored);
 // The same, as a texture. Needs the window.

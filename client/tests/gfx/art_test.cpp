@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include "client/src/gfx/bmp_file.hpp"
 #include "client/src/gfx/gfx.hpp"
 #include "client/src/gfx/picture_file.hpp"
 #include "client/src/gfx/renderer.hpp"
@@ -148,6 +149,21 @@ std::string windows_bmp(std::uint32_t header, std::uint32_t bits, std::int32_t w
   info.resize(header, '\0');
   return "BM" + little_endian(pixels_at + static_cast<std::uint32_t>(rows.size()), 4) + little_endian(0, 4) +
          little_endian(pixels_at, 4) + info + std::string(palette) + std::string(rows);
+}
+
+// A BMP of 16 or 32 bits a pixel read by its masks of red, green, blue and alpha: three of them after the 40-byte
+// header, all four inside the longer ones (56, 108 or 124 bytes), with `between` after them and then the rows.
+std::string masked_bmp(std::uint32_t header, std::uint32_t bits, std::int32_t width, std::int32_t height,
+                       const std::array<std::uint32_t, 4>& masks, std::string_view between, std::string_view rows) {
+  std::string words;
+  for (const std::uint32_t mask : masks) words += little_endian(mask, 4);
+  if (header == 40) words.resize(12);
+  std::string file =
+      windows_bmp(header, bits, width, height, header == 40 ? words + std::string(between) : between, rows);
+  file.replace(30, 4, little_endian(3, 4));  // pixels read by their masks
+  file.replace(46, 4, little_endian(0, 4));  // no palette
+  if (header > 40) file.replace(54, 16, words);
+  return file;
 }
 
 using Colour = std::array<int, 4>;
@@ -458,7 +474,10 @@ std::vector<Colour> bmp_pixels(const TempFolder& folder, std::string_view bytes)
 // and at each depth, and one within it is its entry's colour; a palette that is whole gives every entry. Under the
 // 40-byte header of rows stored top first, the top row 4, 5, 0, 128 over 254, 3, 1, 2 with 5 entries; at 4 bits,
 // 0x10 0xF2 is 1, 0, 15, 2, and 0x04 0x5F is 0, 4, 5, 15; at 1 bit, 0x40 is 0, 1, and 0x55 0x40 (bottom row) and
-// 0xAA 0x80 (top) alternate 0 and 1 from either end.
+// 0xAA 0x80 (top) alternate 0 and 1 from either end. The black comes from the loader's memory wherever that happens
+// to be zero, so what it is given is checked too: the file's entries of 4 bytes and black up to all that the bits
+// index, right after the 40-byte header (a copy's, for the old header) at byte 54, or after the longer ones at 122 and
+// 138, with the pixels said to begin right after it; a whole palette is given as it is.
 TEST(Pictures, AnIndexPastTheEndOfABmpsPaletteIsBlack) {
   using namespace std::string_literals;
   const Colour black{0, 0, 0, 255};
@@ -469,32 +488,56 @@ TEST(Pictures, AnIndexPastTheEndOfABmpsPaletteIsBlack) {
     every.push_back(entry(i));
   }
   for (int i = 0; i < 20; ++i) alternating.push_back(entry(i < 10 ? 1 - i % 2 : i % 2));
+  const auto filled = [](int entries, int indexes) {
+    return bmp_palette(entries, 4) + std::string(4 * static_cast<std::size_t>(indexes - entries), '\0');
+  };
   const struct {
     std::string file;
     std::vector<Colour> pixels;
+    std::size_t palette_at = 0;  // in what the loader is given
+    std::string given;           // its palette; none when it is given the file as it is
   } cases[] = {
-      {old_bmp(8, 4, 1, bmp_palette(2, 3), "\x00\x01\x02\xFF"s), {entry(0), entry(1), black, black}},
-      {old_bmp(4, 4, 1, bmp_palette(5, 3), "\x04\x5F\0\0"s), {entry(0), entry(4), black, black}},
-      {old_bmp(1, 2, 1, bmp_palette(1, 3), "\x40\0\0\0"s), {entry(0), black}},
-      {windows_bmp(40, 8, 4, 1, bmp_palette(2, 4), "\x00\x01\x02\xFF"s), {entry(0), entry(1), black, black}},
+      {old_bmp(8, 4, 1, bmp_palette(2, 3), "\x00\x01\x02\xFF"s),
+       {entry(0), entry(1), black, black},
+       54,
+       filled(2, 256)},
+      {old_bmp(4, 4, 1, bmp_palette(5, 3), "\x04\x5F\0\0"s), {entry(0), entry(4), black, black}, 54, filled(5, 16)},
+      {old_bmp(1, 2, 1, bmp_palette(1, 3), "\x40\0\0\0"s), {entry(0), black}, 54, filled(1, 2)},
+      {windows_bmp(40, 8, 4, 1, bmp_palette(2, 4), "\x00\x01\x02\xFF"s),
+       {entry(0), entry(1), black, black},
+       54,
+       filled(2, 256)},
       {windows_bmp(40, 8, 4, -2, bmp_palette(5, 4), "\x04\x05\x00\x80\xFE\x03\x01\x02"s),
-       {entry(4), black, entry(0), black, black, entry(3), entry(1), entry(2)}},
-      {windows_bmp(108, 4, 4, 1, bmp_palette(2, 4), "\x10\xF2\0\0"s), {entry(1), entry(0), black, black}},
-      {windows_bmp(124, 8, 3, 1, bmp_palette(1, 4), "\x00\x07\xFF\0"s), {entry(0), black, black}},
-      {windows_bmp(124, 1, 2, 1, bmp_palette(1, 4), "\x40\0\0\0"s), {entry(0), black}},
+       {entry(4), black, entry(0), black, black, entry(3), entry(1), entry(2)},
+       54,
+       filled(5, 256)},
+      {windows_bmp(108, 4, 4, 1, bmp_palette(2, 4), "\x10\xF2\0\0"s),
+       {entry(1), entry(0), black, black},
+       122,
+       filled(2, 16)},
+      {windows_bmp(124, 8, 3, 1, bmp_palette(1, 4), "\x00\x07\xFF\0"s), {entry(0), black, black}, 138, filled(1, 256)},
+      {windows_bmp(124, 1, 2, 1, bmp_palette(1, 4), "\x40\0\0\0"s), {entry(0), black}, 138, filled(1, 2)},
       {windows_bmp(124, 8, 256, 1, bmp_palette(256, 4), counting), every},
       {windows_bmp(108, 4, 4, 1, bmp_palette(16, 4), "\xF0\x1E\0\0"s), {entry(15), entry(0), entry(1), entry(14)}},
       {windows_bmp(40, 1, 10, 2, bmp_palette(2, 4), "\x55\x40\0\0\xAA\x80\0\0"s), alternating},
   };
   const TempFolder folder;
-  for (const auto& [file, pixels] : cases) EXPECT_EQ(bmp_pixels(folder, file), pixels) << testing::PrintToString(file);
+  for (const auto& [file, pixels, palette_at, given] : cases) {
+    EXPECT_EQ(bmp_pixels(folder, file), pixels) << testing::PrintToString(file);
+    const std::optional<std::string> copy = bmp::mended(file);
+    if (given.empty()) {
+      EXPECT_EQ(copy, std::nullopt) << testing::PrintToString(file);
+      continue;
+    }
+    ASSERT_TRUE(copy) << testing::PrintToString(file);
+    EXPECT_EQ(copy->substr(10, 4), little_endian(static_cast<std::uint32_t>(palette_at + given.size()), 4));
+    EXPECT_EQ(copy->substr(palette_at, given.size()), given) << testing::PrintToString(file);
+  }
 }
 
 // A BMP's pixels may begin only past its header and within the file: OS/2's header of 12 bytes ends at byte 26, the
 // one of 40 bytes at byte 54 and the one of 124 at byte 138. Pixels right after the header, as a BMP of 24 bits without
-// a palette has them, are read, and so are pixels said to begin right at the end of the file, whose rows are all cut
-// off and given as index 0 (with the 4 bytes of rows, the palette then holds 3 entries under the old header and 3
-// under the other).
+// a palette has them, are read; pixels said to begin right at the end of the file are no rows at all.
 TEST(Pictures, ABmpWhosePixelsBeginInsideItsHeaderOrPastItsEndIsRefusedWithALineThatSaysSo) {
   using namespace std::string_literals;
   const auto at = [](std::string file, std::uint32_t pixels_at) {
@@ -515,18 +558,202 @@ TEST(Pictures, ABmpWhosePixelsBeginInsideItsHeaderOrPastItsEndIsRefusedWithALine
     std::string file;
     std::string outcome;
   } cases[] = {
-      {at(info, 0), inside(0, 54)},    {at(info, 20), inside(20, 54)},  {at(info, 30), inside(30, 54)},
-      {at(info, 53), inside(53, 54)},  {at(v5, 100), inside(100, 138)}, {at(v5, 137), inside(137, 138)},
-      {at(old, 25), inside(25, 26)},   {at(deep, 53), inside(53, 54)},  {at(old, 37), past(37, 36)},
-      {at(old, 4000), past(4000, 36)}, {at(info, 67), past(67, 66)},    {at(v5, 4294967295), past(4294967295, 150)},
-      {deep, "decoded 1 x 1"},         {at(old, 36), "decoded 4 x 1"},  {at(info, 66), "decoded 4 x 1"},
+      {at(info, 0), inside(0, 54)},
+      {at(info, 20), inside(20, 54)},
+      {at(info, 30), inside(30, 54)},
+      {at(info, 53), inside(53, 54)},
+      {at(v5, 100), inside(100, 138)},
+      {at(v5, 137), inside(137, 138)},
+      {at(old, 25), inside(25, 26)},
+      {at(deep, 53), inside(53, 54)},
+      {at(old, 37), past(37, 36)},
+      {at(old, 4000), past(4000, 36)},
+      {at(info, 67), past(67, 66)},
+      {at(v5, 4294967295), past(4294967295, 150)},
+      {deep, "decoded 1 x 1"},
+      {at(old, 36), "holds 0 bytes of pixels, fewer than the 4 that its rows of 4 x 1 pixels need"},
+      {at(info, 66), "holds 0 bytes of pixels, fewer than the 4 that its rows of 4 x 1 pixels need"},
   };
   for (const auto& [file, expected] : cases) {
     EXPECT_EQ(outcome(folder, "offset.bmp", file), expected) << testing::PrintToString(file.substr(0, 14));
   }
-  EXPECT_EQ(bmp_pixels(folder, at(old, 36)), std::vector<Colour>(4, entry(0)));
-  EXPECT_EQ(bmp_pixels(folder, at(info, 66)), std::vector<Colour>(4, entry(0)));
   EXPECT_THAT(bmp_pixels(folder, deep), ElementsAre(Colour{1, 2, 3, 255}));
+}
+
+// Rows of 3 x 2 pixels of 24 bits, bottom first, (1, 2, 3) to (7, 8, 9) under (10, 11, 12) to (16, 17, 18), blue
+// first and each row padded to 12 bytes; and the same of 2 x 2 pixels of 16 bits: 5-6-5 red, green under blue, white,
+// and the same colours in 5-5-5.
+const std::string kRows24 =
+    std::string("\x03\x02\x01\x06\x05\x04\x09\x08\x07\0\0\0\x0C\x0B\x0A\x0F\x0E\x0D\x12\x11\x10\0\0\0", 24);
+const std::vector<Colour> kPixels24{{10, 11, 12, 255}, {13, 14, 15, 255}, {16, 17, 18, 255},
+                                    {1, 2, 3, 255},    {4, 5, 6, 255},    {7, 8, 9, 255}};
+const std::string kRows565 = std::string("\x00\xF8\xE0\x07\x1F\x00\xFF\xFF", 8);
+const std::string kRows555 = std::string("\x00\x7C\xE0\x03\x1F\x00\xFF\x7F", 8);
+const std::vector<Colour> kPixels16{{0, 0, 255, 255}, {255, 255, 255, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}};
+constexpr std::array<std::uint32_t, 4> kMasks565{0xF800, 0x7E0, 0x1F, 0};
+constexpr std::array<std::uint32_t, 4> kArgb{0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+
+// Bytes between a BMP's header and its palette or pixels are skipped, whatever they are: padding, or a palette of
+// pixels of 16 bits or more, which is optional. Each file gives the pixels of the same picture laid out plainly,
+// which is given to the image loader as it is, and so is any that the loader reads right as it is. The pixels of
+// 32 bits of 2 x 1 are (1, 2, 3) and (4, 5, 6), their fourth bytes 0 for no alpha, or 64 and 128 kept as alpha; the
+// palettes are those above, the 8-bit pixels 0, 1, 254, 255, and 0, 15, 3, 9 of a palette of 16 entries that the
+// header counts, the 4-bit 0x01 0xEF 0, 1, 14, 15, and the 1-bit ones alternate as above.
+TEST(Pictures, ABmpWithBytesBetweenItsHeaderAndItsPixelsGivesThePixelsOfItsPlainLayout) {
+  using namespace std::string_literals;
+  const auto gap = [](std::size_t bytes) { return std::string(bytes, '\x5A'); };
+  const auto counts = [](std::string file, std::uint32_t entries) {
+    return file.replace(46, 4, little_endian(entries, 4));
+  };
+  const std::string opaque = "\x03\x02\x01\x00\x06\x05\x04\x00"s;
+  const std::string see_through = "\x03\x02\x01\x40\x06\x05\x04\x80"s;
+  const std::vector<Colour> opaque_pixels{{1, 2, 3, 255}, {4, 5, 6, 255}};
+  const std::vector<Colour> see_through_pixels{{1, 2, 3, 64}, {4, 5, 6, 128}};
+  const std::vector<Colour> top_down24{kPixels24.begin() + 3, kPixels24.end()};
+  std::vector<Colour> top_down = top_down24;
+  top_down.insert(top_down.end(), kPixels24.begin(), kPixels24.begin() + 3);
+  std::vector<Colour> alternating;
+  for (int i = 0; i < 20; ++i) alternating.push_back(entry(i < 10 ? 1 - i % 2 : i % 2));
+  const std::string plain24 = windows_bmp(40, 24, 3, 2, "", kRows24);
+  const std::string plain565 = masked_bmp(40, 16, 2, 2, kMasks565, "", kRows565);
+  const std::string plain8 = windows_bmp(40, 8, 4, 1, bmp_palette(256, 4), "\x00\x01\xFE\xFF"s);
+  const std::string plain8_of_16 = windows_bmp(40, 8, 4, 1, bmp_palette(256, 4), "\x00\x0F\x03\x09"s);
+  const struct {
+    std::string file;
+    std::string plain;
+    std::vector<Colour> pixels;
+  } cases[] = {
+      {windows_bmp(40, 24, 3, 2, gap(2), kRows24), plain24, kPixels24},
+      {windows_bmp(40, 24, 3, 2, gap(4), kRows24), plain24, kPixels24},
+      {windows_bmp(40, 24, 3, 2, gap(100), kRows24), plain24, kPixels24},
+      {windows_bmp(40, 24, 3, 2, gap(1024), kRows24), plain24, kPixels24},
+      {windows_bmp(40, 24, 3, 2, bmp_palette(1, 4), kRows24), plain24, kPixels24},
+      {windows_bmp(40, 24, 3, 2, bmp_palette(16, 4), kRows24), plain24, kPixels24},
+      {windows_bmp(40, 24, 3, 2, bmp_palette(256, 4), kRows24), plain24, kPixels24},
+      {windows_bmp(40, 24, 3, -2, gap(8), kRows24), windows_bmp(40, 24, 3, -2, "", kRows24), top_down},
+      {windows_bmp(124, 24, 3, 2, gap(6), kRows24), windows_bmp(124, 24, 3, 2, "", kRows24), kPixels24},
+      {old_bmp(24, 3, 2, gap(6), kRows24), old_bmp(24, 3, 2, "", kRows24), kPixels24},
+      {windows_bmp(40, 32, 2, 1, gap(2), opaque), windows_bmp(40, 32, 2, 1, "", opaque), opaque_pixels},
+      {windows_bmp(40, 32, 2, 1, gap(12), see_through), windows_bmp(40, 32, 2, 1, "", see_through), see_through_pixels},
+      {masked_bmp(40, 16, 2, 2, kMasks565, gap(8), kRows565), plain565, kPixels16},
+      {counts(masked_bmp(40, 16, 2, 2, kMasks565, bmp_palette(256, 4), kRows565), 256), plain565, kPixels16},
+      {windows_bmp(40, 16, 2, 2, gap(4), kRows555), windows_bmp(40, 16, 2, 2, "", kRows555), kPixels16},
+      {masked_bmp(108, 32, 2, 1, kArgb, gap(4), see_through), masked_bmp(108, 32, 2, 1, kArgb, "", see_through),
+       see_through_pixels},
+      {counts(windows_bmp(40, 8, 4, 1, bmp_palette(256, 4) + gap(4), "\x00\x01\xFE\xFF"s), 256),
+       plain8,
+       {entry(0), entry(1), entry(254), entry(255)}},
+      {counts(windows_bmp(40, 8, 4, 1, bmp_palette(256, 4) + gap(4), "\x00\x01\xFE\xFF"s), 0),
+       plain8,
+       {entry(0), entry(1), entry(254), entry(255)}},
+      {counts(windows_bmp(40, 8, 4, 1, bmp_palette(16, 4) + gap(8), "\x00\x0F\x03\x09"s), 16),
+       plain8_of_16,
+       {entry(0), entry(15), entry(3), entry(9)}},
+      {counts(windows_bmp(124, 4, 4, 1, bmp_palette(16, 4) + gap(12), "\x01\xEF\0\0"s), 16),
+       windows_bmp(124, 4, 4, 1, bmp_palette(16, 4), "\x01\xEF\0\0"s),
+       {entry(0), entry(1), entry(14), entry(15)}},
+      {counts(windows_bmp(40, 1, 10, 2, bmp_palette(2, 4) + gap(4), "\x55\x40\0\0\xAA\x80\0\0"s), 2),
+       windows_bmp(40, 1, 10, 2, bmp_palette(2, 4), "\x55\x40\0\0\xAA\x80\0\0"s), alternating},
+  };
+  const TempFolder folder;
+  for (const auto& [file, plain, pixels] : cases) {
+    EXPECT_EQ(bmp_pixels(folder, file), pixels) << testing::PrintToString(file.substr(0, 54));
+    EXPECT_EQ(bmp_pixels(folder, plain), pixels) << testing::PrintToString(plain.substr(0, 54));
+    EXPECT_EQ(bmp::mended(plain), std::nullopt) << testing::PrintToString(plain.substr(0, 54));
+    const auto copy = bmp::mended(file);
+    ASSERT_TRUE(copy) << testing::PrintToString(file.substr(0, 54));
+    EXPECT_EQ(bmp::mended_bytes(file), copy->size());
+  }
+}
+
+// The 56-byte header holds the masks of red, green, blue and alpha inside it, where the image loader does not look for
+// them, and such a picture gives the pixels of the same under the 124-byte header, which holds them too: the 32-bit
+// pixels above with alpha, and of 16 bits 5-6-5 and 5-5-5 as above, 4-4-4-4 (red, green at alpha 8 of 15, 136, under
+// blue and white at alpha 0) and 1-5-5-5 (red, green at alpha 0, under blue and white). The line for pixels inside it
+// names where it ends. Headers of 16 and 52 bytes the loader does not read at all.
+TEST(Pictures, ABmpWhoseMasksAreInsideItsHeaderOf56BytesGivesItsPixels) {
+  using namespace std::string_literals;
+  const std::string see_through = "\x03\x02\x01\x40\x06\x05\x04\x80"s;
+  const struct {
+    std::uint32_t bits;
+    std::array<std::uint32_t, 4> masks;
+    std::string between;
+    std::string rows;
+    std::vector<Colour> pixels;
+  } cases[] = {
+      {32, kArgb, "", see_through, {{1, 2, 3, 64}, {4, 5, 6, 128}}},
+      {32, kArgb, "\x5A\x5A\x5A\x5A"s, see_through, {{1, 2, 3, 64}, {4, 5, 6, 128}}},
+      {16, kMasks565, "", kRows565, kPixels16},
+      {16, {0x7C00, 0x3E0, 0x1F, 0}, "", kRows555, kPixels16},
+      {16,
+       {0xF00, 0xF0, 0xF, 0xF000},
+       "",
+       "\x00\xFF\xF0\x80\x0F\xF0\xFF\x0F"s,
+       {{0, 0, 255, 255}, {255, 255, 255, 0}, {255, 0, 0, 255}, {0, 255, 0, 136}}},
+      {16,
+       {0x7C00, 0x3E0, 0x1F, 0x8000},
+       "",
+       "\x00\xFC\xE0\x03\x1F\x80\xFF\xFF"s,
+       {{0, 0, 255, 255}, {255, 255, 255, 255}, {255, 0, 0, 255}, {0, 255, 0, 0}}},
+  };
+  const TempFolder folder;
+  for (const auto& [bits, masks, between, rows, pixels] : cases) {
+    const std::int32_t height = bits == 32 ? 1 : 2;
+    const std::string file = masked_bmp(56, bits, 2, height, masks, between, rows);
+    EXPECT_EQ(bmp_pixels(folder, file), pixels) << testing::PrintToString(file.substr(0, 70));
+    EXPECT_EQ(bmp_pixels(folder, masked_bmp(124, bits, 2, height, masks, "", rows)), pixels);
+    const auto copy = bmp::mended(file);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(bmp::mended_bytes(file), copy->size());
+  }
+  const std::string file = masked_bmp(56, 32, 2, 1, kArgb, "", see_through);
+  EXPECT_EQ(outcome(folder, "inside.bmp", std::string(file).replace(10, 4, little_endian(60, 4))),
+            "its pixels are said to begin at byte 60, inside its header, which ends at byte 70");
+  std::string v2 = windows_bmp(52, 24, 3, 2, "", kRows24);
+  EXPECT_EQ(outcome(folder, "v2.bmp", v2), "no picture");
+  const std::string short_os2 = "BM" + little_endian(30 + 24, 4) + little_endian(0, 4) + little_endian(30, 4) +
+                                little_endian(16, 4) + little_endian(3, 4) + little_endian(2, 4) + little_endian(1, 2) +
+                                little_endian(24, 2) + kRows24;
+  EXPECT_EQ(outcome(folder, "os2.bmp", short_os2), "no picture");
+}
+
+// A BMP must hold the rows that it declares, each a whole number of 4 bytes, but for the padding of the last one,
+// which some writers leave off: 3 x 2 pixels of 24 bits need 12 + 9 bytes, 4096 x 4096 need 50331648, 127 x 64 need
+// 63 rows of 384 bytes and 381, and at 1 bit 10 x 2 need 4 + 2; a file cut anywhere short of that is refused, and one
+// that lacks only the padding gives the pixels of the whole.
+TEST(Pictures, ABmpCutShortOfItsRowsIsRefusedWithALineThatSaysSo) {
+  using namespace std::string_literals;
+  const auto cut = [](std::uint32_t held, std::uint64_t needed, std::string_view size) {
+    return fmt::format("holds {} bytes of pixels, fewer than the {} that its rows of {} pixels need", held, needed,
+                       size);
+  };
+  const std::string one_bit = "\x55\x40\0\0\xAA\x80\0\0"s;
+  const TempFolder folder;
+  const struct {
+    std::string file;
+    std::string outcome;
+  } cases[] = {
+      {windows_bmp(40, 24, 3, 2, "", kRows24.substr(0, 20)), cut(20, 21, "3 x 2")},
+      {windows_bmp(40, 24, 3, 2, "", kRows24.substr(0, 12)), cut(12, 21, "3 x 2")},
+      {windows_bmp(40, 24, 3, -2, "", kRows24.substr(0, 13)), cut(13, 21, "3 x 2")},
+      {windows_bmp(124, 24, 3, 2, "", ""), cut(0, 21, "3 x 2")},
+      {old_bmp(24, 3, 2, "", kRows24.substr(0, 20)), cut(20, 21, "3 x 2")},
+      {windows_bmp(40, 24, 4096, 4096, "", std::string(100, '\x40')), cut(100, 50331648, "4096 x 4096")},
+      {windows_bmp(40, 24, 127, 64, "", std::string(32 * 384, '\x40')), cut(12288, 24573, "127 x 64")},
+      {windows_bmp(40, 1, 10, 2, bmp_palette(2, 4), one_bit.substr(0, 5)), cut(5, 6, "10 x 2")},
+      {old_bmp(8, 4, 2, bmp_palette(2, 3), "\0\x01\0\x01\0\x01\0"s), cut(7, 8, "4 x 2")},
+      {masked_bmp(56, 16, 2, 2, kMasks565, "", kRows565.substr(0, 7)), cut(7, 8, "2 x 2")},
+      {masked_bmp(40, 32, 2, -1, kArgb, "", "\x03\x02\x01\x40\x06\x05\x04"s), cut(7, 8, "2 x 1")},
+      {windows_bmp(40, 24, 3, 2, "", kRows24.substr(0, 21)), "decoded 3 x 2"},
+      {windows_bmp(40, 1, 10, 2, bmp_palette(2, 4), one_bit.substr(0, 6)), "decoded 10 x 2"},
+  };
+  for (const auto& [file, expected] : cases) {
+    EXPECT_EQ(outcome(folder, "cut.bmp", file), expected) << testing::PrintToString(file.substr(0, 54));
+  }
+  EXPECT_EQ(bmp_pixels(folder, windows_bmp(40, 24, 3, 2, "", kRows24.substr(0, 21))), kPixels24);
+  EXPECT_EQ(bmp_pixels(folder, old_bmp(24, 3, 2, "", kRows24.substr(0, 21))), kPixels24);
+  EXPECT_EQ(bmp_pixels(folder, windows_bmp(40, 1, 10, 2, bmp_palette(2, 4), one_bit.substr(0, 6))),
+            bmp_pixels(folder, windows_bmp(40, 1, 10, 2, bmp_palette(2, 4), one_bit)));
 }
 
 // The colour types of PNG and the depths that each has: grey 1, 2, 4, 8 and 16; RGB 8 and 16; a palette 1, 2, 4 and 8;
@@ -894,6 +1121,12 @@ TEST(Pictures, APictureCostsWhatItHoldsAtItsPeak) {
             PictureCost(16, 36 + 16 + 1082 + 16, 16));
   EXPECT_EQ(picture_cost(windows_bmp(40, 8, 4, 1, bmp_palette(2, 4), "\0\0\0\0"s), {4, 1}, None),
             PictureCost(16, 66 + 16 + 1082 + 16, 16));
+  // A BMP of 24 bits behind a palette of 16 entries is given without it: 54 bytes and 4 of pixels, of the file's 122.
+  // One under the 56-byte header is given under the 124-byte one: 2 x 1 pixels of 32 bits after 138 bytes.
+  EXPECT_EQ(picture_cost(windows_bmp(40, 24, 1, 1, bmp_palette(16, 4), "\0\0\0\0"s), {1, 1}, None),
+            PictureCost(4, 122 + 4 + 58 + 4, 4));
+  EXPECT_EQ(picture_cost(masked_bmp(56, 32, 2, 1, kArgb, "", std::string(8, '\0')), {2, 1}, None),
+            PictureCost(8, 78 + 8 + 146 + 8, 8));
   // And of an iPhone's PNG whose palette is short, the palette filled up to 256 entries, 765 bytes more; its data of
   // 1 x 1 pixels inflates to 2 bytes.
   const std::string short_palette = iphone_png_file({1, 1, 8, 3}, "\0\x05"s, png_chunk("PLTE", "\x0A\x14\x1E"s));
@@ -1204,6 +1437,10 @@ TEST_F(WindowArt, PicturesGivenToTheImageLoaderMendedBecomeTexturesOfTheirColour
   write("sprites/iphone.png", iphone_png_file({2, 1, 8, 3}, "\0\x00\x05"s, png_chunk("PLTE", "\x0A\x14\x1E"s)));
   // One entry, (0, 255, 0), and a pixel of index 7 past it.
   write("sprites/short.bmp", windows_bmp(40, 8, 2, 1, bmp_palette(1, 4), "\x00\x07\0\0"s));
+  // The same two colours at 24 bits behind a palette of 16 entries, which is skipped, and at 32 bits under the 56-byte
+  // header, which holds its masks.
+  write("sprites/table.bmp", windows_bmp(40, 24, 2, 1, bmp_palette(16, 4), "\x00\xFF\x00\x69\x0F\xF0\0\0"s));
+  write("sprites/inside.bmp", masked_bmp(56, 32, 2, 1, kArgb, "", "\x00\xFF\x00\xFF\x69\x0F\xF0\xFF"s));
   const struct {
     std::string name;
     std::vector<Color> colours;
@@ -1211,6 +1448,8 @@ TEST_F(WindowArt, PicturesGivenToTheImageLoaderMendedBecomeTexturesOfTheirColour
       {"sprites/old.bmp", {{240, 15, 105, 255}, {0, 255, 0, 255}}},
       {"sprites/iphone.png", {{10, 20, 30, 255}, {0, 0, 0, 255}}},
       {"sprites/short.bmp", {{0, 255, 0, 255}, {0, 0, 0, 255}}},
+      {"sprites/table.bmp", {{0, 255, 0, 255}, {240, 15, 105, 255}}},
+      {"sprites/inside.bmp", {{0, 255, 0, 255}, {240, 15, 105, 255}}},
   };
   for (const auto& [name, colours] : cases) {
     const auto texture = load_texture(root / name, "no picture", Mipmaps::None);
