@@ -303,6 +303,33 @@ std::string unexpected_or_empty(std::string_view bytes) {
   return decoder ? "a decoder" : decoder.error();
 }
 
+// A free-format stream as the walk takes it: the rate, channels and frames of sound that it decodes to.
+struct FreeFormatCase {
+  std::string name;
+  std::string bytes;
+  std::uint32_t rate;
+  std::uint32_t channels;
+  std::uint64_t frames;  // of sound; 0: no run of frames is found, and no decoder opens
+};
+
+void expect_sounds(const std::vector<FreeFormatCase>& cases) {
+  for (const FreeFormatCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.frames == 0) {
+      EXPECT_EQ(unexpected_or_empty(test.bytes), "");
+      continue;
+    }
+    const auto sound = mpeg_sound(test.bytes);
+    if (!sound) {
+      ADD_FAILURE() << "refused: " << sound.error();
+      continue;
+    }
+    EXPECT_EQ(sound->rate, test.rate);
+    EXPECT_EQ(sound->channels, test.channels);
+    EXPECT_EQ(sound->frames(), test.frames);
+  }
+}
+
 TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFirstTwo) {
   // lame --freeformat -t -b 64, of 0.25 s of 440 Hz at 48 kHz in mono: 12 frames of 192 bytes, 144 * 64,000 / 48,000,
   // with no padding and no Info frame, each of 1,152 frames of sound.
@@ -325,14 +352,7 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
   const std::string four_bytes = repeated(std::string_view("\xFF\xFB\x00\x64", 4), std::size_t{64} << 10U);
   // MPEG-1 layer I at 32 kHz in stereo with a CRC, of free format: `ff fe` and a line end or a tab.
   const std::string text = "is the place of the readme of the package, and of nothing else at all.\n";
-  struct Case {
-    std::string name;
-    std::string bytes;
-    std::uint32_t rate;
-    std::uint32_t channels;
-    std::uint64_t frames;  // of sound; 0: no run of frames is found, and no decoder opens
-  };
-  const std::vector<Case> cases{
+  const std::vector<FreeFormatCase> cases{
       {"as lame makes it", lame, 48000, 1, kLame},
       {"behind an ID3v2 tag", id3_tag(300) + lame, 48000, 1, kLame},
       {"before an ID3v1 tag", lame + "TAG" + std::string(125, '\0'), 48000, 1, kLame},
@@ -366,21 +386,7 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
       {"UTF-16 lines that each begin with a byte-order mark and a line end", repeated(utf16_text("\nhello"), 14 * 20),
        0, 0, 0},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    if (test.frames == 0) {
-      EXPECT_EQ(unexpected_or_empty(test.bytes), "");
-      continue;
-    }
-    const auto sound = mpeg_sound(test.bytes);
-    if (!sound) {
-      ADD_FAILURE() << "refused: " << sound.error();
-      continue;
-    }
-    EXPECT_EQ(sound->rate, test.rate);
-    EXPECT_EQ(sound->channels, test.channels);
-    EXPECT_EQ(sound->frames(), test.frames);
-  }
+  expect_sounds(cases);
 }
 
 TEST(SoundFiles, AFreeFormatMp3IsTakenFromItsFirstRunWhereverItBegins) {
@@ -399,14 +405,7 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenFromItsFirstRunWhereverItBegins) {
   const std::string layer2 = free_format_frames(layer2_stereo, 864, 1) + free_format_frames(layer2_joint, 864, 48);
   // Each a free-format header of MPEG-1 layer III at 44.1 kHz in joint stereo, 4 bytes from the next of its kind.
   const auto headers = [](std::size_t count) { return repeated(std::string_view("\xFF\xFB\x00\x64", 4), 4 * count); };
-  struct Case {
-    std::string name;
-    std::string bytes;
-    std::uint32_t rate;
-    std::uint32_t channels;
-    std::uint64_t frames;  // of sound; 0: no run of frames is found, and no decoder opens
-  };
-  const std::vector<Case> cases{
+  const std::vector<FreeFormatCase> cases{
       {"behind 100 random bytes", junk + lame, 48000, 1, 12 * 1152},
       {"cut 100 bytes into its first frame", lame.substr(100), 48000, 1, 11 * 1152},
       {"behind 64 kB - 1 stray bytes", no_sync((std::size_t{64} << 10U) - 1) + lame, 48000, 1, 12 * 1152},
@@ -417,21 +416,7 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenFromItsFirstRunWhereverItBegins) {
       {"behind 255 free-format headers", headers(255) + lame, 48000, 1, 12 * 1152},
       {"behind 256 free-format headers", headers(256) + lame, 0, 0, 0},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    if (test.frames == 0) {
-      EXPECT_EQ(unexpected_or_empty(test.bytes), "");
-      continue;
-    }
-    const auto sound = mpeg_sound(test.bytes);
-    if (!sound) {
-      ADD_FAILURE() << "refused: " << sound.error();
-      continue;
-    }
-    EXPECT_EQ(sound->rate, test.rate);
-    EXPECT_EQ(sound->channels, test.channels);
-    EXPECT_EQ(sound->frames(), test.frames);
-  }
+  expect_sounds(cases);
   const auto alone = mpeg_sound(lame);
   const auto behind_junk = mpeg_sound(junk + lame);
   ASSERT_TRUE(alone && behind_junk);
