@@ -593,5 +593,71 @@ TEST(SoundFiles, AnMp3GoesOnPastARunOf0xFfBytesWhoseLastTwoBeginAFrame) {
   EXPECT_EQ(sound->frames(), 40U * 384);
 }
 
+// Samples of `sounds` one after the other.
+std::vector<std::int16_t> joined_samples(std::initializer_list<std::string_view> sounds) {
+  std::vector<std::int16_t> samples;
+  for (const std::string_view bytes : sounds) {
+    const auto sound = mpeg_sound(bytes);
+    EXPECT_TRUE(sound) << (sound ? "" : sound.error());
+    if (sound) samples.insert(samples.end(), sound->samples.begin(), sound->samples.end());
+  }
+  return samples;
+}
+
+TEST(SoundFiles, FreeFormatStreamsJoinedDecodeEachAtTheLengthOfItsOwnFrames) {
+  // lame --freeformat -t, of 0.25 s at 48 kHz in mono, each 12 frames of 1,152 frames of sound: 440 Hz at 64 kbit/s,
+  // frames of 192 bytes (144 * 64,000 / 48,000), and 660 Hz at 128 kbit/s, frames of 384 bytes.
+  const std::string slow = test_file("free_format_48k_mono.mp3");
+  const std::string fast = test_file("free_format_128k_48k_mono.mp3");
+  ASSERT_EQ(slow.size(), 12U * 192);
+  ASSERT_EQ(fast.size(), 12U * 384);
+  constexpr std::uint64_t kFile = 12 * 1152;
+  // The first two frames of the slow file and 100 bytes of its third, which its stream does not go on from: the fast
+  // file begins inside that frame.
+  const std::string cut = slow.substr(0, 2 * 192 + 100);
+  // Copies of the slow file's own header with bytes between that hold no sync: three 50 bytes apart, as far as a
+  // frame of that length, then more at spacings that no third copy repeats.
+  std::string chance;
+  std::mt19937 generator(62);
+  const auto copy_then = [&](std::size_t spacing) {
+    chance += slow.substr(0, 4);
+    for (std::size_t i = 4; i < spacing; ++i) chance += static_cast<char>(1 + generator() % 254);
+  };
+  for (const std::size_t spacing : {50, 50, 50, 37, 53, 29, 44, 58, 23, 41}) copy_then(spacing);
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::uint64_t frames;                 // of sound
+    std::vector<std::int16_t> ends_with;  // the samples that end the sound
+  };
+  const std::vector<Case> cases{
+      {"the slow file, then the fast one", slow + fast, 2 * kFile, joined_samples({slow, fast})},
+      {"the fast file, then the slow one", fast + slow, 2 * kFile, joined_samples({fast, slow})},
+      {"slow, fast and slow again", slow + fast + slow, 3 * kFile, joined_samples({slow, fast, slow})},
+      // The third frame is cut short where the fast file begins, and is not decoded.
+      {"the slow file cut inside its third frame, then the fast one", cut + fast, 2 * 1152 + kFile,
+       joined_samples({slow.substr(0, 2 * 192), fast})},
+      // The run of the three copies is taken first, and gives what it gives; the file after it is heard whole.
+      {"the slow file behind copies of its header, three of them a frame apart", chance + slow, 0,
+       joined_samples({slow})},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const auto sound = mpeg_sound(test.bytes);
+    ASSERT_TRUE(sound) << sound.error();
+    EXPECT_EQ(sound->rate, 48000U);
+    EXPECT_EQ(sound->channels, 1U);
+    if (test.frames != 0) {
+      EXPECT_EQ(sound->frames(), test.frames);
+    } else {
+      EXPECT_GE(sound->frames(), kFile + 3 * 1152) << "the copies' three frames and the file";
+    }
+    ASSERT_GE(sound->samples.size(), test.ends_with.size());
+    EXPECT_TRUE(std::equal(test.ends_with.begin(), test.ends_with.end(),
+                           sound->samples.end() - static_cast<std::ptrdiff_t>(test.ends_with.size())))
+        << "each file's own samples";
+  }
+}
+
 }  // namespace
 }  // namespace client::test

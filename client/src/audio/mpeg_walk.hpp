@@ -1,0 +1,126 @@
+// The walk of an MPEG audio file's frames: the headers, the runs of frames that chain from one to the next, and the
+// look for the next run past whatever lies between them. It gives the frames one at a time, each saying whether a
+// stream of its own begins with it, and bounds what one read of them may cost. It decodes nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace client::audio::mpeg {
+
+// An MPEG audio frame header: what its frame plays, and where the next frame begins.
+struct Header {
+  std::uint8_t version = 0;  // as coded: 3 MPEG-1, 2 MPEG-2, 0 MPEG 2.5
+  std::uint8_t layer = 0;    // as coded: 3 layer I, 2 layer II, 1 layer III
+  std::uint8_t mode = 0;     // the channel mode, as coded: 3 mono
+  std::uint32_t rate = 0;
+  std::uint32_t channels = 0;
+  std::size_t length = 0;    // of the whole frame, its header included; 0 for a free-format frame, which does not say
+  std::size_t padding = 0;   // of the frame: none, or a slot, 4 bytes in layer I and 1 byte in the others
+  std::size_t smallest = 0;  // that a frame of its kind can be: its header, its CRC and its side information
+
+  // Frames of one stream share their version, layer and rate; the bit rate and the stereo coding change from frame to
+  // frame.
+  bool agrees_with(const Header& other) const {
+    return version == other.version && layer == other.layer && rate == other.rate;
+  }
+};
+
+// A run of frames: the first one's header, and of a free-format stream, the length of its frames without padding,
+// which no header says and the spacing of the first two gives.
+struct Run {
+  Header first;
+  std::size_t free_length = 0;
+
+  // The length of the frame of `header` as a frame of this run; 0 where it is none: a frame of another version, layer
+  // or rate, or a free-format frame among others or the other way round.
+  std::size_t length_of(const Header& header) const {
+    if (!header.agrees_with(first) || (header.length == 0) != (first.length == 0)) return 0;
+    return header.length != 0 ? header.length : free_length + header.padding;
+  }
+};
+
+// A run, and where its first frame begins.
+struct RunAt {
+  std::size_t at = 0;
+  Run run;
+};
+
+// What one read may do, so that a fill takes a small part of a frame whatever the file holds.
+struct Budget {
+  // Bytes looked through for a frame sync, and syncs that begin a header, each checked as the start of a run. memchr
+  // passes over bytes with no sync at about 0.1 ns a byte, and 0xFF bytes that begin no header are turned down at
+  // about 0.4 ns a byte where they lie close together: 4 MiB of zeros take about 0.5 ms, 4 MiB of random bytes 1 ms
+  // and 4 MiB of quiet 16-bit sound, which holds a 0xFF in every other byte, 2 ms. A sync that begins a header costs
+  // a check of up to three headers, 30 to 80 ns, and 16,384 of them, in 64 kB made of them, 1.3 ms. A free-format
+  // header costs the look for the next header of its kind too, which reads up to 3,460 bytes and counts them among the
+  // bytes looked through. So a tag whose size lies, or a few MiB of zeros or junk, cost a read or two.
+  static constexpr std::size_t kMostLookedBytes = std::size_t{4} << 20U;
+  static constexpr std::size_t kMostSyncs = std::size_t{1} << 14U;
+  // Frames given to libmpg123, which decodes one of 320 kbit/s layer III in about 45 us, 1.5 ms for all: a block of
+  // 8,192 frames of sound takes 22 of them at most, of 384 frames of sound each, and the first frame says only what
+  // the stream holds.
+  static constexpr int kMostFrames = 32;
+
+  std::size_t looked = 0;
+  std::size_t syncs = 0;
+  int frames = 0;
+
+  bool spent() const { return looked >= kMostLookedBytes || syncs >= kMostSyncs || frames >= kMostFrames; }
+};
+
+// A frame as the walk gives it. libmpg123 keeps the length that it finds for the first free-format frames it is fed,
+// and decodes every later free-format frame at that length, so a stream whose free-format frames have a length of
+// their own, as in files joined end to end, must be decoded from a decoder opened anew, which loses nothing: the
+// frames of one stream never point back into another.
+struct Frame {
+  std::string_view bytes;
+  bool begins_stream = false;  // of free-format frames of another length than those of the stream before
+};
+
+// The frames of the MPEG audio in `bytes`, from the first run of frames within 64 kB of where they are due on: runs of
+// frames that chain from one header to the next, and past what lies between runs, tags, zero bytes, junk or damage,
+// the next run, which three headers begin.
+class FrameWalk {
+ public:
+  // None where no run begins within 64 kB of `due`: the bytes are not MPEG audio. The bytes must outlive the walk.
+  static std::optional<FrameWalk> open(std::string_view bytes, std::size_t due);
+
+  // Those of the first run, which the whole file is to be given in.
+  std::uint32_t rate() const { return first_.run.first.rate; }
+  std::uint32_t channels() const { return first_.run.first.channels; }
+  // The header of the first frame.
+  std::string_view first_header() const;
+
+  // The next frame; none where `budget` ends the looking, short of the end of the bytes, or at their end.
+  std::optional<Frame> next(Budget& budget);
+  bool at_end() const { return at_ >= bytes_.size(); }
+
+  // Back to the first frame.
+  void rewind();
+
+ private:
+  FrameWalk(std::string_view bytes, const RunAt& first) : bytes_(bytes), first_(first) { rewind(); }
+
+  std::optional<Frame> next_in_run(Budget& budget);
+  void step_over_joined_tags();
+  std::optional<Frame> first_of_next_run(Budget& budget);
+  std::optional<Run> run_starting_at(std::size_t at, Budget& budget) const;
+  std::optional<RunAt> run_inside(std::size_t from, std::size_t until, Budget& budget) const;
+  bool frame_of_run_at(std::size_t at) const;
+  bool agreeing_header_inside(std::size_t length, Budget& budget) const;
+  Frame start(const Run& run, Budget& budget);
+  Frame take(std::size_t length, Budget& budget, bool begins_stream = false);
+
+  std::string_view bytes_;
+  RunAt first_;
+  std::size_t at_ = 0;      // where the walk goes on
+  std::optional<Run> run_;  // that `at_` is within; none while a run is looked for
+  // The length of the free-format frames of the stream that the frames given since the last that began one belong to,
+  // as libmpg123 has found it; 0 while none of them was of free format.
+  std::size_t stream_free_length_ = 0;
+};
+
+}  // namespace client::audio::mpeg
