@@ -178,24 +178,34 @@ std::optional<std::size_t> free_frame_end(std::string_view bytes, std::size_t at
   return next;
 }
 
-// Past the free-format headers from `at` on each of which the next sync, nearer than such a frame can end, begins a
-// header of its kind, as in a run of 4-byte headers: none of them begins a run of a length of its own, and each costs
-// the bytes to the next, as the look for its frame's end reads them; at the first that is not so. As the start of a
-// run, each would cost a check of 60 ns, and 1 MiB of them, 16 ms: many reads, each an update in which the device is
-// given nothing. Away from where frames are due, with no length found yet for the stream's free-format frames.
+// The header of the kind of the free-format one at `at`, `wanted` of `kFreeStreamBits`, that the next 0xFF byte after
+// it begins, where that lies nearer than the `smallest` bytes of such a frame; 0 where none does. Where one does, the
+// header at `at` begins no run of a length of its own, as the look for its frame's end would find, reading the same
+// bytes at a small part of the cost.
+std::size_t crowding_header(std::string_view bytes, std::size_t at, std::uint32_t wanted, std::size_t smallest) {
+  const std::size_t until = std::min(at + smallest, bytes.size());
+  std::size_t next = at + 1;
+  while (next < until && static_cast<std::uint8_t>(bytes[next]) != 0xFF) ++next;
+  return next < until && (header_word(bytes, next) & kFreeStreamBits) == wanted ? next : 0;
+}
+
+// Past the free-format headers from `at` on each of which a header of its kind crowds, as in a run of 4-byte headers:
+// none of them begins a run of a length of its own, and each costs the bytes to the next, as the look for its frame's
+// end reads them; at the first that is not so. As the start of a run, each would cost a check of 60 ns, and 1 MiB of
+// them, 16 ms: many reads, each an update in which the device is given nothing. Away from where frames are due, with no
+// length found yet for the stream's free-format frames, which such headers could begin a run at.
 std::size_t past_crowded_free_headers(std::string_view bytes, std::size_t at, Budget& budget) {
   constexpr std::uint8_t kNoCrc = 1;
   constexpr std::size_t kCrcBytes = 2;
   const auto first = header_at(bytes, at);
   if (!first || first->length != 0) return at;
+  // The kind's frames hold the same side information; a CRC, which each header says whether it has, 2 bytes more.
+  const auto crc_bytes = [&](std::size_t header) { return (byte_at(bytes, header + 1) & kNoCrc) == 0 ? kCrcBytes : 0; };
   const std::uint32_t wanted = header_word(bytes, at) & kFreeStreamBits;
-  const std::size_t without_crc = first->smallest - ((byte_at(bytes, at + 1) & kNoCrc) == 0 ? kCrcBytes : 0);
+  const std::size_t without_crc = first->smallest - crc_bytes(at);
   while (!budget.spent()) {
-    const std::size_t smallest = without_crc + ((byte_at(bytes, at + 1) & kNoCrc) == 0 ? kCrcBytes : 0);
-    const std::size_t until = std::min(at + smallest, bytes.size());
-    std::size_t next = at + 1;
-    while (next < until && static_cast<std::uint8_t>(bytes[next]) != 0xFF) ++next;
-    if (next >= until || (header_word(bytes, next) & kFreeStreamBits) != wanted) return at;
+    const std::size_t next = crowding_header(bytes, at, wanted, without_crc + crc_bytes(at));
+    if (next == 0) return at;
     budget.looked += next - at;
     at = next;
   }
@@ -344,8 +354,7 @@ std::optional<Frame> FrameWalk::next_in_run(Budget& budget) {
   if (header->length == 0 && (!frame_of_run_at(at_ + length) || agreeing_header_inside(length, budget))) {
     if (auto run = run_starting_at(at_, budget)) return start(*run, budget);
     if (auto inside = run_inside(at_ + 1, std::min(at_ + length, bytes_.size()), budget)) {
-      at_ = inside->at;
-      return start(inside->run, budget);
+      return start_inside(*inside, budget);
     }
   }
   if (length > bytes_.size() - at_) return std::nullopt;
@@ -401,11 +410,24 @@ std::optional<Frame> FrameWalk::first_of_next_run(Budget& budget) {
 // ends, or of free format, three headers at the spacing of the first two, whose look is charged to `budget`; failing
 // that, three frames of the length found for the stream's free-format frames, which go on so after damage.
 std::optional<Run> FrameWalk::run_starting_at(std::size_t at, Budget& budget) const {
-  Look look;
-  auto run = run_at(bytes_, at, false, 0, look);
-  budget.looked += look.bytes;
-  budget.syncs += look.headers;
-  if (!run && stream_free_length_ > 0) run = run_at(bytes_, at, false, stream_free_length_, look);
+  const auto header = header_at(bytes_, at);
+  if (!header) return std::nullopt;
+  std::optional<Run> run;
+  const std::size_t crowding =
+      header->length == 0 ? crowding_header(bytes_, at, header_word(bytes_, at) & kFreeStreamBits, header->smallest)
+                          : 0;
+  if (crowding == 0) {
+    Look look;
+    run = run_at(bytes_, at, false, 0, look);
+    budget.looked += look.bytes;
+    budget.syncs += look.headers;
+  } else {
+    budget.looked += crowding - at;
+  }
+  if (!run && stream_free_length_ > 0) {
+    Look look;
+    run = run_at(bytes_, at, false, stream_free_length_, look);
+  }
   return run;
 }
 
@@ -438,15 +460,25 @@ bool FrameWalk::frame_of_run_at(std::size_t at) const {
 }
 
 // The first frame of `run`, which begins at `at_`; it begins a stream where its frames are of free format and of
-// another length than those of the stream before.
+// another length than the free-format frames of the stream before, or that stream had none.
 Frame FrameWalk::start(const Run& run, Budget& budget) {
   bool begins_stream = false;
   if (run.first.length == 0) {
-    begins_stream = stream_free_length_ != 0 && run.free_length != stream_free_length_;
+    begins_stream = run.free_length != stream_free_length_;
     stream_free_length_ = run.free_length;
   }
   run_ = run;
   return take(run.length_of(run.first), budget, begins_stream);
+}
+
+// The first frame of a run that begins inside the frame at `at_`, which it cuts short: a stream of its own, whatever
+// the length of its frames, as the frames before it are of a file that was cut there.
+Frame FrameWalk::start_inside(const RunAt& inside, Budget& budget) {
+  at_ = inside.at;
+  stream_free_length_ = 0;
+  Frame frame = start(inside.run, budget);
+  frame.begins_stream = true;
+  return frame;
 }
 
 // The frame of `length` bytes at `at_`, which ends within the file.

@@ -74,10 +74,12 @@ struct Budget {
 // A frame as the walk gives it. libmpg123 keeps the length that it finds for the first free-format frames it is fed,
 // and decodes every later free-format frame at that length, so a stream whose free-format frames have a length of
 // their own, as in files joined end to end, must be decoded from a decoder opened anew, which loses nothing: the
-// frames of one stream never point back into another.
+// frames of one stream never point back into another. So must one that frames of a bit rate come before, which
+// libmpg123 fed on from them decodes in part or not at all, and one that begins inside a frame that it cuts short.
 struct Frame {
   std::string_view bytes;
-  bool begins_stream = false;  // of free-format frames of another length than those of the stream before
+  // of free-format frames that frames of another length come before, or inside a frame that it cuts short
+  bool begins_stream = false;
 };
 
 // The frames of the MPEG audio in `bytes`, from the first run of frames within 64 kB of where they are due on: runs of
@@ -112,6 +114,7 @@ class FrameWalk {
   bool frame_of_run_at(std::size_t at) const;
   bool agreeing_header_inside(std::size_t length, Budget& budget) const;
   Frame start(const Run& run, Budget& budget);
+  Frame start_inside(const RunAt& inside, Budget& budget);
   Frame take(std::size_t length, Budget& budget, bool begins_stream = false);
 
   std::string_view bytes_;
@@ -119,7 +122,7 @@ class FrameWalk {
   std::size_t at_ = 0;      // where the walk goes on
   std::optional<Run> run_;  // that `at_` is within; none while a run is looked for
   // The length of the free-format frames of the stream that the frames given since the last that began one belong to,
-  // as libmpg123 has found it; 0 while none of them was of free format.
+  // as libmpg123 has found it; 0 while none of them was of free format: it is set where such a stream begins.
   std::size_t stream_free_length_ = 0;
 };
 
