@@ -25,11 +25,15 @@ bool goes_on_as_header(std::uint8_t second, std::uint8_t third) {
          ((third >> 2U) & 3U) != kReservedRate;
 }
 
+constexpr std::uint8_t kLayer1 = 3;  // as coded
+
+// The padding slot of a frame of `layer`, as coded: 4 bytes in layer I, 1 byte in the others.
+constexpr std::size_t padding_slot(std::uint8_t layer) { return layer == kLayer1 ? 4 : 1; }
+
 // The header that begins at `at`: the sync, and a version, layer, bit rate and rate that exist.
 std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
   constexpr std::uint8_t kMpeg1 = 3;
   constexpr std::uint8_t kMpeg2 = 2;
-  constexpr std::uint8_t kLayer1 = 3;
   constexpr std::uint8_t kLayer3 = 1;
   constexpr std::uint8_t kJointStereo = 1;
   constexpr std::uint8_t kMono = 3;
@@ -80,7 +84,7 @@ std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
                 .rate = rate,
                 .channels = mode == kMono ? 1U : 2U,
                 .length = length,
-                .padding = padding * (layer == kLayer1 ? 4 : 1),
+                .padding = padding * padding_slot(layer),
                 .smallest = 4 + (crc ? 2 : 0) + side};
 }
 
@@ -189,49 +193,65 @@ std::size_t crowding_header(std::string_view bytes, std::size_t at, std::uint32_
   return next < until && (header_word(bytes, next) & kFreeStreamBits) == wanted ? next : 0;
 }
 
-// Past the free-format headers from `at` on each of which a header of its kind crowds, as in a run of 4-byte headers:
-// none of them begins a run of a length of its own, and each costs the bytes to the next, as the look for its frame's
-// end reads them; at the first that is not so. As the start of a run, each would cost a check of 60 ns, and 1 MiB of
-// them, 16 ms: many reads, each an update in which the device is given nothing. Away from where frames are due, with no
-// length found yet for the stream's free-format frames, which such headers could begin a run at.
-std::size_t past_crowded_free_headers(std::string_view bytes, std::size_t at, Budget& budget) {
+// The bits of a free-format header that the header of the next frame of its run shares, as `Run::length_of` takes it:
+// the sync, the version, the layer, bit rate index 0 and the rate.
+constexpr std::uint32_t kFreeRunBits = 0xFFFE'FC00U;
+
+// Past the free-format headers from `at` on each of which a header of its kind crowds, as in a run of 4-byte headers,
+// and after which no free-format header of its version, layer and rate stands `free_length` bytes on, a padding slot
+// more where it says so, where that is not 0: none of them begins a run of a length of its own, nor one of the length
+// found for the stream's frames. Each costs the bytes to the next, as the look for its frame's end reads them; at the
+// first that is not so. As the start of a run, each would cost a check of 60 ns, and 1 MiB of them, 16 ms: many reads,
+// each an update in which the device is given nothing.
+std::size_t past_crowded_free_headers(std::string_view bytes, std::size_t at, const Header& first,
+                                      std::size_t free_length, Budget& budget) {
   constexpr std::uint8_t kNoCrc = 1;
+  constexpr std::uint8_t kPadded = 2;
   constexpr std::size_t kCrcBytes = 2;
-  const auto first = header_at(bytes, at);
-  if (!first || first->length != 0) return at;
-  // The kind's frames hold the same side information; a CRC, which each header says whether it has, 2 bytes more.
-  const auto crc_bytes = [&](std::size_t header) { return (byte_at(bytes, header + 1) & kNoCrc) == 0 ? kCrcBytes : 0; };
+  if (first.length != 0 || budget.looked >= Budget::kMostLookedBytes) return at;
+  const std::size_t began = at;
+  const std::size_t most = std::min(bytes.size(), at + (Budget::kMostLookedBytes - budget.looked));
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::uint32_t wanted = header_word(bytes, at) & kFreeStreamBits;
-  const std::size_t without_crc = first->smallest - crc_bytes(at);
-  while (!budget.spent()) {
-    const std::size_t next = crowding_header(bytes, at, wanted, without_crc + crc_bytes(at));
-    if (next == 0) return at;
-    budget.looked += next - at;
+  // The kind's frames hold the same side information, and a CRC, which each header says whether it has, 2 bytes more;
+  // a padded frame is a slot longer.
+  const std::size_t without_crc = first.smallest - ((data[at + 1] & kNoCrc) == 0 ? kCrcBytes : 0);
+  const std::size_t slot = padding_slot(first.layer);
+  while (at < most) {
+    const std::size_t smallest = without_crc + ((data[at + 1] & kNoCrc) == 0 ? kCrcBytes : 0);
+    const std::size_t until = std::min(at + smallest, bytes.size());
+    std::size_t next = at + 1;
+    while (next < until && data[next] != 0xFF) ++next;
+    if (next >= until || (header_word(bytes, next) & kFreeStreamBits) != wanted) break;
+    if (free_length != 0) {
+      const std::size_t frame_end = at + free_length + ((data[at + 2] & kPadded) != 0 ? slot : 0);
+      if ((header_word(bytes, frame_end) & kFreeRunBits) == (wanted & kFreeRunBits)) break;
+    }
     at = next;
   }
+  budget.looked += at - began;
   return at;
 }
 
-// The run of frames that begins at `at`, if one does: three headers that follow each other, each where the one before
-// says its frame ends, agreeing in version, layer and rate. Bytes that only happen to read as a header seldom say where
-// another begins, and almost never twice. A free-format frame does not say where it ends: its frames are
-// `free_length` long, without padding, where the stream's frames were found to be so long, as after damage, and
+// The run of frames that begins at `at`, of `first`, if one does: three headers that follow each other, each where the
+// one before says its frame ends, agreeing in version, layer and rate. Bytes that only happen to read as a header
+// seldom say where another begins, and almost never twice. A free-format frame does not say where it ends: its frames
+// are `free_length` long, without padding, where the stream's frames were found to be so long, as after damage, and
 // otherwise as long as the first two headers lie apart, and what the look for the second costs is added to `look`.
 // Where frames are due, one or two frames that end the file, or that only tags or padding follow, are a run too, as a
 // file of one or two frames holds; of free format, two, as one does not show its length.
-std::optional<Run> run_at(std::string_view bytes, std::size_t at, bool due, std::size_t free_length, Look& look) {
+std::optional<Run> run_at(std::string_view bytes, std::size_t at, const Header& first, bool due,
+                          std::size_t free_length, Look& look) {
   constexpr int kRunHeaders = 3;
-  const auto first = header_at(bytes, at);
-  if (!first) return std::nullopt;
-  Run run{.first = *first, .free_length = first->length == 0 ? free_length : 0};
-  if (first->length == 0 && free_length == 0) {
-    const auto end = free_frame_end(bytes, at, *first, look);
+  Run run{.first = first, .free_length = first.length == 0 ? free_length : 0};
+  if (first.length == 0 && free_length == 0) {
+    const auto end = free_frame_end(bytes, at, first, look);
     if (!end) return std::nullopt;
-    run.free_length = *end - at - first->padding;
+    run.free_length = *end - at - first.padding;
   }
-  std::size_t next = at;
-  for (int i = 0; i < kRunHeaders; ++i) {
-    if (i > (first->length > 0 ? 0 : 1) && due && only_end_follows(bytes, next)) return run;
+  std::size_t next = at + run.length_of(first);
+  for (int i = 1; i < kRunHeaders; ++i) {
+    if (i > (first.length > 0 ? 0 : 1) && due && only_end_follows(bytes, next)) return run;
     const auto header = header_at(bytes, next);
     const std::size_t length = header ? run.length_of(*header) : 0;
     if (length == 0) return std::nullopt;
@@ -308,7 +328,7 @@ std::optional<RunAt> first_run(std::string_view bytes, std::size_t due) {
     const auto header = header_at(bytes, at);
     if (!header || (header->length == 0 && free_looks++ >= kMostFreeLooks)) continue;
     Look look;
-    if (auto run = run_at(bytes, at, at == due, 0, look)) return RunAt{.at = at, .run = *run};
+    if (auto run = run_at(bytes, at, *header, at == due, 0, look)) return RunAt{.at = at, .run = *run};
   }
   return std::nullopt;
 }
@@ -352,7 +372,7 @@ std::optional<Frame> FrameWalk::next_in_run(Budget& budget) {
   const std::size_t length = header ? run_->length_of(*header) : 0;
   if (length == 0) return std::nullopt;
   if (header->length == 0 && (!frame_of_run_at(at_ + length) || agreeing_header_inside(length, budget))) {
-    if (auto run = run_starting_at(at_, budget)) return start(*run, budget);
+    if (auto run = run_starting_at(at_, *header, budget)) return start(*run, budget);
     if (auto inside = run_inside(at_ + 1, std::min(at_ + length, bytes_.size()), budget)) {
       return start_inside(*inside, budget);
     }
@@ -396,10 +416,14 @@ std::optional<Frame> FrameWalk::first_of_next_run(Budget& budget) {
     at_ = candidate;
     // A sync that begins no header is turned down at once, within the bytes looked through; one that does costs the
     // check of up to three headers, and of free format, the look for the next header of its kind.
-    if (stream_free_length_ == 0) at_ = past_crowded_free_headers(bytes_, at_, budget);
-    if (header_at(bytes_, at_)) {
+    if (const auto header = header_at(bytes_, at_)) {
+      if (const std::size_t beyond = past_crowded_free_headers(bytes_, at_, *header, stream_free_length_, budget);
+          beyond != at_) {
+        at_ = beyond;
+        continue;
+      }
       ++budget.syncs;
-      if (auto run = run_starting_at(at_, budget)) return start(*run, budget);
+      if (auto run = run_starting_at(at_, *header, budget)) return start(*run, budget);
     }
     ++at_;
   }
@@ -409,16 +433,13 @@ std::optional<Frame> FrameWalk::first_of_next_run(Budget& budget) {
 // The run that begins at `at`, away from where frames are due: three frames at least, each of which says where it
 // ends, or of free format, three headers at the spacing of the first two, whose look is charged to `budget`; failing
 // that, three frames of the length found for the stream's free-format frames, which go on so after damage.
-std::optional<Run> FrameWalk::run_starting_at(std::size_t at, Budget& budget) const {
-  const auto header = header_at(bytes_, at);
-  if (!header) return std::nullopt;
+std::optional<Run> FrameWalk::run_starting_at(std::size_t at, const Header& header, Budget& budget) const {
   std::optional<Run> run;
   const std::size_t crowding =
-      header->length == 0 ? crowding_header(bytes_, at, header_word(bytes_, at) & kFreeStreamBits, header->smallest)
-                          : 0;
+      header.length == 0 ? crowding_header(bytes_, at, header_word(bytes_, at) & kFreeStreamBits, header.smallest) : 0;
   if (crowding == 0) {
     Look look;
-    run = run_at(bytes_, at, false, 0, look);
+    run = run_at(bytes_, at, header, false, 0, look);
     budget.looked += look.bytes;
     budget.syncs += look.headers;
   } else {
@@ -426,7 +447,7 @@ std::optional<Run> FrameWalk::run_starting_at(std::size_t at, Budget& budget) co
   }
   if (!run && stream_free_length_ > 0) {
     Look look;
-    run = run_at(bytes_, at, false, stream_free_length_, look);
+    run = run_at(bytes_, at, header, false, stream_free_length_, look);
   }
   return run;
 }
@@ -446,9 +467,10 @@ std::optional<RunAt> FrameWalk::run_inside(std::size_t from, std::size_t until, 
   for (std::size_t at = next_sync(bytes_, from, until); at < until && !budget.spent();
        at = next_sync(bytes_, at + 1, until)) {
     budget.looked += 1;
-    if (!header_at(bytes_, at)) continue;
+    const auto header = header_at(bytes_, at);
+    if (!header) continue;
     ++budget.syncs;
-    if (auto run = run_starting_at(at, budget)) return RunAt{.at = at, .run = *run};
+    if (auto run = run_starting_at(at, *header, budget)) return RunAt{.at = at, .run = *run};
   }
   budget.looked += until - std::min(from, until);
   return std::nullopt;

@@ -109,7 +109,7 @@ class FrameWalk {
   std::optional<Frame> next_in_run(Budget& budget);
   void step_over_joined_tags();
   std::optional<Frame> first_of_next_run(Budget& budget);
-  std::optional<Run> run_starting_at(std::size_t at, Budget& budget) const;
+  std::optional<Run> run_starting_at(std::size_t at, const Header& header, Budget& budget) const;
   std::optional<RunAt> run_inside(std::size_t from, std::size_t until, Budget& budget) const;
   bool frame_of_run_at(std::size_t at) const;
   bool agreeing_header_inside(std::size_t length, Budget& budget) const;

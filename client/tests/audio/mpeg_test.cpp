@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <random>
 #include <utility>
@@ -543,6 +544,42 @@ TEST(SoundFiles, AnMp3ReadChecksNoMoreThan16384HeadersThatChainNowhere) {
   }
   EXPECT_GE(paused, 16);
   EXPECT_LE(paused, 17);
+  const auto alone = mpeg_sound(part + part);
+  ASSERT_TRUE(alone) << alone.error();
+  EXPECT_TRUE(std::ranges::equal(samples, alone->samples)) << "the two parts alone";
+}
+
+TEST(SoundFiles, AnMp3ReadCountsTheBytesThatTheLooksForFreeFormatFramesRead) {
+  // 4,000 free-format headers 900 bytes apart between two copies of the 0.25 s tone, of MPEG-1 layer III in turn at
+  // 44.1 kHz in mono, 48 kHz in mono, 32 kHz in mono and 44.1 kHz in stereo, with bytes between that hold no sync. The
+  // next of each one's kind lies 3,600 bytes on, past the 3,460 that its look may read: each costs the 900 bytes looked
+  // through to it and the 3,461 that its look reads, 4,361 in all, and a read that looks through 4 MiB passes 962 of
+  // them (961 * 4,361 < 4,194,304 <= 962 * 4,361). So 4 reads pause in them, and one more may where they begin.
+  const std::string part = test_file("tone_48k_stereo.mp3");
+  std::string junk;
+  for (int i = 0; i < 4000; ++i) {
+    static constexpr std::array<const char*, 4> kKinds{"\xFF\xFB\x00\xC0", "\xFF\xFB\x04\xC0", "\xFF\xFB\x08\xC0",
+                                                       "\xFF\xFB\x00\x00"};
+    junk += std::string_view(kKinds.at(static_cast<std::size_t>(i) % kKinds.size()), 4);
+    junk += no_sync(900 - 4);
+  }
+  const std::string bytes = part + junk + part;
+  auto decoder = audio::open_decoder(".mp3", bytes);
+  ASSERT_TRUE(decoder) << decoder.error();
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> block(audio::kBlockSamples);
+  int paused = 0;
+  for (int read = 0; read < 100; ++read) {
+    const std::size_t frames = (*decoder)->read(block);
+    samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(2 * frames));
+    if ((*decoder)->paused()) {
+      ++paused;
+    } else if (frames == 0) {
+      break;
+    }
+  }
+  EXPECT_GE(paused, 4);
+  EXPECT_LE(paused, 5);
   const auto alone = mpeg_sound(part + part);
   ASSERT_TRUE(alone) << alone.error();
   EXPECT_TRUE(std::ranges::equal(samples, alone->samples)) << "the two parts alone";
