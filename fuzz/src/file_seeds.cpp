@@ -90,6 +90,39 @@ std::string repeated(const std::string& frame, int times) {
   return frames;
 }
 
+// `count` free-format frames of `header`, each `spacing` bytes from the one before and zero after its header: silence.
+std::string free_format_frames(std::string_view header, std::size_t spacing, int count) {
+  std::string frame(header);
+  frame.resize(spacing, '\0');
+  return repeated(frame, count);
+}
+
+// The first `count` frames of a free-format stream of frames `length` bytes long, each moved to lie `spacing` bytes
+// from the next and zeros after it: a stream of the same format at another bit rate, as far as its headers tell.
+std::string respaced(std::string_view stream, std::size_t length, std::size_t spacing, std::size_t count) {
+  std::string frames;
+  for (std::size_t i = 0; i < count && (i + 1) * length <= stream.size(); ++i) {
+    frames += stream.substr(i * length, length);
+    frames.resize(frames.size() + spacing - length, '\0');
+  }
+  return frames;
+}
+
+// Copies of `header` with zeros between them, at spacings of 5 to 60 bytes, among them three at equal spacing: a run
+// that stands where a free-format stream's own header was copied about by chance.
+std::string chance_headers(std::string_view header, int copies) {
+  std::minstd_rand random(static_cast<unsigned>(copies));
+  std::string bytes;
+  const auto copy = [&](std::size_t spacing) {
+    bytes += header;
+    bytes.resize(bytes.size() + spacing - header.size(), '\0');
+  };
+  for (int i = 0; i < copies; ++i) copy(5 + random() % 56);
+  for (int i = 0; i < 3; ++i) copy(40);
+  for (int i = 0; i < copies; ++i) copy(5 + random() % 56);
+  return bytes;
+}
+
 }  // namespace
 
 // A tone in each container and coding that some name takes, a few hundred frames long, so that a track holds it; in
@@ -171,6 +204,18 @@ Inputs sound_files() {
   seeds.push_back(noise(100, 1) + free_format);
   seeds.push_back(free_format.substr(100));
   seeds.push_back(free_format + noise(100, 1) + free_format);
+  // Free-format streams joined end to end, the second's frames of a length of their own: the same format at two
+  // spacings, whole or the first cut inside a frame; silent frames in joint stereo at two spacings; and a stream of
+  // fixed bit rate before a free-format one. Then the second of a joined pair behind junk, and a stream behind copies
+  // of its own header, three of them at equal spacing.
+  const std::string second = respaced(free_format, 192, 260, 8);
+  seeds.push_back(free_format + second);
+  seeds.push_back(free_format.substr(0, 5 * 192 + 100) + second);
+  const std::string joint_44k("\xFF\xFB\x00\x64", 4);
+  seeds.push_back(free_format_frames(joint_44k, 400, 4) + free_format_frames(joint_44k, 250, 4));
+  seeds.push_back(test_file("tone_48k_stereo.mp3") + free_format);
+  seeds.push_back(noise(1000, 3) + second);
+  seeds.push_back(chance_headers(free_format.substr(0, 4), 20) + free_format);
   seeds.push_back(repeated(mp3_silent_frame(), 2) + id3_tag(40));
   seeds.push_back(repeated(mp3_silent_frame(), 2) + "\r\n" + "TAG" + std::string(125, '\0'));
   // Two frames and tags stacked at the end, as tag editors stack them.
@@ -505,6 +550,8 @@ constexpr std::string_view kSoundWords[]{
     "3DI", "APETAGEX", "LYRICSBEGIN", "LYRICSEND", "LYRICS200",
     // MPEG frame headers: version 1, 2 and 2.5 of layer III, and layer II.
     "\xFF\xFB", "\xFF\xFA", "\xFF\xF3", "\xFF\xE3", "\xFF\xFD", "\xFF\xFB\x90\x64",
+    // Free-format headers, of bit rate index 0: layer III at 48 kHz in mono, and at 44.1 kHz in joint stereo.
+    "\xFF\xFB\x04\xC4"sv, "\xFF\xFB\x00\x64"sv,
     // Codings in a format chunk, and sizes that mean "to the end" or lie.
     "\xFE\xFF"sv, "\xFF\xFF\xFF\xFF"sv, "\xF7\xFF\xFF\xFF"sv, "\x00\x00\x00\x80"sv};
 
