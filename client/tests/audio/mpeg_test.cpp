@@ -520,14 +520,13 @@ TEST(SoundFiles, AnMp3OfTwoFramesIsTakenWhateverStackOfTagsEndsIt) {
   }
 }
 
-TEST(SoundFiles, AnMp3ReadChecksNoMoreThan16384HeadersThatChainNowhere) {
-  // 1 MiB of `ff fb 90 00` between two copies of the 0.25 s tone: 262,144 headers of MPEG-1 layer III at 44.1 kHz and
-  // 128 kbit/s, whose frames would be 417 bytes long; 417 bytes on lies the second byte of a header, so none begins a
-  // run. A read checks at most 16,384 of them: 16 reads pause in them at least, and one more may where they begin or
-  // end. Nothing of them plays.
+// That `junk` between two copies of the 0.25 s tone at 48 kHz in stereo pauses from `least` to `most` reads, each of
+// blocks of `kBlockSamples`, and that the two copies play as they do alone.
+void expect_paused_reads_between_tones(std::string_view junk, int least, int most) {
   const std::string part = test_file("tone_48k_stereo.mp3");
-  const std::string junk = repeated(std::string_view("\xFF\xFB\x90\x00", 4), std::size_t{1} << 20U);
-  const std::string bytes = part + junk + part;
+  std::string bytes = part;
+  bytes += junk;
+  bytes += part;
   auto decoder = audio::open_decoder(".mp3", bytes);
   ASSERT_TRUE(decoder) << decoder.error();
   std::vector<std::int16_t> samples;
@@ -542,11 +541,20 @@ TEST(SoundFiles, AnMp3ReadChecksNoMoreThan16384HeadersThatChainNowhere) {
       break;
     }
   }
-  EXPECT_GE(paused, 16);
-  EXPECT_LE(paused, 17);
+  EXPECT_GE(paused, least);
+  EXPECT_LE(paused, most);
   const auto alone = mpeg_sound(part + part);
   ASSERT_TRUE(alone) << alone.error();
   EXPECT_TRUE(std::ranges::equal(samples, alone->samples)) << "the two parts alone";
+}
+
+TEST(SoundFiles, AnMp3ReadChecksNoMoreThan16384HeadersThatChainNowhere) {
+  // 1 MiB of `ff fb 90 00` between two copies of the 0.25 s tone: 262,144 headers of MPEG-1 layer III at 44.1 kHz and
+  // 128 kbit/s, whose frames would be 417 bytes long; 417 bytes on lies the second byte of a header, so none begins a
+  // run. A read checks at most 16,384 of them: 16 reads pause in them at least, and one more may where they begin or
+  // end. Nothing of them plays.
+  const std::string junk = repeated(std::string_view("\xFF\xFB\x90\x00", 4), std::size_t{1} << 20U);
+  expect_paused_reads_between_tones(junk, 16, 17);
 }
 
 TEST(SoundFiles, AnMp3ReadCountsTheBytesThatTheLooksForFreeFormatFramesRead) {
@@ -555,7 +563,6 @@ TEST(SoundFiles, AnMp3ReadCountsTheBytesThatTheLooksForFreeFormatFramesRead) {
   // next of each one's kind lies 3,600 bytes on, past the 3,460 that its look may read: each costs the 900 bytes looked
   // through to it and the 3,461 that its look reads, 4,361 in all, and a read that looks through 4 MiB passes 962 of
   // them (961 * 4,361 < 4,194,304 <= 962 * 4,361). So 4 reads pause in them, and one more may where they begin.
-  const std::string part = test_file("tone_48k_stereo.mp3");
   std::string junk;
   for (int i = 0; i < 4000; ++i) {
     static constexpr std::array<const char*, 4> kKinds{"\xFF\xFB\x00\xC0", "\xFF\xFB\x04\xC0", "\xFF\xFB\x08\xC0",
@@ -563,26 +570,7 @@ TEST(SoundFiles, AnMp3ReadCountsTheBytesThatTheLooksForFreeFormatFramesRead) {
     junk += std::string_view(kKinds.at(static_cast<std::size_t>(i) % kKinds.size()), 4);
     junk += no_sync(900 - 4);
   }
-  const std::string bytes = part + junk + part;
-  auto decoder = audio::open_decoder(".mp3", bytes);
-  ASSERT_TRUE(decoder) << decoder.error();
-  std::vector<std::int16_t> samples;
-  std::vector<std::int16_t> block(audio::kBlockSamples);
-  int paused = 0;
-  for (int read = 0; read < 100; ++read) {
-    const std::size_t frames = (*decoder)->read(block);
-    samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(2 * frames));
-    if ((*decoder)->paused()) {
-      ++paused;
-    } else if (frames == 0) {
-      break;
-    }
-  }
-  EXPECT_GE(paused, 4);
-  EXPECT_LE(paused, 5);
-  const auto alone = mpeg_sound(part + part);
-  ASSERT_TRUE(alone) << alone.error();
-  EXPECT_TRUE(std::ranges::equal(samples, alone->samples)) << "the two parts alone";
+  expect_paused_reads_between_tones(junk, 4, 5);
 }
 
 TEST(SoundFiles, AnMp3ReadLooksThroughNoMoreThan4MibAndDecodesNoMoreThan32Frames) {
