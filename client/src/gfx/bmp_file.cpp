@@ -17,15 +17,18 @@ constexpr std::uint32_t kOldHeaderBytes = 12;  // OS/2's
 constexpr std::uint32_t kInfoHeaderBytes = 40;
 constexpr std::uint32_t kMasksInsideHeaderBytes = 56;  // the 40 bytes, then masks of red, green, blue and alpha
 constexpr std::uint32_t kLongestHeaderBytes = 124;
-constexpr std::uint32_t kMasks = 3;  // the compression of pixels read by their channel masks
+constexpr std::uint32_t kMasks = 3;       // the compression of pixels read by their channel masks
+constexpr std::uint32_t kRunLength8 = 1;  // the compressions of pixels run-length coded, 8 and 4 bits a pixel
+constexpr std::uint32_t kRunLength4 = 2;
 
 // A BMP under one of the headers that the loader reads: OS/2's old one of 12 bytes, or one of 40, 56, 108 or 124.
 struct Layout {
-  std::uint32_t header = 0;  // the bytes of the picture's header, after the file's own
-  std::uint32_t bits = 0;    // a pixel
-  std::uint32_t compression = 0;
-  std::uint32_t colours = 0;  // the entries of the palette that the header counts; 0 for as many as the bits index
-  std::size_t pixels_at = 0;  // as the file's header says
+  std::uint32_t header = 0;       // the bytes of the picture's header, after the file's own
+  std::uint32_t bits = 0;         // a pixel
+  std::uint32_t compression = 0;  // none under the old header, which has no field for it
+  std::uint32_t colours = 0;      // the entries of the palette that the header counts; 0 for as many as the bits index
+  std::size_t entry_bytes = 4;    // of an entry of the palette: 3 under the old header
+  std::size_t pixels_at = 0;      // as the file's header says
   // Where the header ends, and a palette may begin: the 40-byte header is followed by three channel masks when those
   // give the pixels, and the longer ones hold theirs inside.
   std::size_t header_end = 0;
@@ -37,6 +40,7 @@ std::optional<Layout> layout_of(std::string_view bytes) {
   if (layout.header == kOldHeaderBytes) {
     if (bytes.size() < 26) return std::nullopt;
     layout.bits = little_endian_16(bytes, 24);
+    layout.entry_bytes = 3;
   } else if (layout.header == kInfoHeaderBytes || layout.header == kMasksInsideHeaderBytes || layout.header == 108 ||
              layout.header == kLongestHeaderBytes) {
     if (bytes.size() < 34) return std::nullopt;
@@ -49,17 +53,6 @@ std::optional<Layout> layout_of(std::string_view bytes) {
   const bool masks_after = layout.compression == kMasks && layout.header == kInfoHeaderBytes;
   layout.header_end = kFileHeaderBytes + layout.header + (masks_after ? 12 : 0);
   return layout;
-}
-
-// The image loader turns down a BMP whose pixels are run-length coded, 8 or 4 bits a pixel.
-bool run_length(std::string_view bytes) {
-  constexpr std::size_t kCompressionAt = 30;
-  if (!bytes.starts_with("BM") || bytes.size() < kCompressionAt + 4 ||
-      little_endian_32(bytes, kFileHeaderBytes) == kOldHeaderBytes) {
-    return false;
-  }
-  const std::uint32_t compression = little_endian_32(bytes, kCompressionAt);
-  return compression == 1 || compression == 2;
 }
 
 bool indexed(const Layout& layout) {
@@ -88,6 +81,29 @@ std::optional<std::uint64_t> rows_bytes(std::string_view bytes, const Layout& la
   return row * (declared->height - 1) + (row_bits + 7) / 8;
 }
 
+// Why the file under this layout is not given to the loader (see `refusal`).
+std::optional<std::string> refusal_of(std::string_view bytes, const Layout& layout) {
+  // The image loader turns down a BMP whose pixels are run-length coded, 8 or 4 bits a pixel.
+  if (layout.compression == kRunLength8 || layout.compression == kRunLength4) {
+    return "its pixels are run-length coded, which the decoder does not read";
+  }
+  if (layout.pixels_at < layout.header_end) {
+    return fmt::format("its pixels are said to begin at byte {}, inside its header, which ends at byte {}",
+                       layout.pixels_at, layout.header_end);
+  }
+  if (layout.pixels_at > bytes.size()) {
+    return fmt::format("its pixels are said to begin at byte {}, past the end of its {} bytes", layout.pixels_at,
+                       bytes.size());
+  }
+  const std::size_t held = bytes.size() - layout.pixels_at;
+  if (const auto needed = rows_bytes(bytes, layout); needed && held < *needed) {
+    const PictureSize declared = *size(bytes);
+    return fmt::format("holds {} bytes of pixels, fewer than the {} that its rows of {} x {} pixels need", held,
+                       *needed, declared.width, declared.height);
+  }
+  return std::nullopt;
+}
+
 // The loader reads a BMP right in one layout only: the header, with its three masks after it where the 40-byte header
 // has them, then the palette and nothing else, then the pixels. Bytes that a file has between its header and its
 // pixels past those (a palette of pixels of 16 bits or more, which is optional, or padding) it skips twice, so that
@@ -104,14 +120,28 @@ std::optional<std::uint64_t> rows_bytes(std::string_view bytes, const Layout& la
 // up with black to all of those, as libpng gives a pixel past a PNG's palette, which changes no pixel whose index lies
 // within the file's own palette; and the pixels straight after.
 struct Copy {
-  Layout layout;                // the file's
-  std::uint32_t header = 0;     // the bytes of the copy's header
-  std::size_t header_end = 0;   // in the copy, with masks after the header where it has them
-  std::uint32_t entries = 0;    // of the file's palette, that the copy keeps
-  std::uint32_t whole = 0;      // entries of the copy's palette
-  std::size_t entry_bytes = 4;  // of an entry in the file
+  // The header that the copy is given.
+  enum class Header : std::uint8_t {
+    File,     // the file's own, with its masks after it where it has them
+    Info,     // the 40-byte one, made of the fields of the old header
+    Longest,  // the 124-byte one, which holds the masks of the 56-byte header inside it as that one does
+  };
 
-  std::size_t pixels_at() const { return header_end + 4 * std::size_t{whole}; }
+  Layout layout;  // the file's
+  Header header = Header::File;
+  std::uint32_t kept_entries = 0;     // the entries of the file's palette that the copy keeps, each of 4 bytes in it
+  std::uint32_t palette_entries = 0;  // of the copy's palette: those kept, then black up to all that the bits index
+
+  // Where the copy's header ends, with its masks after it where it has them, and its palette begins.
+  std::size_t header_end() const {
+    switch (header) {
+      case Header::File: return layout.header_end;
+      case Header::Info: return kFileHeaderBytes + kInfoHeaderBytes;
+      case Header::Longest: return kFileHeaderBytes + kLongestHeaderBytes;
+    }
+    return layout.header_end;
+  }
+  std::size_t pixels_at() const { return header_end() + 4 * std::size_t{palette_entries}; }
   std::size_t bytes(std::string_view file) const { return pixels_at() + (file.size() - layout.pixels_at); }
 };
 
@@ -120,29 +150,24 @@ struct Copy {
 // but the old one, which is copied all the same.
 std::optional<Copy> copy_of(std::string_view bytes) {
   const auto layout = layout_of(bytes);
-  if (!layout || refusal(bytes)) return std::nullopt;
+  if (!layout || refusal_of(bytes, *layout)) return std::nullopt;
   const bool old = layout->header == kOldHeaderBytes;
-  Copy copy{.layout = *layout, .header = layout->header, .header_end = layout->header_end};
+  Copy copy{.layout = *layout};
   if (indexed(*layout)) {
-    if (old) {
-      copy.header = kInfoHeaderBytes;
-      copy.header_end = kFileHeaderBytes + kInfoHeaderBytes;
-      copy.entry_bytes = 3;
-    }
-    const std::size_t before_pixels = (layout->pixels_at - layout->header_end) / copy.entry_bytes;
+    if (old) copy.header = Copy::Header::Info;
+    const std::size_t before_pixels = (layout->pixels_at - layout->header_end) / layout->entry_bytes;
     const std::size_t counted =
         layout->colours == 0 ? before_pixels : std::min<std::size_t>(layout->colours, before_pixels);
     const std::uint32_t indexes = 1U << layout->bits;
-    copy.entries = static_cast<std::uint32_t>(std::min<std::size_t>(counted, indexes));
-    copy.whole = copy.entries == 0 ? 0 : indexes;
-    const bool as_read = copy.entries == indexes && layout->pixels_at == copy.pixels_at();
-    if (!old && (copy.entries == 0 || as_read)) return std::nullopt;
+    copy.kept_entries = static_cast<std::uint32_t>(std::min<std::size_t>(counted, indexes));
+    copy.palette_entries = copy.kept_entries == 0 ? 0 : indexes;
+    const bool as_read = copy.kept_entries == indexes && layout->pixels_at == copy.pixels_at();
+    if (!old && (copy.kept_entries == 0 || as_read)) return std::nullopt;
     return copy;
   }
   if (!direct(*layout)) return std::nullopt;
   if (layout->header == kMasksInsideHeaderBytes && layout->compression == kMasks) {
-    copy.header = kLongestHeaderBytes;
-    copy.header_end = kFileHeaderBytes + kLongestHeaderBytes;
+    copy.header = Copy::Header::Longest;
   } else if (layout->pixels_at == layout->header_end) {
     return std::nullopt;
   }
@@ -154,19 +179,21 @@ std::string word(std::size_t value) { return little_endian_bytes(static_cast<std
 // The copy's header and its masks.
 std::string copy_header(std::string_view bytes, const Copy& copy) {
   const Layout& layout = copy.layout;
-  if (layout.header == kOldHeaderBytes && copy.header == kInfoHeaderBytes) {
-    // Its size, the width and height, the planes and bits a pixel as they are, no compression, the bytes of the
-    // pixels, no resolution, and the count of colours.
-    return word(kInfoHeaderBytes) + word(little_endian_16(bytes, 18)) + word(little_endian_16(bytes, 20)) +
-           std::string(bytes.substr(22, 4)) + word(0) + word(bytes.size() - layout.pixels_at) + word(0) + word(0) +
-           word(copy.whole) + word(0);
-  }
-  if (copy.header == kLongestHeaderBytes && layout.header == kMasksInsideHeaderBytes) {
-    constexpr std::uint32_t kSrgb = 0x73524742;  // "sRGB", the colour space of the 124-byte header
-    std::string header = word(kLongestHeaderBytes) +
-                         std::string(bytes.substr(kFileHeaderBytes + 4, kMasksInsideHeaderBytes - 4)) + word(kSrgb);
-    header.resize(kLongestHeaderBytes, '\0');
-    return header;
+  switch (copy.header) {
+    case Copy::Header::Info:
+      // Its size, the width and height, the planes and bits a pixel as they are, no compression, the bytes of the
+      // pixels, no resolution, and the count of colours.
+      return word(kInfoHeaderBytes) + word(little_endian_16(bytes, 18)) + word(little_endian_16(bytes, 20)) +
+             std::string(bytes.substr(22, 4)) + word(0) + word(bytes.size() - layout.pixels_at) + word(0) + word(0) +
+             word(copy.palette_entries) + word(0);
+    case Copy::Header::Longest: {
+      constexpr std::uint32_t kSrgb = 0x73524742;  // "sRGB", the colour space of the 124-byte header
+      std::string header = word(kLongestHeaderBytes) +
+                           std::string(bytes.substr(kFileHeaderBytes + 4, kMasksInsideHeaderBytes - 4)) + word(kSrgb);
+      header.resize(kLongestHeaderBytes, '\0');
+      return header;
+    }
+    case Copy::Header::File: break;
   }
   return std::string(bytes.substr(kFileHeaderBytes, layout.header_end - kFileHeaderBytes));
 }
@@ -185,24 +212,9 @@ std::optional<PictureSize> size(std::string_view bytes) {
 }
 
 std::optional<std::string> refusal(std::string_view bytes) {
-  if (run_length(bytes)) return "its pixels are run-length coded, which the decoder does not read";
   const auto layout = layout_of(bytes);
   if (!layout) return std::nullopt;
-  if (layout->pixels_at < layout->header_end) {
-    return fmt::format("its pixels are said to begin at byte {}, inside its header, which ends at byte {}",
-                       layout->pixels_at, layout->header_end);
-  }
-  if (layout->pixels_at > bytes.size()) {
-    return fmt::format("its pixels are said to begin at byte {}, past the end of its {} bytes", layout->pixels_at,
-                       bytes.size());
-  }
-  const std::size_t held = bytes.size() - layout->pixels_at;
-  if (const auto needed = rows_bytes(bytes, *layout); needed && held < *needed) {
-    const PictureSize declared = *size(bytes);
-    return fmt::format("holds {} bytes of pixels, fewer than the {} that its rows of {} x {} pixels need", held,
-                       *needed, declared.width, declared.height);
-  }
-  return std::nullopt;
+  return refusal_of(bytes, *layout);
 }
 
 std::optional<std::string> mended(std::string_view bytes) {
@@ -211,11 +223,11 @@ std::optional<std::string> mended(std::string_view bytes) {
   const Layout& layout = copy->layout;
   std::string file = "BM" + word(copy->bytes(bytes)) + std::string(bytes.substr(6, 4)) + word(copy->pixels_at());
   file += copy_header(bytes, *copy);
-  for (std::size_t entry = 0; entry < copy->entries; ++entry) {
-    file += bytes.substr(layout.header_end + copy->entry_bytes * entry, copy->entry_bytes);
-    if (copy->entry_bytes == 3) file += '\0';
+  for (std::size_t entry = 0; entry < copy->kept_entries; ++entry) {
+    file += bytes.substr(layout.header_end + layout.entry_bytes * entry, layout.entry_bytes);
+    if (layout.entry_bytes == 3) file += '\0';
   }
-  file.append(4 * std::size_t{copy->whole - copy->entries}, '\0');
+  file.append(4 * std::size_t{copy->palette_entries - copy->kept_entries}, '\0');
   file += bytes.substr(layout.pixels_at);
   return file;
 }

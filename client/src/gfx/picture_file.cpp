@@ -33,13 +33,31 @@ std::optional<std::string> refusal(PictureSize size, const PictureCost& cost) {
   return std::nullopt;
 }
 
-// The extension under which the image loader is given bytes of the kind that `declared_size` found: it picks its
-// reader by the extension, compared case by case, so a file's own name would turn a `.Bmp` down.
-const char* loader_extension(std::string_view bytes) {
-  if (bytes.starts_with(png::kSignature)) return ".png";
-  if (bytes.starts_with("qoif")) return ".qoi";
-  if (bytes.starts_with("GIF")) return ".gif";
-  return ".bmp";
+// The kinds of picture that are read, told by the first bytes as their decoders tell them.
+enum class PictureKind : std::uint8_t { None, Png, Qoi, Gif, Bmp, Dds };
+
+PictureKind picture_kind(std::string_view bytes) {
+  if (bytes.starts_with(png::kSignature)) return PictureKind::Png;
+  if (bytes.starts_with("qoif")) return PictureKind::Qoi;
+  if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return PictureKind::Gif;
+  if (bytes.starts_with("BM")) return PictureKind::Bmp;
+  if (bytes.starts_with("DDS ")) return PictureKind::Dds;
+  return PictureKind::None;
+}
+
+// The extension under which the image loader is given bytes of a kind: it picks its reader by the extension, compared
+// case by case, so a file's own name would turn a `.Bmp` down. Nothing for DDS, which has a reader of its own, nor for
+// bytes of no kind that is read.
+const char* loader_extension(PictureKind kind) {
+  switch (kind) {
+    case PictureKind::Png: return ".png";
+    case PictureKind::Qoi: return ".qoi";
+    case PictureKind::Gif: return ".gif";
+    case PictureKind::Bmp: return ".bmp";
+    case PictureKind::Dds:
+    case PictureKind::None: return nullptr;
+  }
+  return nullptr;
 }
 
 // What the pictures held take, together.
@@ -66,15 +84,16 @@ std::optional<std::string> make_rgba(Image& image) {
 }  // namespace
 
 std::optional<PictureSize> declared_size(std::string_view bytes) {
-  if (bytes.starts_with(png::kSignature)) return png::size(bytes);
-  if (bytes.starts_with("qoif") && bytes.size() >= 12) {
+  const PictureKind kind = picture_kind(bytes);
+  if (kind == PictureKind::Png) return png::size(bytes);
+  if (kind == PictureKind::Qoi && bytes.size() >= 12) {
     return PictureSize{big_endian_32(bytes, 4), big_endian_32(bytes, 8)};
   }
-  if ((bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) && bytes.size() >= 10) {
+  if (kind == PictureKind::Gif && bytes.size() >= 10) {
     return PictureSize{little_endian_16(bytes, 6), little_endian_16(bytes, 8)};
   }
-  if (bytes.starts_with("BM")) return bmp::size(bytes);
-  if (bytes.starts_with("DDS ") && bytes.size() >= 20) {
+  if (kind == PictureKind::Bmp) return bmp::size(bytes);
+  if (kind == PictureKind::Dds && bytes.size() >= 20) {
     return PictureSize{little_endian_32(bytes, 16), little_endian_32(bytes, 12)};
   }
   return std::nullopt;
@@ -85,7 +104,8 @@ PictureCost picture_cost(std::string_view bytes, PictureSize size, Mipmaps mipma
   PictureCost cost{.decoded = 4 * pixels};
   std::uint64_t decoding = cost.decoded;  // all that the decoder holds at once
   bool levels = mipmaps == Mipmaps::Generated;
-  if (png::is_iphone(bytes)) {
+  const PictureKind kind = picture_kind(bytes);
+  if (kind == PictureKind::Png && png::is_iphone(bytes)) {
     // The image loader inflates the whole data beside its picture, which it decodes at the file's own depth.
     const auto layout = png::layout(bytes);
     if (layout && layout->depth == 16) cost.decoded *= 2;
@@ -94,13 +114,13 @@ PictureCost picture_cost(std::string_view bytes, PictureSize size, Mipmaps mipma
     decoding = cost.decoded + (judged ? png::inflated_bytes(size, *layout) : 0);
     // The copy of a short palette filled up that the loader is given.
     if (const auto copy = png::iphone_mended_bytes(bytes)) decoding += *copy;
-  } else if (bytes.starts_with(png::kSignature)) {
+  } else if (kind == PictureKind::Png) {
     decoding += 16 * std::uint64_t{size.width};
-  } else if (bytes.starts_with("GIF")) {
+  } else if (kind == PictureKind::Gif) {
     decoding += 5 * pixels;  // the frame it draws over, and which of its pixels are drawn
-  } else if (const auto copy = bmp::mended_bytes(bytes)) {
-    decoding += *copy;  // the copy that the loader is given
-  } else if (bytes.starts_with("DDS ") && bytes.size() >= kDdsHeaderBytes) {
+  } else if (kind == PictureKind::Bmp) {
+    if (const auto copy = bmp::mended_bytes(bytes)) decoding += *copy;  // the copy that the loader is given
+  } else if (kind == PictureKind::Dds && bytes.size() >= kDdsHeaderBytes) {
     const auto layout = dds::layout(bytes);
     if (layout && *layout) {
       // Its texture is the picture that the reader makes: the file's blocks, or RGBA, with the file's levels.
@@ -137,8 +157,9 @@ std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& 
   if (!bytes) return std::unexpected(bytes.error());
   const std::optional<PictureSize> size = declared_size(*bytes);
   if (!size) return std::unexpected(std::string(undecodable));
-  const bool is_png = bytes->starts_with(png::kSignature);
-  const bool dds_file = bytes->starts_with("DDS ");
+  const PictureKind kind = picture_kind(*bytes);
+  const bool is_png = kind == PictureKind::Png;
+  const bool dds_file = kind == PictureKind::Dds;
   const std::optional<png::Layout> layout = is_png ? png::layout(*bytes) : std::nullopt;
   if (layout) {
     if (auto refused = png::layout_refusal(*layout)) return std::unexpected(std::move(*refused));
@@ -186,10 +207,10 @@ std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& 
     image = *decoded;
   } else if (is_png && !iphone) {
     image = png::decode(*bytes, *size, channels);
-  } else {
+  } else if (const char* extension = loader_extension(kind)) {
     const std::optional<std::string> mended = iphone ? png::iphone_mended(*bytes) : bmp::mended(*bytes);
     const std::string_view given = mended ? *mended : *bytes;
-    image = LoadImageFromMemory(loader_extension(*bytes), reinterpret_cast<const unsigned char*>(given.data()),
+    image = LoadImageFromMemory(extension, reinterpret_cast<const unsigned char*>(given.data()),
                                 static_cast<int>(given.size()));
   }
   if (!image || !image->data) return std::unexpected(std::string(undecodable));

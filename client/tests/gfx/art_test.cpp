@@ -438,8 +438,10 @@ TEST(Pictures, AnOldBmpGivesEveryEntryOfItsPalette) {
 }
 
 // The image loader reads no BMP whose pixels are run-length coded, 8 or 4 bits a pixel, nor one of the 64-byte
-// header that OS/2 wrote later.
+// header that OS/2 wrote later, nor one of its 16-byte header. That one ends at byte 30, where the headers that the
+// loader reads hold the compression, so pixels that begin with the word 1 there are not taken for run-length coding.
 TEST(Pictures, ABmpOfRunLengthCodedPixelsIsRefusedWithALineThatSaysSo) {
+  using namespace std::string_literals;
   const TempFolder folder;
   const auto coded = [](std::uint32_t bits, std::uint32_t compression) {
     return bmp_header(2, 2).replace(28, 6, little_endian(bits, 2) + little_endian(compression, 4));
@@ -454,6 +456,10 @@ TEST(Pictures, ABmpOfRunLengthCodedPixelsIsRefusedWithALineThatSaysSo) {
                     little_endian(8, 2) + std::string(48, '\0') + std::string(1024, '\x40'));
   later.replace(10, 4, little_endian(14 + 64 + 1024, 4));
   EXPECT_EQ(outcome(folder, "later.bmp", later), "no picture");
+  const std::string short_os2 = "BM" + little_endian(30 + 8, 4) + little_endian(0, 4) + little_endian(30, 4) +
+                                little_endian(16, 4) + little_endian(2, 4) + little_endian(1, 4) + little_endian(1, 2) +
+                                little_endian(24, 2) + "\x01\0\0\0\0\0\0\0"s;
+  EXPECT_EQ(outcome(folder, "os2.bmp", short_os2), "no picture");
 }
 
 // The pixels of a BMP as RGBA, top row first; none when it does not decode.
@@ -598,13 +604,17 @@ constexpr std::array<std::uint32_t, 4> kArgb{0xFF0000, 0xFF00, 0xFF, 0xFF000000}
 // which is given to the image loader as it is, and so is any that the loader reads right as it is. The pixels of
 // 32 bits of 2 x 1 are (1, 2, 3) and (4, 5, 6), their fourth bytes 0 for no alpha, or 64 and 128 kept as alpha; the
 // palettes are those above, the 8-bit pixels 0, 1, 254, 255, and 0, 15, 3, 9 of a palette of 16 entries that the
-// header counts, the 4-bit 0x01 0xEF 0, 1, 14, 15, and the 1-bit ones alternate as above.
+// header counts, the 4-bit 0x01 0xEF 0, 1, 14, 15, and the 1-bit ones alternate as above. Entries past those that the
+// header counts are such bytes too, and an index past the count is black: of 20 entries with 16 counted, the 8-bit
+// pixels 15, 16, 19, 0 are entry 15, black, black, entry 0; of 16 with 5 counted, the 4-bit 0x45 0xF0 are 4, 5, 15, 0,
+// so entry 4, black, black, entry 0.
 TEST(Pictures, ABmpWithBytesBetweenItsHeaderAndItsPixelsGivesThePixelsOfItsPlainLayout) {
   using namespace std::string_literals;
   const auto gap = [](std::size_t bytes) { return std::string(bytes, '\x5A'); };
   const auto counts = [](std::string file, std::uint32_t entries) {
     return file.replace(46, 4, little_endian(entries, 4));
   };
+  const Colour black{0, 0, 0, 255};
   const std::string opaque = "\x03\x02\x01\x00\x06\x05\x04\x00"s;
   const std::string see_through = "\x03\x02\x01\x40\x06\x05\x04\x80"s;
   const std::vector<Colour> opaque_pixels{{1, 2, 3, 255}, {4, 5, 6, 255}};
@@ -654,6 +664,12 @@ TEST(Pictures, ABmpWithBytesBetweenItsHeaderAndItsPixelsGivesThePixelsOfItsPlain
        {entry(0), entry(1), entry(14), entry(15)}},
       {counts(windows_bmp(40, 1, 10, 2, bmp_palette(2, 4) + gap(4), "\x55\x40\0\0\xAA\x80\0\0"s), 2),
        windows_bmp(40, 1, 10, 2, bmp_palette(2, 4), "\x55\x40\0\0\xAA\x80\0\0"s), alternating},
+      {counts(windows_bmp(40, 8, 4, 1, bmp_palette(20, 4), "\x0F\x10\x13\x00"s), 16),
+       windows_bmp(40, 8, 4, 1, bmp_palette(16, 4) + std::string(4 * 240, '\0'), "\x0F\x10\x13\x00"s),
+       {entry(15), black, black, entry(0)}},
+      {counts(windows_bmp(124, 4, 4, 1, bmp_palette(16, 4), "\x45\xF0\0\0"s), 5),
+       windows_bmp(124, 4, 4, 1, bmp_palette(5, 4) + std::string(4 * 11, '\0'), "\x45\xF0\0\0"s),
+       {entry(4), black, black, entry(0)}},
   };
   const TempFolder folder;
   for (const auto& [file, plain, pixels] : cases) {
