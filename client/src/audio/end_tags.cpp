@@ -13,7 +13,6 @@ namespace client::audio {
 namespace end_tags {
 namespace {
 
-constexpr std::size_t kId3v1Bytes = 128;
 constexpr std::size_t kApeFooterBytes = 32;  // and its header, of the same layout
 constexpr std::size_t kLyricsEndBytes = 9;   // "LYRICS200" or "LYRICSEND"
 constexpr std::string_view kLyricsBegin = "LYRICSBEGIN";
@@ -29,7 +28,7 @@ std::uint32_t little_endian_at(std::string_view bytes, std::size_t at) {
 
 // The last 128 bytes, from "TAG" on.
 std::optional<std::size_t> id3v1_before(std::string_view bytes, std::size_t from, std::size_t end) {
-  if (end - from < kId3v1Bytes || !holds_at(bytes, end - kId3v1Bytes, "TAG")) return std::nullopt;
+  if (end - from < kId3v1Bytes || !id3v1_at(bytes, end - kId3v1Bytes)) return std::nullopt;
   return end - kId3v1Bytes;
 }
 
@@ -90,17 +89,18 @@ std::optional<std::size_t> tag_before(std::string_view bytes, std::size_t from, 
 
 bool is_padding(std::uint8_t byte) { return byte == 0 || byte == '\n' || byte == '\r'; }
 
-// Where the line ends and zero bytes that end at `end` begin, or where a tag ends among them: a tag may end in such
-// bytes itself, as an ID3v1 tag's empty fields and an APE footer's reserved bytes do, and then the padding after it
-// begins there. Of an ID3v1 tag all but "TAG" may be zeros; so may less of any other.
+// Where the line ends and zero bytes that end at `end` begin, or where a tag ends among them or at `end` itself: a tag
+// may end in such bytes, as an ID3v1 tag's empty fields and an APE footer's reserved bytes do, and then the padding
+// after it begins there. Of an ID3v1 tag all but "TAG" may be zeros; so may less of any other.
 std::size_t padding_before(std::string_view bytes, std::size_t from, std::size_t end) {
+  if (end <= from) return end;
   std::size_t begin = end;
   for (std::uint64_t word = 0; begin - from >= sizeof word; begin -= sizeof word) {
     std::memcpy(&word, bytes.data() + begin - sizeof word, sizeof word);
     if (word != 0) break;
   }
   while (begin > from && is_padding(byte_at(bytes, begin - 1))) --begin;
-  for (std::size_t tag_end = std::min(end - 1, begin + kId3v1Bytes); tag_end > begin; --tag_end) {
+  for (std::size_t tag_end = std::min(end, begin + kId3v1Bytes); tag_end > begin; --tag_end) {
     if (tag_before(bytes, from, tag_end)) return tag_end;
   }
   return begin;
@@ -108,6 +108,10 @@ std::size_t padding_before(std::string_view bytes, std::size_t from, std::size_t
 
 }  // namespace
 }  // namespace end_tags
+
+bool id3v1_at(std::string_view bytes, std::size_t at) {
+  return at <= bytes.size() && bytes.size() - at >= kId3v1Bytes && holds_at(bytes, at, "TAG");
+}
 
 std::size_t id3v2_size(std::string_view bytes, std::size_t at) {
   constexpr std::size_t kSizeAt = 6;
@@ -117,16 +121,14 @@ std::size_t id3v2_size(std::string_view bytes, std::size_t at) {
 }
 
 std::size_t end_tags_begin(std::string_view bytes, std::size_t from) {
-  constexpr int kMostPeeled = 8;
-  std::size_t end = bytes.size();
-  for (int peeled = 0; peeled < kMostPeeled && from < end; ++peeled) {
-    if (const auto tag = end_tags::tag_before(bytes, from, end)) {
-      end = *tag;
-      continue;
-    }
-    const std::size_t padding = end_tags::padding_before(bytes, from, end);
-    if (padding == end) break;
-    end = padding;
+  constexpr int kMostTags = 8;
+  // The padding at the end, then each tag with the padding before it: however tags and padding alternate, the work is
+  // that of 8 tags and 9 runs of padding at most.
+  std::size_t end = end_tags::padding_before(bytes, from, bytes.size());
+  for (int tags = 0; tags < kMostTags && from < end; ++tags) {
+    const auto tag = end_tags::tag_before(bytes, from, end);
+    if (!tag) break;
+    end = end_tags::padding_before(bytes, from, *tag);
   }
   return end;
 }

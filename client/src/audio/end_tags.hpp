@@ -8,6 +8,12 @@
 
 namespace client::audio {
 
+// An ID3v1 tag: "TAG" and its fixed fields.
+inline constexpr std::size_t kId3v1Bytes = 128;
+
+// Whether an ID3v1 tag begins at `at`: "TAG", and its 128 bytes before the end.
+bool id3v1_at(std::string_view bytes, std::size_t at);
+
 // An ID3v2 tag's header or footer: "ID3" (or "3DI"), its version, its flags and its size.
 inline constexpr std::size_t kId3v2HeaderBytes = 10;
 
@@ -15,8 +21,9 @@ inline constexpr std::size_t kId3v2HeaderBytes = 10;
 // footer: four bytes of 7 bits each, the highest first.
 std::size_t id3v2_size(std::string_view bytes, std::size_t at);
 
-// Where the tags stacked at the end of `bytes` begin, peeled off its end one at a time, none of them before `from`: the
-// end itself where none ends it. At most 8 are peeled, more than tag editors stack.
+// Where the tags stacked at the end of `bytes` begin, peeled off its end one at a time with the line ends and zero
+// bytes around them, none of them before `from`: the end itself where none ends it. At most 8 tags are peeled, more
+// than tag editors stack.
 std::size_t end_tags_begin(std::string_view bytes, std::size_t from);
 
 }  // namespace client::audio

@@ -384,8 +384,7 @@ std::optional<Frame> FrameWalk::next_in_run(Budget& budget) {
 // Past the tags of files joined end to end, where a run ends, by their size: an ID3v1 tag, 128 bytes, and ID3v2
 // tags.
 void FrameWalk::step_over_joined_tags() {
-  constexpr std::size_t kId3v1Bytes = 128;
-  if (holds_at(bytes_, at_, "TAG") && bytes_.size() - at_ >= kId3v1Bytes) at_ += kId3v1Bytes;
+  if (id3v1_at(bytes_, at_)) at_ += kId3v1Bytes;
   for (std::size_t past = past_tag(bytes_, at_); past != at_; past = past_tag(bytes_, at_)) {
     at_ = std::min(past, bytes_.size());
   }

@@ -353,6 +353,22 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
   const std::string four_bytes = repeated(std::string_view("\xFF\xFB\x00\x64", 4), std::size_t{64} << 10U);
   // MPEG-1 layer I at 32 kHz in stereo with a CRC, of free format: `ff fe` and a line end or a tab.
   const std::string text = "is the place of the readme of the package, and of nothing else at all.\n";
+  // After its header, the shortest frame holds in layer I stereo the allocations of 32 bands for each channel, 32
+  // bytes; in joint stereo, those for each channel below the bound, which this header puts at band 4, the least, and
+  // for both as one above it, 18 bytes; in MPEG-2 layer III stereo, 17 bytes of side information. A CRC adds its 2
+  // bytes after the header.
+  const std::string layer1_stereo_44k("\xFF\xFF\x00\x00", 4);
+  const std::string layer1_joint_44k("\xFF\xFF\x00\x40", 4);
+  const std::string mpeg2_stereo_22k("\xFF\xF3\x00\x00", 4);
+  const std::string crc_mono_44k("\xFF\xFA\x00\xC0", 4);
+  // Mono at 44.1 kHz with the padding bit set, in layer III and in layer I: each such frame is a slot longer than the
+  // length of the stream's frames, 1 byte in layer III and 4 in layer I.
+  const std::string padded_44k("\xFF\xFB\x02\xC0", 4);
+  const std::string layer1_padded_44k("\xFF\xFF\x02\xC0", 4);
+  // Frames of 400 bytes, with a header in stereo 150 bytes into the first: taken as where the first frame ends, it
+  // would make frames of 150 bytes, and 300 bytes in lies no header.
+  std::string other_mode_within = free_format_frames(mono_44k, 400, 6);
+  other_mode_within.replace(150, 4, stereo_44k);
   const std::vector<FreeFormatCase> cases{
       {"as lame makes it", lame, 48000, 1, kLame},
       {"behind an ID3v2 tag", id3_tag(300) + lame, 48000, 1, kLame},
@@ -376,6 +392,33 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
       {"of frames a byte shorter than that of layer I", free_format_frames(layer1_mono_44k, 19, 3), 0, 0, 0},
       {"of the shortest frames of layer II", free_format_frames(layer2_mono_44k, 8, 3), 44100, 1, 3 * 1152},
       {"of frames a byte shorter than that of layer II", free_format_frames(layer2_mono_44k, 7, 3), 0, 0, 0},
+      {"of the shortest frames of layer I in stereo", free_format_frames(layer1_stereo_44k, 36, 3), 44100, 2, 3 * 384},
+      {"of frames a byte shorter than that of layer I in stereo", free_format_frames(layer1_stereo_44k, 35, 3), 0, 0,
+       0},
+      {"of the shortest frames of layer I in joint stereo", free_format_frames(layer1_joint_44k, 22, 3), 44100, 2,
+       3 * 384},
+      {"of frames a byte shorter than that of layer I in joint stereo", free_format_frames(layer1_joint_44k, 21, 3), 0,
+       0, 0},
+      {"of the shortest frames of MPEG-2 in stereo", free_format_frames(mpeg2_stereo_22k, 21, 3), 22050, 2, 3 * 576},
+      {"of frames a byte shorter than that of MPEG-2 in stereo", free_format_frames(mpeg2_stereo_22k, 20, 3), 0, 0, 0},
+      {"of the shortest frames with a CRC", free_format_frames(crc_mono_44k, 23, 3), 44100, 1, 3 * 1152},
+      {"of frames a byte shorter than that with a CRC", free_format_frames(crc_mono_44k, 22, 3), 0, 0, 0},
+      // Padded and unpadded frames by turns, as an encoder pads some to keep to its bit rate. Where the padded ones are
+      // no longer, no frame ends where the next begins: from an unpadded frame, the padded one after it is taken as 401
+      // bytes long, and from a padded one, whose spacing less its slot is 399, the unpadded one after it as 399.
+      {"of frames padded by turns, a slot longer",
+       repeated(free_format_frames(mono_44k, 400, 1) + free_format_frames(padded_44k, 401, 1), 3 * 801), 44100, 1,
+       6 * 1152},
+      {"of frames padded by turns, no longer",
+       repeated(free_format_frames(mono_44k, 400, 1) + free_format_frames(padded_44k, 400, 1), 3 * 800), 0, 0, 0},
+      {"of layer I frames padded by turns, a slot of 4 bytes longer",
+       repeated(free_format_frames(layer1_mono_44k, 400, 1) + free_format_frames(layer1_padded_44k, 404, 1), 3 * 804),
+       44100, 1, 6 * 384},
+      // Its frames are 400 bytes long, the spacing of the first two less the first one's slot.
+      {"whose first frame is padded, a slot longer than the rest",
+       free_format_frames(padded_44k, 401, 1) + free_format_frames(mono_44k, 400, 5), 44100, 1, 6 * 1152},
+      // Its first frame ends at the next header of its own channel mode, as libmpg123 looks for it.
+      {"with a header of another channel mode within its first frame", other_mode_within, 44100, 1, 6 * 1152},
       {"of two frames that end the file", free_format_frames(mono_44k, 400, 2), 44100, 1, 2 * 1152},
       {"of one frame, which does not show its length", free_format_frames(mono_44k, 400, 1), 0, 0, 0},
       {"of 4 bytes each, 64 kB of them", four_bytes, 0, 0, 0},
@@ -404,6 +447,10 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenFromItsFirstRunWhereverItBegins) {
   const std::string layer2_stereo("\xFF\xFD\x08\x00", 4);
   const std::string layer2_joint("\xFF\xFD\x08\x40", 4);
   const std::string layer2 = free_format_frames(layer2_stereo, 864, 1) + free_format_frames(layer2_joint, 864, 48);
+  // The same in layer III at 44.1 kHz, a first frame in mono and the rest in stereo, each of 400 bytes: that the run
+  // begins at the second shows in the channels it plays in.
+  const std::string mono_then_stereo = free_format_frames(std::string_view("\xFF\xFB\x00\xC0", 4), 400, 1) +
+                                       free_format_frames(std::string_view("\xFF\xFB\x00\x00", 4), 400, 5);
   // Each a free-format header of MPEG-1 layer III at 44.1 kHz in joint stereo, 4 bytes from the next of its kind.
   const auto headers = [](std::size_t count) { return repeated(std::string_view("\xFF\xFB\x00\x64", 4), 4 * count); };
   const std::vector<FreeFormatCase> cases{
@@ -413,6 +460,7 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenFromItsFirstRunWhereverItBegins) {
       {"behind 64 kB of stray bytes", no_sync(std::size_t{64} << 10U) + lame, 0, 0, 0},
       {"of layer II, its first frame of another channel mode", layer2, 32000, 2, 48 * 1152},
       {"of layer II in one channel mode", free_format_frames(layer2_joint, 864, 49), 32000, 2, 49 * 1152},
+      {"its first frame in mono, the rest in stereo", mono_then_stereo, 44100, 2, 5 * 1152},
       // Each free-format header costs a look for the next of its kind, and no more than 256 are looked from.
       {"behind 255 free-format headers", headers(255) + lame, 48000, 1, 12 * 1152},
       {"behind 256 free-format headers", headers(256) + lame, 0, 0, 0},
@@ -425,49 +473,25 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenFromItsFirstRunWhereverItBegins) {
 }
 
 TEST(SoundFiles, AnMp3OfOneOrTwoFramesIsTakenWhereOnlyWhatEndsAFileFollowsThem) {
-  // Frames where frames are due, of 24 bytes and 576 frames of sound each at 24 kHz in mono (of MPEG 2.5, 48 bytes
-  // and 576 frames at 12 kHz), then what ends the file.
-  const std::string two = silent_frames(2);
-  const std::string two_mpeg25 = mp3_silent_frame_12k_mono() + mp3_silent_frame_12k_mono();
-  struct Case {
+  // Silent frames where frames are due, then what ends the file: tags stacked as tag editors stack them, peeled off the
+  // end one at a time with the line ends and zero bytes around them, and before them a few bytes more at most.
+  struct Frames {
     std::string name;
     std::string bytes;
-    std::uint64_t frames;  // of sound; 0: refused as no sound
-    std::uint32_t rate = 24000;
+    std::uint64_t sound;  // frames of sound, all of them zeros
+    std::uint32_t rate;
+    std::uint32_t channels;
   };
-  const std::vector<Case> cases{
-      {"two frames, then an ID3v2 tag", two + id3_tag(500), 2 * kSilentFrameSound},
-      {"two frames, then an ID3v2 tag with its footer", two + id3_tag_with_footer(500), 2 * kSilentFrameSound},
-      {"two frames behind a tag, then an ID3v2 tag", id3_tag(50) + two + id3_tag(500), 2 * kSilentFrameSound},
-      {"one frame, then an ID3v2 tag", mp3_silent_frame() + id3_tag(500), kSilentFrameSound},
-      {"two frames, then 100 zero bytes", two + std::string(100, '\0'), 2 * kSilentFrameSound},
-      {"two frames, then a line end", two + "\r\n", 2 * kSilentFrameSound},
-      {"two frames, then 16 stray bytes", two + no_sync(16), 2 * kSilentFrameSound},
-      {"two frames, then a line end and an ID3v1 tag", two + "\n" + id3v1_tag(), 2 * kSilentFrameSound},
-      {"two frames, then a Lyrics3v2 tag and an ID3v1 tag", two + lyrics3v2_tag() + id3v1_tag(), 2 * kSilentFrameSound},
-      {"two frames, then an APEv2 tag", two + ape_tag(true), 2 * kSilentFrameSound},
-      {"two frames, then an APEv1 tag and an ID3v1 tag", two + ape_tag(false) + id3v1_tag(), 2 * kSilentFrameSound},
-      {"two frames, then zero bytes and an ID3v1 tag", two + std::string(40, '\0') + id3v1_tag(),
-       2 * kSilentFrameSound},
-      {"two frames of MPEG 2.5, then an ID3v2 tag", two_mpeg25 + id3_tag(500), 2 * 576, 12000},
-      // What follows a header that only happens to be one, where frames are due.
-      {"two frames, then 17 stray bytes", two + no_sync(17), 0},
-      {"two frames, then 17 stray bytes and an ID3v1 tag", two + no_sync(17) + id3v1_tag(), 0},
-      {"one frame, then 'TAG' 2,376 bytes before the end", mp3_silent_frame() + "TAG" + no_sync(2373), 0},
-      {"one frame, then 'APETAGEX' and more", mp3_silent_frame() + "APETAGEX" + no_sync(500), 0},
-      {"two frames, then an ID3v2 tag and more", two + id3_tag(500) + no_sync(100), 0},
-      {"two frames, then an ID3v2 tag cut short", two + id3_tag(500).substr(0, 300), 0},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    expect_mono_sound(test.bytes, test.frames, test.rate);
-  }
-}
+  // Of MPEG-2 at 24 kHz in mono, 24 bytes and 576 frames of sound each; of MPEG 2.5 at 12 kHz, 48 bytes and 576; of
+  // MPEG-1 at 44.1 kHz in stereo, 104 bytes and 1,152, as a short sound effect holds.
+  const auto times = [](std::size_t count, std::string_view what) { return repeated(what, count * what.size()); };
+  const Frames one{"one frame", mp3_silent_frame(), kSilentFrameSound, 24000, 1};
+  const Frames two{"two frames", silent_frames(2), 2 * kSilentFrameSound, 24000, 1};
+  const Frames two_behind_a_tag{"two frames behind a tag", id3_tag(50) + silent_frames(2), 2 * kSilentFrameSound, 24000,
+                                1};
+  const Frames two_mpeg25{"two frames of MPEG 2.5", times(2, mp3_silent_frame_12k_mono()), 2 * 576, 12000, 1};
+  const Frames two_stereo{"two frames in stereo", times(2, mp3_silent_frame_44k_stereo()), 2 * 1152, 44100, 2};
 
-TEST(SoundFiles, AnMp3OfTwoFramesIsTakenWhateverStackOfTagsEndsIt) {
-  // Two silent frames of MPEG-1 layer III at 44.1 kHz in stereo, 1,152 frames of sound each: 2,304 frames of zeros, as
-  // a short sound effect holds, then tags stacked as tag editors stack them, peeled off the end one at a time.
-  const std::string two = mp3_silent_frame_44k_stereo() + mp3_silent_frame_44k_stereo();
   std::string ape_sized_past_the_frames = ape_tag(false);
   ape_sized_past_the_frames[ape_sized_past_the_frames.size() - 20] = '\xFF';
   // Of the 40 bytes that it holds, but not in six digits.
@@ -476,46 +500,77 @@ TEST(SoundFiles, AnMp3OfTwoFramesIsTakenWhateverStackOfTagsEndsIt) {
   std::string random(300, '\0');
   std::mt19937 generator(59);
   std::ranges::generate(random, [&] { return static_cast<char>(generator()); });
-  std::string eight_id3v1;
-  for (int i = 0; i < 8; ++i) eight_id3v1 += id3v1_tag();
+  const std::string id3v1_and_line_feed = id3v1_tag() + "\n";
   struct Case {
     std::string name;
+    const Frames& frames;
     std::string after;
     bool taken;
   };
   const std::vector<Case> cases{
-      {"an APE tag with its header, a Lyrics3v2 tag and an ID3v1 tag", ape_tag(true) + lyrics3v2_tag() + id3v1_tag(),
+      {"an ID3v2 tag", two, id3_tag(500), true},
+      {"an ID3v2 tag", two_behind_a_tag, id3_tag(500), true},
+      {"an ID3v2 tag", one, id3_tag(500), true},
+      {"an ID3v2 tag", two_mpeg25, id3_tag(500), true},
+      {"100 zero bytes", two, std::string(100, '\0'), true},
+      {"a line end", two, "\r\n", true},
+      {"16 stray bytes", two, no_sync(16), true},
+      {"zero bytes and an ID3v1 tag", two, std::string(40, '\0') + id3v1_tag(), true},
+      {"a line end and an ID3v1 tag", two, "\n" + id3v1_tag(), true},
+      {"an APEv2 tag", two, ape_tag(true), true},
+      {"an APE tag with its header, a Lyrics3v2 tag and an ID3v1 tag", two_stereo,
+       ape_tag(true) + lyrics3v2_tag() + id3v1_tag(), true},
+      {"an ID3v1 tag and a line feed", two_stereo, id3v1_and_line_feed, true},
+      {"an ID3v1 tag and a zero byte", two_stereo, id3v1_tag() + std::string(1, '\0'), true},
+      {"an APE tag and a zero byte", two_stereo, ape_tag(true) + std::string(1, '\0'), true},
+      {"a Lyrics3v2 tag, an APE tag and an ID3v1 tag", two_stereo, lyrics3v2_tag() + ape_tag(false) + id3v1_tag(),
        true},
-      {"an ID3v1 tag and a line feed", id3v1_tag() + "\n", true},
-      {"an ID3v1 tag and a zero byte", id3v1_tag() + std::string(1, '\0'), true},
-      {"two ID3v1 tags", id3v1_tag() + id3v1_tag(), true},
-      {"an APE tag and a zero byte", ape_tag(true) + std::string(1, '\0'), true},
-      {"a Lyrics3v2 tag, an APE tag and an ID3v1 tag", lyrics3v2_tag() + ape_tag(false) + id3v1_tag(), true},
-      {"an APE tag and an ID3v2 tag with its footer", ape_tag(true) + id3_tag_with_footer(500), true},
-      {"an ID3v2 tag with its footer and an ID3v1 tag", id3_tag_with_footer(500) + id3v1_tag(), true},
-      {"a Lyrics3v1 tag, a line end and an ID3v1 tag", lyrics3v1_tag() + "\r\n" + id3v1_tag(), true},
-      {"an ID3v2 tag, an APE tag and a line end", id3_tag(200) + ape_tag(false) + "\r\n", true},
-      {"eight ID3v1 tags, as many as are peeled", eight_id3v1, true},
-      {"nine ID3v1 tags", eight_id3v1 + id3v1_tag(), false},
-      {"17 stray bytes, an APE tag and an ID3v1 tag", no_sync(17) + ape_tag(true) + id3v1_tag(), false},
-      {"'TAG' 200 bytes before the end", "TAG" + no_sync(197), false},
-      {"an APE tag whose size reaches into the frames", ape_sized_past_the_frames + id3v1_tag(), false},
-      {"a Lyrics3v2 tag whose size holds a space", lyrics_sized_with_a_space + id3v1_tag(), false},
-      {"300 random bytes and an ID3v1 tag", random + id3v1_tag(), false},
-      {"300 random bytes, an APE tag and a line end", random + ape_tag(true) + "\n", false},
+      {"an APE tag and an ID3v2 tag with its footer", two_stereo, ape_tag(true) + id3_tag_with_footer(500), true},
+      {"an ID3v2 tag with its footer and an ID3v1 tag", two_stereo, id3_tag_with_footer(500) + id3v1_tag(), true},
+      {"a Lyrics3v1 tag, a line end and an ID3v1 tag", two_stereo, lyrics3v1_tag() + "\r\n" + id3v1_tag(), true},
+      {"an ID3v2 tag, an APE tag and a line end", two_stereo, id3_tag(200) + ape_tag(false) + "\r\n", true},
+      // Up to 8 tags are peeled, more than tag editors stack, however much padding stands between them.
+      {"eight ID3v1 tags", two_stereo, times(8, id3v1_tag()), true},
+      {"four times an ID3v1 tag and a line feed", two_stereo, times(4, id3v1_and_line_feed), true},
+      {"five times an ID3v1 tag and a line feed", two_stereo, times(5, id3v1_and_line_feed), true},
+      {"eight times an ID3v1 tag and a line feed", two_stereo, times(8, id3v1_and_line_feed), true},
+      // More line feeds before the first tag than the few stray bytes that may stand before the tags, peeled with it.
+      {"eight times 20 line feeds and an ID3v1 tag", two_stereo, times(8, std::string(20, '\n') + id3v1_tag()), true},
+      {"four times an APE tag, a zero byte, an ID3v1 tag and a line end", two_stereo,
+       times(4, ape_tag(true) + std::string(1, '\0') + id3v1_tag() + "\r\n"), true},
+      // Lyrics3v1 says no size: its "LYRICSBEGIN" is looked for within the 5,100 bytes of lyrics that it may hold.
+      {"a Lyrics3v1 tag of 5,100 bytes of lyrics and an ID3v1 tag", two_stereo,
+       lyrics3v1_tag(std::string(5100, 'a')) + id3v1_tag(), true},
+      // What follows a header that only happens to be one, where frames are due.
+      {"17 stray bytes", two, no_sync(17), false},
+      {"17 stray bytes and an ID3v1 tag", two, no_sync(17) + id3v1_tag(), false},
+      {"17 stray bytes, an APE tag and an ID3v1 tag", two, no_sync(17) + ape_tag(true) + id3v1_tag(), false},
+      {"'TAG' 2,376 bytes before the end", one, "TAG" + no_sync(2373), false},
+      {"'APETAGEX' and more", one, "APETAGEX" + no_sync(500), false},
+      {"an ID3v2 tag and more", two, id3_tag(500) + no_sync(100), false},
+      {"an ID3v2 tag cut short", two, id3_tag(500).substr(0, 300), false},
+      {"'TAG' 200 bytes before the end", two_stereo, "TAG" + no_sync(197), false},
+      {"an APE tag whose size reaches into the frames", two_stereo, ape_sized_past_the_frames + id3v1_tag(), false},
+      {"a Lyrics3v2 tag whose size holds a space", two_stereo, lyrics_sized_with_a_space + id3v1_tag(), false},
+      {"300 random bytes and an ID3v1 tag", two_stereo, random + id3v1_tag(), false},
+      {"300 random bytes, an APE tag and a line end", two_stereo, random + ape_tag(true) + "\n", false},
+      {"nine ID3v1 tags", two_stereo, times(9, id3v1_tag()), false},
+      {"nine times an ID3v1 tag and a line feed", two_stereo, times(9, id3v1_and_line_feed), false},
+      {"a Lyrics3v1 tag of 5,101 bytes of lyrics and an ID3v1 tag", two_stereo,
+       lyrics3v1_tag(std::string(5101, 'a')) + id3v1_tag(), false},
   };
   for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    const auto sound = mpeg_sound(two + test.after);
+    SCOPED_TRACE(test.frames.name + ", then " + test.name);
+    const auto sound = mpeg_sound(test.frames.bytes + test.after);
     if (!test.taken) {
       EXPECT_EQ(sound ? "taken" : sound.error(), "") << (sound ? sound->frames() : 0) << " frames";
     } else if (!sound) {
       ADD_FAILURE() << "refused: " << sound.error();
     } else {
-      EXPECT_EQ(sound->rate, 44100U);
-      EXPECT_EQ(sound->channels, 2U);
-      EXPECT_EQ(sound->frames(), 2U * 1152);
-      EXPECT_EQ(std::ranges::count(sound->samples, 0), 2 * 2 * 1152) << "silence";
+      EXPECT_EQ(sound->rate, test.frames.rate);
+      EXPECT_EQ(sound->channels, test.frames.channels);
+      EXPECT_EQ(sound->frames(), test.frames.sound);
+      EXPECT_EQ(std::ranges::count(sound->samples, 0), std::ssize(sound->samples)) << "silence";
     }
   }
 }

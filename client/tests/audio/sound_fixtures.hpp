@@ -265,7 +265,9 @@ inline std::string lyrics3v2_tag() {
 
 inline std::string id3v1_tag() { return "TAG" + std::string(125, '\0'); }
 
-inline std::string lyrics3v1_tag() { return "LYRICSBEGINhello world\nLYRICSEND"; }
+inline std::string lyrics3v1_tag(std::string_view lyrics = "hello world\n") {
+  return "LYRICSBEGIN" + std::string(lyrics) + "LYRICSEND";
+}
 
 // A first frame that says, in its Xing tag, that the file has `frames` frames, and in its LAME tag that the last
 // `padding` frames of sound are padding.
