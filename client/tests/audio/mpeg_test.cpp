@@ -724,7 +724,10 @@ TEST(SoundFiles, FreeFormatStreamsJoinedDecodeEachAtTheLengthOfItsOwnFrames) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     const auto sound = mpeg_sound(test.bytes);
-    ASSERT_TRUE(sound) << sound.error();
+    if (!sound) {
+      ADD_FAILURE() << "refused: " << sound.error();
+      continue;
+    }
     EXPECT_EQ(sound->rate, 48000U);
     EXPECT_EQ(sound->channels, 1U);
     if (test.frames != 0) {
@@ -732,7 +735,10 @@ TEST(SoundFiles, FreeFormatStreamsJoinedDecodeEachAtTheLengthOfItsOwnFrames) {
     } else {
       EXPECT_GE(sound->frames(), kFile + 3 * 1152) << "the copies' three frames and the file";
     }
-    ASSERT_GE(sound->samples.size(), test.ends_with.size());
+    if (sound->samples.size() < test.ends_with.size()) {
+      ADD_FAILURE() << "fewer samples than the files end with";
+      continue;
+    }
     EXPECT_TRUE(std::equal(test.ends_with.begin(), test.ends_with.end(),
                            sound->samples.end() - static_cast<std::ptrdiff_t>(test.ends_with.size())))
         << "each file's own samples";
