@@ -217,6 +217,10 @@ std::size_t past_crowded_free_headers(std::string_view bytes, std::size_t at, co
   // a padded frame is a slot longer.
   const std::size_t without_crc = first.smallest - ((data[at + 1] & kNoCrc) == 0 ? kCrcBytes : 0);
   const std::size_t slot = padding_slot(first.layer);
+  // The bytes from a header on that tell whether it is passed over: its frame's least length and the header that may
+  // crowd it, and the header where its frame would end at the stream's frame length.
+  const std::size_t reach = std::max(without_crc + kCrcBytes, free_length + slot) + 4;
+  std::size_t next_try = at;  // where the bytes are next tried for a repetition
   while (at < most) {
     const std::size_t smallest = without_crc + ((data[at + 1] & kNoCrc) == 0 ? kCrcBytes : 0);
     const std::size_t until = std::min(at + smallest, bytes.size());
@@ -227,7 +231,20 @@ std::size_t past_crowded_free_headers(std::string_view bytes, std::size_t at, co
       const std::size_t frame_end = at + free_length + ((data[at + 2] & kPadded) != 0 ? slot : 0);
       if ((header_word(bytes, frame_end) & kFreeRunBits) == (wanted & kFreeRunBits)) break;
     }
+    // Where the bytes repeat with the spacing of the two headers, as in a run of one 4-byte header, each header of the
+    // repetition reads what the one before read, and is passed over as it was: a block of them at a time, each block
+    // checked to repeat the bytes before it, as far as the last header's reach. Where they do not, they are tried
+    // again a block on, so that headers that differ cost no more than a check each.
+    const std::size_t spacing = next - at;
     at = next;
+    if (at >= next_try) {
+      const std::size_t block = (4096 / spacing + 1) * spacing;
+      while (at + block <= most && at + block + reach <= bytes.size() &&
+             std::memcmp(data + at, data + at - spacing, block + reach) == 0) {
+        at += block;
+      }
+      next_try = at + block;
+    }
   }
   budget.looked += at - began;
   return at;

@@ -628,6 +628,30 @@ TEST(SoundFiles, AnMp3ReadCountsTheBytesThatTheLooksForFreeFormatFramesRead) {
   expect_paused_reads_between_tones(junk, 4, 5);
 }
 
+TEST(SoundFiles, AnMp3ReadPassesARunOfOneFreeFormatHeaderAtTheCostOfItsBytes) {
+  // 9 MiB of `ff fb 00 64` between two copies of the 0.25 s tone: free-format headers of MPEG-1 layer III at 44.1 kHz
+  // in joint stereo, each crowded by the next 4 bytes on, nearer than its 36 bytes of header and side information. Each
+  // costs its 4 bytes, so a read that looks through 4 MiB pauses 4 and 8 MiB into them, and one more may where they
+  // begin or end. Nothing of them plays.
+  expect_paused_reads_between_tones(repeated(std::string_view("\xFF\xFB\x00\x64", 4), std::size_t{9} << 20U), 2, 3);
+
+  // A free-format stream of 12 frames of 192 bytes, its own header and a zero byte over and over for about 64 kB, and
+  // the stream again, which begins 2 bytes into a copy, cut there (the bytes between are 2 more than a multiple of 5). The first
+  // copy stands where the stream's next frame is due, and is one frame; 192 bytes on, 2 past a copy, lies none. The
+  // rest crowd each other, and pass, but for the copy 192 bytes before the stream: where its frame ends, the stream
+  // begins, and it begins a run at the stream's length. So the stream, a frame, a frame and the stream, whatever the
+  // length of the copies.
+  const std::string free_format = test_file("free_format_48k_mono.mp3");
+  const std::string copy = free_format.substr(0, 4) + '\0';
+  for (std::size_t between = 65537; between < 65537 + 4100; between += 205) {
+    SCOPED_TRACE(between);
+    const std::string copies = repeated(copy, between).substr(0, between);
+    const auto sound = mpeg_sound(free_format + copies + free_format);
+    ASSERT_TRUE(sound) << sound.error();
+    EXPECT_EQ(sound->frames(), 2U * 12 * 1152 + 2 * 1152);
+  }
+}
+
 TEST(SoundFiles, AnMp3ReadLooksThroughNoMoreThan4MibAndDecodesNoMoreThan32Frames) {
   // 9 MiB of zeros between two runs of 20 silent frames: the first read gives the first run and stops 4 MiB into the
   // zeros, the second stops 8 MiB in, and the third gives the second run.
