@@ -636,11 +636,11 @@ TEST(SoundFiles, AnMp3ReadPassesARunOfOneFreeFormatHeaderAtTheCostOfItsBytes) {
   expect_paused_reads_between_tones(repeated(std::string_view("\xFF\xFB\x00\x64", 4), std::size_t{9} << 20U), 2, 3);
 
   // A free-format stream of 12 frames of 192 bytes, its own header and a zero byte over and over for about 64 kB, and
-  // the stream again, which begins 2 bytes into a copy, cut there (the bytes between are 2 more than a multiple of 5). The first
-  // copy stands where the stream's next frame is due, and is one frame; 192 bytes on, 2 past a copy, lies none. The
-  // rest crowd each other, and pass, but for the copy 192 bytes before the stream: where its frame ends, the stream
-  // begins, and it begins a run at the stream's length. So the stream, a frame, a frame and the stream, whatever the
-  // length of the copies.
+  // the stream again, which begins 2 bytes into a copy, cut there (the bytes between are 2 more than a multiple of 5).
+  // The first copy stands where the stream's next frame is due, and is one frame; 192 bytes on, 2 past a copy, lies
+  // none. The rest crowd each other, and pass, but for the copy 192 bytes before the stream: where its frame ends, the
+  // stream begins, and it begins a run at the stream's length. So the stream, a frame, a frame and the stream, whatever
+  // the length of the copies.
   const std::string free_format = test_file("free_format_48k_mono.mp3");
   const std::string copy = free_format.substr(0, 4) + '\0';
   for (std::size_t between = 65537; between < 65537 + 4100; between += 205) {
