@@ -645,8 +645,10 @@ TEST(SoundFiles, AnMp3ReadPassesARunOfOneFreeFormatHeaderAtTheCostOfItsBytes) {
   const std::string copy = free_format.substr(0, 4) + '\0';
   for (std::size_t between = 65537; between < 65537 + 4100; between += 205) {
     SCOPED_TRACE(between);
-    const std::string copies = repeated(copy, between).substr(0, between);
-    const auto sound = mpeg_sound(free_format + copies + free_format);
+    std::string bytes = free_format;
+    bytes += repeated(copy, between).substr(0, between);
+    bytes += free_format;
+    const auto sound = mpeg_sound(bytes);
     ASSERT_TRUE(sound) << sound.error();
     EXPECT_EQ(sound->frames(), 2U * 12 * 1152 + 2 * 1152);
   }
