@@ -26,15 +26,24 @@ bool goes_on_as_header(std::uint8_t second, std::uint8_t third) {
 }
 
 constexpr std::uint8_t kLayer1 = 3;  // as coded
+constexpr std::uint8_t kLayer3 = 1;
+constexpr std::uint8_t kMpeg1 = 3;
+constexpr std::size_t kHeaderBytes = 4;
+
+// The four bytes at `at`, the first the highest; 0 where they run past the end.
+std::uint32_t header_word(std::string_view bytes, std::size_t at) {
+  if (at + kHeaderBytes > bytes.size()) return 0;
+  std::uint32_t word = 0;
+  std::memcpy(&word, bytes.data() + at, sizeof word);
+  return std::endian::native == std::endian::big ? word : std::byteswap(word);
+}
 
 // The padding slot of a frame of `layer`, as coded: 4 bytes in layer I, 1 byte in the others.
 constexpr std::size_t padding_slot(std::uint8_t layer) { return layer == kLayer1 ? 4 : 1; }
 
 // The header that begins at `at`: the sync, and a version, layer, bit rate and rate that exist.
 std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
-  constexpr std::uint8_t kMpeg1 = 3;
   constexpr std::uint8_t kMpeg2 = 2;
-  constexpr std::uint8_t kLayer3 = 1;
   constexpr std::uint8_t kJointStereo = 1;
   constexpr std::uint8_t kMono = 3;
   // In kbit/s, by bit rate index: MPEG-1 layers I, II and III, then the other versions' layer I and layers II and III.
@@ -85,7 +94,9 @@ std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
                 .channels = mode == kMono ? 1U : 2U,
                 .length = length,
                 .padding = padding * padding_slot(layer),
-                .smallest = 4 + (crc ? 2 : 0) + side};
+                .smallest = 4 + (crc ? 2 : 0) + side,
+                .crc = crc,
+                .word = header_word(bytes, at)};
 }
 
 // The walk's look for a sync, which the look for a free-format frame's end makes too; below, with the walk.
@@ -112,6 +123,14 @@ std::size_t past_run(std::string_view bytes, std::size_t at, std::size_t until, 
   return at;
 }
 
+// Past the ID3v2 tags from `at` on, by their sizes, where frames begin: at the start of a file, and where files are
+// joined end to end; at most the end of the bytes.
+std::size_t past_tags(std::string_view bytes, std::size_t at) {
+  for (std::size_t past = past_tag(bytes, at); past != at; past = past_tag(bytes, at))
+    at = std::min(past, bytes.size());
+  return at;
+}
+
 // Whether only what ends a file follows `at`, where frames are due and one or two frames end at `at`: the tags stacked
 // at its end, and before them zero bytes, ID3v2 tags and no more than a few other bytes, such as a line end or stray
 // padding. Bytes after a header that only happens to be one hold none of these, as random bytes show: such a header
@@ -130,151 +149,114 @@ bool only_end_follows(std::string_view bytes, std::size_t at) {
   }
 }
 
-// What looks for the ends of free-format frames cost: the bytes they read, and the headers of other kinds that they
-// passed on the way.
-struct Look {
-  std::size_t bytes = 0;
-  std::size_t headers = 0;
-};
-
-// The bits of a free-format header that the next frame of its stream shares, as libmpg123 looks for it: the sync, the
-// version, the layer, bit rate index 0, the rate and the channel mode; not the CRC, the padding or the private bit.
-constexpr std::uint32_t kFreeStreamBits = 0xFFFE'FCC0U;
-
-// The four bytes at `at`, the first the highest; 0 where they run past the end.
-std::uint32_t header_word(std::string_view bytes, std::size_t at) {
-  constexpr std::size_t kHeaderBytes = 4;
-  if (at + kHeaderBytes > bytes.size()) return 0;
-  std::uint32_t word = 0;
-  std::memcpy(&word, bytes.data() + at, sizeof word);
-  return std::endian::native == std::endian::big ? word : std::byteswap(word);
-}
-
-// Where the next header after the free-format one at `at` begins that agrees with it as libmpg123 looks for one, of the
-// same version, layer, rate and channel mode, and of free format too, short of `until`; `until` where none does. What
-// the look costs is added to `look`.
-std::size_t next_agreeing_header(std::string_view bytes, std::size_t at, std::size_t until, Look& look) {
-  constexpr std::size_t kHeaderBytes = 4;
-  const std::uint32_t wanted = header_word(bytes, at) & kFreeStreamBits;
-  for (std::size_t next = next_sync(bytes, at + 1, until); next < until; next = next_sync(bytes, next + 1, until)) {
-    if ((header_word(bytes, next) & kFreeStreamBits) == wanted) {
-      look.bytes += next + kHeaderBytes - at;
-      return next;
-    }
-    ++look.headers;
+// Where the first header from `from` on begins that agrees with the free-format `header` as the next frame of its
+// stream does, as libmpg123 looks for one (of `kFreeStreamBits`), short of `until`; `until` where none does. Each byte
+// read, to the header found or to `until`, is charged to `budget`.
+std::size_t next_of_kind(std::string_view bytes, const Header& header, std::size_t from, std::size_t until,
+                         Budget& budget) {
+  const std::uint32_t wanted = header.word & kFreeStreamBits;
+  std::size_t next = next_sync(bytes, from, until);
+  while (next < until && (header_word(bytes, next) & kFreeStreamBits) != wanted) {
+    budget.check();
+    next = next_sync(bytes, next + 1, until);
   }
-  look.bytes += until - std::min(at, until);
-  return until;
-}
-
-// Where the free-format frame at `at` of `first` ends: where the next header agreeing with it begins. None where no
-// such header follows, as in text whose first bytes happen to read as a header and hold no second one; where it lies
-// nearer than such a frame can end, its header, CRC and side information, as in short pieces of text that each begin
-// so; or further than libmpg123 takes a frame to be: MAXFRAMESIZE in its frame.h, 3,456 bytes after the header, bounds
-// both its look for the next header and the frames it decodes (guess_freeformat_framesize and decode_header in its
-// parse.c). What the look costs is added to `look`.
-std::optional<std::size_t> free_frame_end(std::string_view bytes, std::size_t at, const Header& first, Look& look) {
-  constexpr std::size_t kHeaderBytes = 4;
-  constexpr std::size_t kMostFrameBytes = kHeaderBytes + 3456;
-  const std::size_t until = std::min(bytes.size(), at + kMostFrameBytes + 1);
-  const std::size_t next = next_agreeing_header(bytes, at, until, look);
-  if (next == until || next - at < first.smallest) return std::nullopt;
+  budget.look(std::min(next + kHeaderBytes, until) - std::min(from, until));
   return next;
 }
 
-// The header of the kind of the free-format one at `at`, `wanted` of `kFreeStreamBits`, that the next 0xFF byte after
-// it begins, where that lies nearer than the `smallest` bytes of such a frame; 0 where none does. Where one does, the
-// header at `at` begins no run of a length of its own, as the look for its frame's end would find, reading the same
-// bytes at a small part of the cost.
-std::size_t crowding_header(std::string_view bytes, std::size_t at, std::uint32_t wanted, std::size_t smallest) {
-  const std::size_t until = std::min(at + smallest, bytes.size());
-  std::size_t next = at + 1;
-  while (next < until && static_cast<std::uint8_t>(bytes[next]) != 0xFF) ++next;
-  return next < until && (header_word(bytes, next) & kFreeStreamBits) == wanted ? next : 0;
+// The header of the kind of the free-format `header` at `at` that begins nearer than such a frame can end, its header,
+// CRC and side information on, as in a run of 4-byte headers: then no frame of a length of its own begins at `at`.
+std::optional<std::size_t> crowding_header(std::string_view bytes, std::size_t at, const Header& header,
+                                           Budget& budget) {
+  const std::size_t until = std::min(at + header.smallest, bytes.size());
+  const std::size_t next = next_of_kind(bytes, header, at + 1, until, budget);
+  return next < until ? std::optional(next) : std::nullopt;
 }
 
-// The bits of a free-format header that the header of the next frame of its run shares, as `Run::length_of` takes it:
-// the sync, the version, the layer, bit rate index 0 and the rate.
-constexpr std::uint32_t kFreeRunBits = 0xFFFE'FC00U;
+// Where the free-format frame of `header` at `at` ends: where the next header of its kind begins. None where no such
+// header follows, as in text whose first bytes happen to read as a header and hold no second one; where one crowds it;
+// or where it is further than libmpg123 takes a frame to be: MAXFRAMESIZE in its frame.h, 3,456 bytes after the
+// header, bounds both its look for the next header and the frames it decodes (guess_freeformat_framesize and
+// decode_header in its parse.c).
+std::optional<std::size_t> free_frame_end(std::string_view bytes, std::size_t at, const Header& header,
+                                          Budget& budget) {
+  constexpr std::size_t kMostFrameBytes = kHeaderBytes + 3456;
+  if (crowding_header(bytes, at, header, budget)) return std::nullopt;
+  const std::size_t until = std::min(bytes.size(), at + kMostFrameBytes + 1);
+  const std::size_t next = next_of_kind(bytes, header, at + header.smallest, until, budget);
+  if (next >= until) return std::nullopt;
+  return next;
+}
 
-// Past the free-format headers from `at` on each of which a header of its kind crowds, as in a run of 4-byte headers,
-// and after which no free-format header of its version, layer and rate stands `free_length` bytes on, a padding slot
-// more where it says so, where that is not 0: none of them begins a run of a length of its own, nor one of the length
-// found for the stream's frames. Each costs the bytes to the next, as the look for its frame's end reads them; at the
-// first that is not so. As the start of a run, each would cost a check of 60 ns, and 1 MiB of them, 16 ms: many reads,
-// each an update in which the device is given nothing.
+// Past the free-format headers of the kind of `first`, at `at`, each of which a header of its kind crowds, as in a run
+// of 4-byte headers, and after which no header of its kind stands `free_length` bytes on, a padding slot more where it
+// says so, where that is not 0: none of them begins a run of a length of its own, nor one of the length found for the
+// stream's frames. Each costs the bytes to the next, as the look for its frame's end reads them; at the first that is
+// not so. As the start of a run, each would cost a check of 60 ns, and 1 MiB of them, 16 ms: many reads, each an
+// update in which the device is given nothing.
 std::size_t past_crowded_free_headers(std::string_view bytes, std::size_t at, const Header& first,
                                       std::size_t free_length, Budget& budget) {
-  constexpr std::uint8_t kNoCrc = 1;
-  constexpr std::uint8_t kPadded = 2;
-  constexpr std::size_t kCrcBytes = 2;
-  if (first.length != 0 || budget.looked >= Budget::kMostLookedBytes) return at;
-  const std::size_t began = at;
-  const std::size_t most = std::min(bytes.size(), at + (Budget::kMostLookedBytes - budget.looked));
+  if (first.length != 0) return at;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const std::uint32_t wanted = header_word(bytes, at) & kFreeStreamBits;
-  // The kind's frames hold the same side information, and a CRC, which each header says whether it has, 2 bytes more;
-  // a padded frame is a slot longer.
-  const std::size_t without_crc = first.smallest - ((data[at + 1] & kNoCrc) == 0 ? kCrcBytes : 0);
-  const std::size_t slot = padding_slot(first.layer);
   // The bytes from a header on that tell whether it is passed over: its frame's least length and the header that may
   // crowd it, and the header where its frame would end at the stream's frame length.
-  const std::size_t reach = std::max(without_crc + kCrcBytes, free_length + slot) + 4;
+  const std::size_t reach = std::max(first.smallest + 2, free_length + padding_slot(first.layer)) + kHeaderBytes;
   std::size_t next_try = at;  // where the bytes are next tried for a repetition
-  while (at < most) {
-    const std::size_t smallest = without_crc + ((data[at + 1] & kNoCrc) == 0 ? kCrcBytes : 0);
-    const std::size_t until = std::min(at + smallest, bytes.size());
-    std::size_t next = at + 1;
-    while (next < until && data[next] != 0xFF) ++next;
-    if (next >= until || (header_word(bytes, next) & kFreeStreamBits) != wanted) break;
+  while (!budget.spent()) {
+    const auto header = header_at(bytes, at);
+    if (!header || (header->word & kFreeStreamBits) != (first.word & kFreeStreamBits)) break;
+    const auto crowding = crowding_header(bytes, at, *header, budget);
+    if (!crowding) break;
     if (free_length != 0) {
-      const std::size_t frame_end = at + free_length + ((data[at + 2] & kPadded) != 0 ? slot : 0);
-      if ((header_word(bytes, frame_end) & kFreeRunBits) == (wanted & kFreeRunBits)) break;
+      const auto end = header_at(bytes, at + free_length + header->padding);
+      if (end && (end->word & kFreeStreamBits) == (first.word & kFreeStreamBits)) break;
     }
     // Where the bytes repeat with the spacing of the two headers, as in a run of one 4-byte header, each header of the
-    // repetition reads what the one before read, and is passed over as it was: a block of them at a time, each block
-    // checked to repeat the bytes before it, as far as the last header's reach. Where they do not, they are tried
-    // again a block on, so that headers that differ cost no more than a check each.
-    const std::size_t spacing = next - at;
-    at = next;
+    // repetition reads what the one before read, and is passed over as it was, at the cost of its bytes: a block of
+    // them at a time, each block checked to repeat the bytes before it, as far as the last header's reach. Where they
+    // do not, they are tried again a block on, so that headers that differ cost no more than a check each.
+    const std::size_t spacing = *crowding - at;
+    at = *crowding;
     if (at >= next_try) {
       const std::size_t block = (4096 / spacing + 1) * spacing;
-      while (at + block <= most && at + block + reach <= bytes.size() &&
+      while (block <= budget.bytes_left() && at + block + reach <= bytes.size() &&
              std::memcmp(data + at, data + at - spacing, block + reach) == 0) {
         at += block;
+        budget.look(block);
       }
       next_try = at + block;
     }
   }
-  budget.looked += at - began;
   return at;
 }
 
-// The run of frames that begins at `at`, of `first`, if one does: three headers that follow each other, each where the
-// one before says its frame ends, agreeing in version, layer and rate. Bytes that only happen to read as a header
-// seldom say where another begins, and almost never twice. A free-format frame does not say where it ends: its frames
-// are `free_length` long, without padding, where the stream's frames were found to be so long, as after damage, and
-// otherwise as long as the first two headers lie apart, and what the look for the second costs is added to `look`.
-// Where frames are due, one or two frames that end the file, or that only tags or padding follow, are a run too, as a
-// file of one or two frames holds; of free format, two, as one does not show its length.
-std::optional<Run> run_at(std::string_view bytes, std::size_t at, const Header& first, bool due,
-                          std::size_t free_length, Look& look) {
-  constexpr int kRunHeaders = 3;
-  Run run{.first = first, .free_length = first.length == 0 ? free_length : 0};
-  if (first.length == 0 && free_length == 0) {
-    const auto end = free_frame_end(bytes, at, first, look);
-    if (!end) return std::nullopt;
-    run.free_length = *end - at - first.padding;
-  }
-  std::size_t next = at + run.length_of(first);
-  for (int i = 1; i < kRunHeaders; ++i) {
-    if (i > (first.length > 0 ? 0 : 1) && due && only_end_follows(bytes, next)) return run;
+// Whether the frame of `header` at `at` may be the first of a stream: one of layer III whose main data begin in the
+// frames before it, as its side information's first bits say, belongs to the stream before; a frame of layer I or II
+// holds all of its own.
+bool may_begin_stream(std::string_view bytes, std::size_t at, const Header& header) {
+  if (header.layer != kLayer3) return true;
+  const std::size_t side = at + kHeaderBytes + (header.crc ? 2 : 0);
+  const unsigned bits = (unsigned{byte_at(bytes, side)} << 8U) | byte_at(bytes, side + 1);
+  const unsigned main_data_begin = header.version == kMpeg1 ? bits >> 7U : bits >> 8U;
+  return main_data_begin == 0;
+}
+
+// Whether `run`, which begins at `at`, chains `headers` headers, each where the one before says its frame ends, or its
+// free-format frames end. Where frames are due, one or two frames that end the file, or that only tags or padding
+// follow, are a run too, as a file of one or two frames holds; of free format, two, as one does not show its length.
+// Each header past the third is charged to `budget` as a check.
+bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers, Ground ground, Budget& budget) {
+  constexpr int kCheckedWithTheFirst = 3;
+  std::size_t next = at + run.length_of(run.first);
+  for (int i = 1; i < headers; ++i) {
+    if (ground == Ground::Due && i > (run.first.length > 0 ? 0 : 1) && only_end_follows(bytes, next)) return true;
     const auto header = header_at(bytes, next);
     const std::size_t length = header ? run.length_of(*header) : 0;
-    if (length == 0) return std::nullopt;
+    if (length == 0) return false;
+    if (i >= kCheckedWithTheFirst) budget.check();
     next += length;
   }
-  return run;
+  return true;
 }
 
 // The next 0xFF byte from `at` on, short of `until`, whose next two bytes go on as a header; `until` where there is
@@ -308,7 +290,9 @@ std::size_t next_sync(std::string_view bytes, std::size_t at, std::size_t until)
       std::memcpy(&word, bytes.data() + at, sizeof word);
       std::memcpy(&later, bytes.data() + at + 2, sizeof later);
       if (word == ~std::uint64_t{0}) {
-        // Of a run of 0xFF bytes, as erased memory reads, only the last two may begin a header.
+        // Of a run of 0xFF bytes, as erased memory reads, only the last two may begin a header: no header's third
+        // byte is 0xFF, which would name a bit rate that does not exist, and an MPEG-1 layer I header without a CRC
+        // begins with two.
         at = std::max(at, past_run(bytes, at, until, 0xFF) - 2);
         seen = at;
         continue;
@@ -328,167 +312,158 @@ std::size_t next_sync(std::string_view bytes, std::size_t at, std::size_t until)
   return until;
 }
 
-// The first run of frames within 64 kB of where frames are due: a file with none there is not MPEG audio. A
-// free-format run may begin anywhere there, as in a cut file or one behind junk. Each free-format header costs a look
-// for the next of its kind, up to 3,460 bytes on, and 64 kB made of them would cost several milliseconds, so no more
-// than 256 such headers are looked from: random bytes hold one in 78 kB, and a cut file or one behind junk, none before
-// its frames but by such chance.
-std::optional<RunAt> first_run(std::string_view bytes, std::size_t due) {
-  constexpr std::size_t kSearchedBytes = std::size_t{64} << 10U;
-  constexpr int kMostFreeLooks = 256;
-  const std::size_t until = std::min(bytes.size(), due + kSearchedBytes);
-  int free_looks = 0;
-  for (std::size_t at = due; at < until; ++at) {
-    const void* sync = std::memchr(bytes.data() + at, 0xFF, until - at);
-    if (sync == nullptr) break;
-    at = static_cast<std::size_t>(static_cast<const char*>(sync) - bytes.data());
-    const auto header = header_at(bytes, at);
-    if (!header || (header->length == 0 && free_looks++ >= kMostFreeLooks)) continue;
-    Look look;
-    if (auto run = run_at(bytes, at, *header, at == due, 0, look)) return RunAt{.at = at, .run = *run};
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<FrameWalk> FrameWalk::open(std::string_view bytes, std::size_t due) {
-  const auto first = first_run(bytes, due);
+  constexpr std::size_t kSearchedBytes = std::size_t{64} << 10U;
+  FrameWalk walk(bytes);
+  Budget budget;
+  std::size_t at = due;
+  const auto first = walk.search(at, std::min(bytes.size(), due + kSearchedBytes), Ground::Due, Ground::Start, budget);
   if (!first) return std::nullopt;
-  return FrameWalk(bytes, *first);
+  walk.first_ = *first;
+  walk.rewind();
+  return walk;
 }
 
-std::string_view FrameWalk::first_header() const {
-  constexpr std::size_t kHeaderBytes = 4;
-  return bytes_.substr(first_.at, kHeaderBytes);
-}
+std::string_view FrameWalk::first_header() const { return bytes_.substr(first_.at, kHeaderBytes); }
 
 void FrameWalk::rewind() {
   at_ = first_.at;
   run_ = first_.run;
+  run_ended_at_.reset();
+  stream_kind_ = first_.run.first;
   stream_free_length_ = first_.run.free_length;
 }
 
 std::optional<Frame> FrameWalk::next(Budget& budget) {
   if (run_) {
     if (auto frame = next_in_run(budget)) return frame;
+    // Past the tags of files joined end to end: an ID3v1 tag, 128 bytes, and ID3v2 tags, by their size.
     run_.reset();
-    step_over_joined_tags();
+    if (id3v1_at(bytes_, at_)) at_ += kId3v1Bytes;
+    at_ = past_tags(bytes_, at_);
+    run_ended_at_ = at_;
   }
-  return first_of_next_run(budget);
+  if (at_ == run_ended_at_) {
+    // And past the zero bytes that pad them, within what the read may look through.
+    const std::size_t zeros_end = past_run(bytes_, at_, std::min(bytes_.size(), at_ + budget.bytes_left()), 0);
+    budget.look(zeros_end - at_);
+    at_ = zeros_end;
+    run_ended_at_ = at_;
+  }
+  const Ground first = at_ == run_ended_at_ ? Ground::RunEnd : Ground::Junk;
+  if (auto found = search(at_, bytes_.size(), first, Ground::Junk, budget)) {
+    at_ = found->at;
+    return start(found->run, budget);
+  }
+  return std::nullopt;
 }
 
 // The frame at `at_` as a frame of the run: while its header agrees with the run's and it ends within the file; none
 // where the run ends. A free-format frame that no frame of the run follows, or inside which a header of its kind
-// begins, is the last of its stream, and a stream whose frames have a length of their own may begin with it, as where
-// files are joined end to end, or inside it, as where a file cut inside a frame is joined to another: then the run
-// ends there, and the new one is taken. The frames of a stream of half the length of the run's would otherwise be
-// taken two at a time, as every other header stands where the run's frames end.
+// begins, ends the run, and a stream of its own begins with it where it may begin one, as where files are joined end
+// to end; else inside it, as where a file cut inside a frame is joined to another, and the frame is not given; else
+// after it, and it is the run's last. The frames of a stream of half the length of the run's would otherwise be taken
+// two at a time, as every other header stands where the run's frames end.
 std::optional<Frame> FrameWalk::next_in_run(Budget& budget) {
   const auto header = header_at(bytes_, at_);
   const std::size_t length = header ? run_->length_of(*header) : 0;
   if (length == 0) return std::nullopt;
-  if (header->length == 0 && (!frame_of_run_at(at_ + length) || agreeing_header_inside(length, budget))) {
-    if (auto run = run_starting_at(at_, *header, budget)) return start(*run, budget);
-    if (auto inside = run_inside(at_ + 1, std::min(at_ + length, bytes_.size()), budget)) {
-      return start_inside(*inside, budget);
+  const std::size_t end = std::min(at_ + length, bytes_.size());
+  if (header->length == 0 &&
+      (!frame_of_run_at(at_ + length) || next_of_kind(bytes_, *header, at_ + 1, end, budget) < end)) {
+    if (may_begin_stream(bytes_, at_, *header)) {
+      if (auto run = run_at(at_, *header, Ground::RunEnd, budget)) return start(*run, budget);
+    }
+    std::size_t inside = at_ + 1;
+    if (auto found = search(inside, end, Ground::Inside, Ground::Inside, budget)) {
+      at_ = found->at;
+      return start(found->run, budget, true);
     }
   }
   if (length > bytes_.size() - at_) return std::nullopt;
   return take(length, budget);
 }
 
-// Past the tags of files joined end to end, where a run ends, by their size: an ID3v1 tag, 128 bytes, and ID3v2
-// tags.
-void FrameWalk::step_over_joined_tags() {
-  if (id3v1_at(bytes_, at_)) at_ += kId3v1Bytes;
-  for (std::size_t past = past_tag(bytes_, at_); past != at_; past = past_tag(bytes_, at_)) {
-    at_ = std::min(past, bytes_.size());
-  }
-}
-
-// The first frame of the next run found from `at_` on, within what the budget lets a read look through; none where it
-// ends the looking or at the end of the file.
-std::optional<Frame> FrameWalk::first_of_next_run(Budget& budget) {
-  while (at_ < bytes_.size() && !budget.spent()) {
-    const std::size_t looked = std::min(bytes_.size() - at_, Budget::kMostLookedBytes - budget.looked);
-    const std::size_t found = next_sync(bytes_, at_, at_ + looked);
-    if (found == at_ + looked) {
-      at_ += looked;
-      budget.looked += looked;
+// The first run found from `at` on, short of `until`, within what `budget` lets a read look through, `first` where
+// the looking begins and `rest` past it; none where the budget ends the looking, and `at` is where it goes on, or
+// where none is found.
+std::optional<RunAt> FrameWalk::search(std::size_t& at, std::size_t until, Ground first, Ground rest,
+                                       Budget& budget) const {
+  const std::size_t from = at;
+  while (at < until && !budget.spent()) {
+    const std::size_t limit = std::min(until, at + budget.bytes_left());
+    const std::size_t found = next_sync(bytes_, at, limit);
+    if (found == limit) {
+      budget.look(limit - at);
+      at = limit;
       continue;
     }
-    // Of a run of 0xFF bytes, only its last two may begin a header: no header's third byte is 0xFF, which would name
-    // a bit rate that does not exist, and an MPEG-1 layer I header without a CRC begins with two.
-    const std::size_t past = past_run(bytes_, found, at_ + looked, 0xFF);
-    const std::size_t candidate = std::max(found, past - std::min<std::size_t>(past, 2));
-    if (past == at_ + looked && past < bytes_.size()) {
-      // The run may go on past what this read may look through: the next read goes on from its last two bytes.
-      budget.looked = Budget::kMostLookedBytes;
-      at_ = candidate;
-      break;
-    }
-    budget.looked += candidate - at_ + 1;
-    at_ = candidate;
+    budget.look(found - at + 1);
+    at = found;
     // A sync that begins no header is turned down at once, within the bytes looked through; one that does costs the
-    // check of up to three headers, and of free format, the look for the next header of its kind.
-    if (const auto header = header_at(bytes_, at_)) {
-      if (const std::size_t beyond = past_crowded_free_headers(bytes_, at_, *header, stream_free_length_, budget);
-          beyond != at_) {
-        at_ = beyond;
+    // check of the headers of a run, and of free format, the look for the next header of its kind.
+    if (const auto header = header_at(bytes_, at)) {
+      if (const std::size_t beyond = past_crowded_free_headers(bytes_, at, *header, stream_free_length_, budget);
+          beyond != at) {
+        at = beyond;
         continue;
       }
-      ++budget.syncs;
-      if (auto run = run_starting_at(at_, *header, budget)) return start(*run, budget);
+      budget.check();
+      if (auto run = run_at(at, *header, at == from ? first : rest, budget)) return RunAt{.at = at, .run = *run};
     }
-    ++at_;
+    ++at;
   }
   return std::nullopt;
 }
 
-// The run that begins at `at`, away from where frames are due: three frames at least, each of which says where it
-// ends, or of free format, three headers at the spacing of the first two, whose look is charged to `budget`; failing
-// that, three frames of the length found for the stream's free-format frames, which go on so after damage.
-std::optional<Run> FrameWalk::run_starting_at(std::size_t at, const Header& header, Budget& budget) const {
-  std::optional<Run> run;
-  const std::size_t crowding =
-      header.length == 0 ? crowding_header(bytes_, at, header_word(bytes_, at) & kFreeStreamBits, header.smallest) : 0;
-  if (crowding == 0) {
-    Look look;
-    run = run_at(bytes_, at, header, false, 0, look);
-    budget.looked += look.bytes;
-    budget.syncs += look.headers;
-  } else {
-    budget.looked += crowding - at;
-  }
-  if (!run && stream_free_length_ > 0) {
-    Look look;
-    run = run_at(bytes_, at, header, false, stream_free_length_, look);
-  }
-  return run;
+namespace {
+
+// In bytes that belong to no frame and no tag, chance runs of other kinds than the stream's chain far longer than
+// three headers: structured data repeats with a period, and three headers at the spacing of the first two are found
+// often. So a free-format run of another length than the stream's must chain this many before any of it plays, and
+// one of another version, layer or rate is never taken there.
+constexpr int kRunHeaders = 3;
+constexpr int kJunkOtherLengthHeaders = 16;
+constexpr int kJunkOtherKindHeaders = 0;
+
+}  // namespace
+
+// How many headers a run of `header`, of free-format frames `free_length` long where it is of free format, must chain
+// to be taken on `ground`; 0 where none is taken.
+int FrameWalk::headers_needed(const Header& header, std::size_t free_length, Ground ground) const {
+  if (ground != Ground::Junk) return kRunHeaders;
+  if (!header.agrees_with(stream_kind_)) return kJunkOtherKindHeaders;
+  if (header.length == 0 && free_length != stream_free_length_) return kJunkOtherLengthHeaders;
+  return kRunHeaders;
 }
 
-// Whether a header agreeing with the free-format one at `at_` begins inside its frame of `length` bytes.
-bool FrameWalk::agreeing_header_inside(std::size_t length, Budget& budget) const {
-  Look look;
-  const std::size_t until = std::min(at_ + length, bytes_.size());
-  const bool inside = next_agreeing_header(bytes_, at_, until, look) < until;
-  budget.looked += look.bytes;
-  budget.syncs += look.headers;
-  return inside;
-}
-
-// The first run that begins from `from` on, short of `until`, within what the budget lets a read look through.
-std::optional<RunAt> FrameWalk::run_inside(std::size_t from, std::size_t until, Budget& budget) const {
-  for (std::size_t at = next_sync(bytes_, from, until); at < until && !budget.spent();
-       at = next_sync(bytes_, at + 1, until)) {
-    budget.looked += 1;
-    const auto header = header_at(bytes_, at);
-    if (!header) continue;
-    ++budget.syncs;
-    if (auto run = run_starting_at(at, *header, budget)) return RunAt{.at = at, .run = *run};
+// The run that begins at `at`, of `header`, if one does on `ground`: frames that chain as many headers as it needs,
+// each where the one before says its frame ends, agreeing in version, layer and rate. Bytes that only happen to read
+// as a header seldom say where another begins, and almost never twice. A free-format frame does not say where it ends:
+// its frames are as long as the first two headers lie apart, or failing that, as long as the stream's free-format
+// frames, which go on so after damage.
+std::optional<Run> FrameWalk::run_at(std::size_t at, const Header& header, Ground ground, Budget& budget) const {
+  if (header.length != 0) {
+    const Run run{.first = header};
+    const int headers = headers_needed(header, 0, ground);
+    if (headers > 0 && chains(bytes_, at, run, headers, ground, budget)) return run;
+    return std::nullopt;
   }
-  budget.looked += until - std::min(from, until);
+  // The look for the second header costs its bytes: where no run of its own length could be taken, it is not made.
+  if (headers_needed(header, 0, ground) > 0 || headers_needed(header, stream_free_length_ + 1, ground) > 0) {
+    if (const auto end = free_frame_end(bytes_, at, header, budget)) {
+      const Run run{.first = header, .free_length = *end - at - header.padding};
+      const int headers = headers_needed(header, run.free_length, ground);
+      if (headers > 0 && chains(bytes_, at, run, headers, ground, budget)) return run;
+    }
+  }
+  if (stream_free_length_ > 0) {
+    const Run run{.first = header, .free_length = stream_free_length_};
+    const int headers = headers_needed(header, run.free_length, ground);
+    if (headers > 0 && chains(bytes_, at, run, headers, ground, budget)) return run;
+  }
   return std::nullopt;
 }
 
@@ -497,43 +472,30 @@ bool FrameWalk::frame_of_run_at(std::size_t at) const {
   return header && run_->length_of(*header) > 0;
 }
 
-// The first frame of `run`, which begins at `at_`; it begins a stream where its frames are of free format and of
-// another length than the free-format frames of the stream before, or that stream had none.
-Frame FrameWalk::start(const Run& run, Budget& budget) {
-  bool begins_stream = false;
-  if (run.first.length == 0) {
-    begins_stream = run.free_length != stream_free_length_;
-    stream_free_length_ = run.free_length;
-  }
+// The first frame of `run`, which begins at `at_`. It begins a stream where it begins inside a frame that it cuts
+// short, whatever its kind, as the frames before are of a file that was cut there; and where its frames are of free
+// format and of another length than the free-format frames of the stream before, or that stream had none.
+Frame FrameWalk::start(const Run& run, Budget& budget, bool inside) {
+  const bool begins_stream = inside || (run.first.length == 0 && run.free_length != stream_free_length_);
+  stream_kind_ = run.first;
+  stream_free_length_ = run.free_length;
   run_ = run;
+  run_ended_at_.reset();
   return take(run.length_of(run.first), budget, begins_stream);
-}
-
-// The first frame of a run that begins inside the frame at `at_`, which it cuts short: a stream of its own, whatever
-// the length of its frames, as the frames before it are of a file that was cut there.
-Frame FrameWalk::start_inside(const RunAt& inside, Budget& budget) {
-  at_ = inside.at;
-  stream_free_length_ = 0;
-  Frame frame = start(inside.run, budget);
-  frame.begins_stream = true;
-  return frame;
 }
 
 // The frame of `length` bytes at `at_`, which ends within the file.
 Frame FrameWalk::take(std::size_t length, Budget& budget, bool begins_stream) {
   const Frame frame{.bytes = bytes_.substr(at_, length), .begins_stream = begins_stream};
   at_ += length;
-  ++budget.frames;
+  budget.give();
   return frame;
 }
 
 }  // namespace mpeg
 
 std::size_t mpeg_frames_due(std::string_view bytes) {
-  using mpeg::past_tag;
-  std::size_t at = 0;
-  for (std::size_t past = past_tag(bytes, at); past != at; past = past_tag(bytes, at)) at = past;
-  return mpeg::past_run(bytes, std::min(at, bytes.size()), bytes.size(), 0);
+  return mpeg::past_run(bytes, mpeg::past_tags(bytes, 0), bytes.size(), 0);
 }
 
 }  // namespace client::audio

@@ -3,6 +3,7 @@
 // stream of its own begins with it, and bounds what one read of them may cost. It decodes nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,8 @@ struct Header {
   std::size_t length = 0;    // of the whole frame, its header included; 0 for a free-format frame, which does not say
   std::size_t padding = 0;   // of the frame: none, or a slot, 4 bytes in layer I and 1 byte in the others
   std::size_t smallest = 0;  // that a frame of its kind can be: its header, its CRC and its side information
+  bool crc = false;          // 2 bytes after the header
+  std::uint32_t word = 0;    // the header's four bytes, the first the highest
 
   // Frames of one stream share their version, layer and rate; the bit rate and the stereo coding change from frame to
   // frame.
@@ -28,6 +31,11 @@ struct Header {
   }
 };
 
+// The bits of a free-format header that every frame of its stream shares, as libmpg123 looks for the next one: the
+// sync, the version, the layer, bit rate index 0, the rate and the channel mode; not the CRC, the padding or the
+// private bit.
+inline constexpr std::uint32_t kFreeStreamBits = 0xFFFE'FCC0U;
+
 // A run of frames: the first one's header, and of a free-format stream, the length of its frames without padding,
 // which no header says and the spacing of the first two gives.
 struct Run {
@@ -35,10 +43,14 @@ struct Run {
   std::size_t free_length = 0;
 
   // The length of the frame of `header` as a frame of this run; 0 where it is none: a frame of another version, layer
-  // or rate, or a free-format frame among others or the other way round.
+  // or rate, a free-format frame among others or the other way round, or one of another channel mode than the first of
+  // a free-format run.
   std::size_t length_of(const Header& header) const {
-    if (!header.agrees_with(first) || (header.length == 0) != (first.length == 0)) return 0;
-    return header.length != 0 ? header.length : free_length + header.padding;
+    if (first.length == 0) {
+      const bool same_kind = (header.word & kFreeStreamBits) == (first.word & kFreeStreamBits);
+      return same_kind ? free_length + header.padding : 0;
+    }
+    return header.agrees_with(first) && header.length != 0 ? header.length : 0;
   }
 };
 
@@ -68,6 +80,12 @@ struct Budget {
   std::size_t syncs = 0;
   int frames = 0;
 
+  // What a read spends: bytes looked through, headers checked, frames given.
+  void look(std::size_t bytes) { looked += bytes; }
+  void check() { ++syncs; }
+  void give() { ++frames; }
+  // What this read may still look through.
+  std::size_t bytes_left() const { return kMostLookedBytes - std::min(looked, kMostLookedBytes); }
   bool spent() const { return looked >= kMostLookedBytes || syncs >= kMostSyncs || frames >= kMostFrames; }
 };
 
@@ -78,8 +96,16 @@ struct Budget {
 // libmpg123 fed on from them decodes in part or not at all, and one that begins inside a frame that it cuts short.
 struct Frame {
   std::string_view bytes;
-  // of free-format frames that frames of another length come before, or inside a frame that it cuts short
   bool begins_stream = false;
+};
+
+// Where a run of frames is looked for, which says what must be found to take one.
+enum class Ground {
+  Due,     // where a file's frames are due: one or two frames that only what ends a file follows are a run
+  Start,   // within 64 kB of that, before any run: three headers
+  RunEnd,  // where a run ended, past the tags and padding there, as where files are joined: three headers
+  Inside,  // inside a frame that the run cuts short, as where a cut file is joined to another: three headers
+  Junk,    // in bytes that belong to no frame and no tag, after a stream has played: by how far its kind lies from it
 };
 
 // The frames of the MPEG audio in `bytes`, from the first run of frames within 64 kB of where they are due on: runs of
@@ -104,25 +130,25 @@ class FrameWalk {
   void rewind();
 
  private:
-  FrameWalk(std::string_view bytes, const RunAt& first) : bytes_(bytes), first_(first) { rewind(); }
+  explicit FrameWalk(std::string_view bytes) : bytes_(bytes) {}
 
   std::optional<Frame> next_in_run(Budget& budget);
-  void step_over_joined_tags();
-  std::optional<Frame> first_of_next_run(Budget& budget);
-  std::optional<Run> run_starting_at(std::size_t at, const Header& header, Budget& budget) const;
-  std::optional<RunAt> run_inside(std::size_t from, std::size_t until, Budget& budget) const;
+  std::optional<RunAt> search(std::size_t& at, std::size_t until, Ground first, Ground rest, Budget& budget) const;
+  std::optional<Run> run_at(std::size_t at, const Header& header, Ground ground, Budget& budget) const;
+  int headers_needed(const Header& header, std::size_t free_length, Ground ground) const;
   bool frame_of_run_at(std::size_t at) const;
-  bool agreeing_header_inside(std::size_t length, Budget& budget) const;
-  Frame start(const Run& run, Budget& budget);
-  Frame start_inside(const RunAt& inside, Budget& budget);
+  Frame start(const Run& run, Budget& budget, bool inside = false);
   Frame take(std::size_t length, Budget& budget, bool begins_stream = false);
 
   std::string_view bytes_;
   RunAt first_;
   std::size_t at_ = 0;      // where the walk goes on
   std::optional<Run> run_;  // that `at_` is within; none while a run is looked for
-  // The length of the free-format frames of the stream that the frames given since the last that began one belong to,
-  // as libmpg123 has found it; 0 while none of them was of free format: it is set where such a stream begins.
+  // Where the last run ended, past the tags and padding there; none while a run goes on, or before any ended.
+  std::optional<std::size_t> run_ended_at_;
+  // The first header of the run that began the stream that the frames given since belong to, and the length of its
+  // free-format frames, as libmpg123 has found it; 0 where its frames say their bit rate.
+  Header stream_kind_;
   std::size_t stream_free_length_ = 0;
 };
 

@@ -461,9 +461,12 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenFromItsFirstRunWhereverItBegins) {
       {"of layer II, its first frame of another channel mode", layer2, 32000, 2, 48 * 1152},
       {"of layer II in one channel mode", free_format_frames(layer2_joint, 864, 49), 32000, 2, 49 * 1152},
       {"its first frame in mono, the rest in stereo", mono_then_stereo, 44100, 2, 5 * 1152},
-      // Each free-format header costs a look for the next of its kind, and no more than 256 are looked from.
-      {"behind 255 free-format headers", headers(255) + lame, 48000, 1, 12 * 1152},
-      {"behind 256 free-format headers", headers(256) + lame, 0, 0, 0},
+      // Each of them is crowded by the next of its kind and passed at the cost of its bytes, within the 64 kB where
+      // the first run is looked for, whether of another kind or copies of the file's own first header.
+      {"behind 60 kB of free-format headers", headers(15 * 1024) + lame, 48000, 1, 12 * 1152},
+      {"behind 1 kB of copies of its header", repeated(lame.substr(0, 4), 1024) + lame, 48000, 1, 12 * 1152},
+      {"behind 4 kB of copies of its header", repeated(lame.substr(0, 4), 4096) + lame, 48000, 1, 12 * 1152},
+      {"behind 60 kB of copies of its header", repeated(lame.substr(0, 4), 60 * 1024) + lame, 48000, 1, 12 * 1152},
   };
   expect_sounds(cases);
   const auto alone = mpeg_sound(lame);
@@ -613,15 +616,16 @@ TEST(SoundFiles, AnMp3ReadChecksNoMoreThan16384HeadersThatChainNowhere) {
 }
 
 TEST(SoundFiles, AnMp3ReadCountsTheBytesThatTheLooksForFreeFormatFramesRead) {
-  // 4,000 free-format headers 900 bytes apart between two copies of the 0.25 s tone, of MPEG-1 layer III in turn at
-  // 44.1 kHz in mono, 48 kHz in mono, 32 kHz in mono and 44.1 kHz in stereo, with bytes between that hold no sync. The
-  // next of each one's kind lies 3,600 bytes on, past the 3,460 that its look may read: each costs the 900 bytes looked
-  // through to it and the 3,461 that its look reads, 4,361 in all, and a read that looks through 4 MiB passes 962 of
-  // them (961 * 4,361 < 4,194,304 <= 962 * 4,361). So 4 reads pause in them, and one more may where they begin.
+  // 4,000 free-format headers 900 bytes apart between two copies of the 0.25 s tone, of MPEG-1 layer III at 48 kHz, as
+  // the tone is, in turn in mono, stereo, joint stereo and dual channel, with bytes between that hold no sync. The next
+  // of each one's kind lies 3,600 bytes on, past the 3,460 that its look may read: each costs the 900 bytes looked
+  // through to it and the 3,460 after its first byte that its look reads, 4,360 in all, and a read that looks through
+  // 4 MiB passes 962 of them (961 * 4,360 < 4,194,304 <= 962 * 4,360). So 4 reads pause in them, and one more may
+  // where they begin.
   std::string junk;
   for (int i = 0; i < 4000; ++i) {
-    static constexpr std::array<const char*, 4> kKinds{"\xFF\xFB\x00\xC0", "\xFF\xFB\x04\xC0", "\xFF\xFB\x08\xC0",
-                                                       "\xFF\xFB\x00\x00"};
+    static constexpr std::array<const char*, 4> kKinds{"\xFF\xFB\x04\xC0", "\xFF\xFB\x04\x00", "\xFF\xFB\x04\x40",
+                                                       "\xFF\xFB\x04\x80"};
     junk += std::string_view(kKinds.at(static_cast<std::size_t>(i) % kKinds.size()), 4);
     junk += no_sync(900 - 4);
   }
