@@ -421,11 +421,16 @@ std::optional<RunAt> FrameWalk::search(std::size_t& at, std::size_t until, Groun
 namespace {
 
 // In bytes that belong to no frame and no tag, chance runs of other kinds than the stream's chain far longer than
-// three headers: structured data repeats with a period, and three headers at the spacing of the first two are found
-// often. So a free-format run of another length than the stream's must chain this many before any of it plays, and
-// one of another version, layer or rate is never taken there.
+// three headers, as structured data repeats with a period. In 79 MB of fonts, programs, pictures, 16-bit sound, Ogg,
+// gzip, text and Python bytecode, no run of the stream's own version, layer and rate chains more than three: of bit
+// rates or at the stream's free-format length, none chains two, and free-format ones at a length of their own chain
+// three at most. A run of 4-byte free-format headers whose low bits are random chains one more with a chance of 1 in 8,
+// as a header agrees in its channel mode and is not padded. Of other versions, layers or rates, chance runs chain
+// 65 frames in fonts and 751 in programs, whose tables of 16-byte jumps read as layer I frames of 64 bytes. So a
+// free-format run of another length than the stream's must chain 8 headers before any of it plays, and one of another
+// version, layer or rate is never taken there (0).
 constexpr int kRunHeaders = 3;
-constexpr int kJunkOtherLengthHeaders = 16;
+constexpr int kJunkOtherLengthHeaders = 8;
 constexpr int kJunkOtherKindHeaders = 0;
 
 }  // namespace

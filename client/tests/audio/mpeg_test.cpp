@@ -207,6 +207,12 @@ TEST(LoopingTracks, OfAnMp3PlayOnPastATagZerosOrJunkBetweenItsFramesWithNoGap) {
   std::uniform_int_distribution<int> sample(-8, -1);
   while (quiet.size() < (std::size_t{2} << 20U))
     quiet += little_endian(static_cast<std::uint16_t>(sample(generator)), 2);
+  // Random bytes of which four in five are 0xFF: a header begins wherever two of them are followed by a byte that
+  // names a bit rate and rate that exist.
+  std::string mostly_ff(300'000, '\xFF');
+  for (char& byte : mostly_ff) {
+    if (generator() % 5 == 0) byte = static_cast<char>(generator());
+  }
   constexpr std::size_t kTwoPasses = 2 * 24000;
   const std::string both = part + part;
   std::optional<audio::LoopingTrack> alone = mpeg_track(both);
@@ -226,6 +232,9 @@ TEST(LoopingTracks, OfAnMp3PlayOnPastATagZerosOrJunkBetweenItsFramesWithNoGap) {
       {"2 MiB of quiet 16-bit sound", quiet, 1},
       // Each of them a header of free format, which the tone's frames are not: none begins a run, nor costs a check.
       {"1 MiB of `ff fb 00 64`", repeated(std::string_view("\xFF\xFB\x00\x64", 4), std::size_t{1} << 20U), 1},
+      // Four reads look through 16,777,216 bytes: 16 MiB exactly would leave the next frame one byte past the fourth.
+      {"16 MB of random bytes", repeated(junk, 16'000'000).substr(0, 16'000'000)},
+      {"300 kB of bytes that are 0xFF four times in five", mostly_ff},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -369,6 +378,8 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
   // would make frames of 150 bytes, and 300 bytes in lies no header.
   std::string other_mode_within = free_format_frames(mono_44k, 400, 6);
   other_mode_within.replace(150, 4, stereo_44k);
+  std::string other_mode_due = free_format_frames(mono_44k, 400, 6);
+  other_mode_due.replace(800, 4, stereo_44k);
   const std::vector<FreeFormatCase> cases{
       {"as lame makes it", lame, 48000, 1, kLame},
       {"behind an ID3v2 tag", id3_tag(300) + lame, 48000, 1, kLame},
@@ -419,6 +430,9 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
        free_format_frames(padded_44k, 401, 1) + free_format_frames(mono_44k, 400, 5), 44100, 1, 6 * 1152},
       // Its first frame ends at the next header of its own channel mode, as libmpg123 looks for it.
       {"with a header of another channel mode within its first frame", other_mode_within, 44100, 1, 6 * 1152},
+      // Every frame of the run is of the first one's channel mode, as the look for a frame's end takes it: a header of
+      // another where a frame is due ends the run, and the run goes on after it.
+      {"with a header of another channel mode where its third frame is due", other_mode_due, 44100, 1, 5 * 1152},
       {"of two frames that end the file", free_format_frames(mono_44k, 400, 2), 44100, 1, 2 * 1152},
       {"of one frame, which does not show its length", free_format_frames(mono_44k, 400, 1), 0, 0, 0},
       {"of 4 bytes each, 64 kB of them", four_bytes, 0, 0, 0},
@@ -773,6 +787,119 @@ TEST(SoundFiles, FreeFormatStreamsJoinedDecodeEachAtTheLengthOfItsOwnFrames) {
                            sound->samples.end() - static_cast<std::ptrdiff_t>(test.ends_with.size())))
         << "each file's own samples";
   }
+}
+
+// `count` free-format headers of MPEG-1 layer III at 48 kHz, as the 0.25 s tone is, 4 bytes each, whose padding,
+// private bit and last byte are random: each agrees with the next in its channel mode by chance, 1 in 4.
+std::string random_free_headers(std::size_t count, std::uint32_t seed) {
+  std::mt19937 generator(seed);
+  std::string headers;
+  for (std::size_t i = 0; i < count; ++i) {
+    headers += std::string("\xFF\xFB", 2);
+    headers += static_cast<char>(0x04U | (generator() & 3U));
+    headers += static_cast<char>(generator());
+  }
+  return headers;
+}
+
+TEST(SoundFiles, AnMp3PlaysNothingOfTheJunkAfterOrBetweenItsStreams) {
+  // The 0.25 s at 48 kHz in stereo, 12,000 frames, with junk after it or between two copies: of the junk, only a run
+  // of the tone's own kind that chains 3 frames plays, or a free-format one of another length that chains 8.
+  const std::string tone = test_file("tone_48k_stereo.mp3");
+  const auto alone = mpeg_sound(tone);
+  const auto twice = mpeg_sound(tone + tone);
+  ASSERT_TRUE(alone && twice);
+  // Free-format frames of the tone's kind in stereo, silent, 40 bytes each, where its side information takes 36.
+  const std::string stereo_48k("\xFF\xFB\x04\x00", 4);
+  // Free-format layer I frames at 44.1 kHz, 24 bytes apart, as a font's tables read.
+  const std::string layer1_44k("\xFF\xFF\x00\xC0", 4);
+  struct Case {
+    std::string name;
+    std::string junk;
+    std::uint64_t junk_frames;  // of sound, of the junk
+  };
+  const std::vector<Case> cases{
+      {"16 kB of free-format headers of its kind", random_free_headers(4096, 1), 0},
+      {"64 kB of free-format headers of its kind", random_free_headers(16384, 2), 0},
+      {"256 kB of free-format headers of its kind", random_free_headers(65536, 3), 0},
+      {"a program's table of jumps, layer I frames", no_sync(64) + jump_table(100), 0},
+      {"free-format layer I frames of 24 bytes", no_sync(64) + free_format_frames(layer1_44k, 24, 70), 0},
+      {"7 free-format frames of its kind", no_sync(64) + free_format_frames(stereo_48k, 40, 7) + no_sync(64), 0},
+      {"8 free-format frames of its kind", no_sync(64) + free_format_frames(stereo_48k, 40, 8) + no_sync(64), 8 * 1152},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const auto after = mpeg_sound(tone + test.junk);
+    const auto between = mpeg_sound(tone + test.junk + tone);
+    ASSERT_TRUE(after && between);
+    EXPECT_EQ(after->frames(), alone->frames() + test.junk_frames);
+    EXPECT_EQ(between->frames(), twice->frames() + test.junk_frames);
+    if (test.junk_frames == 0) {
+      EXPECT_EQ(after->samples, alone->samples);
+      EXPECT_EQ(between->samples, twice->samples);
+    }
+  }
+}
+
+TEST(SoundFiles, AStreamsLastFreeFormatFrameIsHeardWhateverFollowsIt) {
+  // lame --freeformat -t, of 0.25 s at 44.1 kHz in stereo, each 11 frames of 1,152 frames of sound: 440 Hz at 128
+  // kbit/s, frames of 417 bytes (144 * 128,000 / 44,100) and a padding byte in some, whose last frame's main data
+  // begin in the frame before; and 660 Hz at 160 kbit/s, frames of 522 bytes. Then lame's 660 Hz at 128 kbit/s.
+  const std::string slow = test_file("free_format_128k_44k_stereo.mp3");
+  const std::string fast = test_file("free_format_160k_44k_stereo.mp3");
+  const std::string bit_rate = test_file("tone_128k_44k_stereo.mp3");
+  ASSERT_EQ(static_cast<unsigned char>(bit_rate[2]) >> 4U, 9U) << "128 kbit/s";
+  // 105 bytes between the two files, as many as a frame of the fast one is longer: 417 + 105 = 522. An ID3v2 tag of
+  // that size: its 10-byte header and 95 bytes.
+  const std::string tag = std::string("ID3\x03\x00\x00\x00\x00\x00\x5F", 10) + std::string(95, '\0');
+  // The fifth frame of the slow file begins at byte 1,671, after four of 417 bytes and three padding bytes.
+  const std::string cut = slow.substr(0, 1671 + 100);
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::vector<std::int16_t> samples;
+  };
+  const std::vector<Case> cases{
+      {"3 stray bytes and 1,000 copies of a header of its kind",
+       slow + no_sync(3) + repeated(std::string_view("\xFF\xFB\x00\x44", 4), 4000), joined_samples({slow})},
+      {"105 zero bytes and the fast file", slow + std::string(105, '\0') + fast, joined_samples({slow, fast})},
+      {"an ID3v2 tag of 105 bytes and the fast file", slow + tag + fast, joined_samples({slow, fast})},
+      // A free-format stream after frames of a bit rate is decoded from a decoder opened anew.
+      {"a file of a bit rate, then the slow file", bit_rate + slow, joined_samples({bit_rate, slow})},
+      // A run that begins inside a frame that it cuts short begins a stream of its own, whatever its kind.
+      {"the slow file cut 100 bytes into its fifth frame, a file of a bit rate, then the fast file",
+       cut + bit_rate + fast, joined_samples({slow.substr(0, 1671), bit_rate, fast})},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const auto sound = mpeg_sound(test.bytes);
+    ASSERT_TRUE(sound) << sound.error();
+    EXPECT_EQ(sound->rate, 44100U);
+    EXPECT_EQ(sound->channels, 2U);
+    EXPECT_EQ(sound->samples, test.samples) << "each file's own samples";
+  }
+  EXPECT_EQ(mpeg_sound(slow)->frames(), 11U * 1152);
+}
+
+TEST(SoundFiles, AnMp3StepsOverAnId3v1TagWhereARunEnds) {
+  // 40 frames of MPEG-1 layer I at 48 kHz in mono and 32 kbit/s, 32 bytes, 384 frames of sound each; an ID3v1 tag whose
+  // fields hold three such frames, which agree with the stream; 40 frames again: 80 frames, 30,720 frames of sound.
+  std::string frame("\xFF\xFF\x14\xC0", 4);
+  frame.resize(32, '\0');
+  const std::string forty = repeated(frame, 40 * 32);
+  std::string tag = "TAG" + repeated(frame, 3 * 32);
+  tag.resize(128, '\0');
+  expect_mono_sound(forty + tag + forty, 80 * 384, 48000);
+}
+
+TEST(SoundFiles, AnMp3ReadCountsTheHeadersThatAFreeFormatRunChainsPastItsThird) {
+  // 4,000 groups of 45 stray bytes and 7 free-format frames of the 0.25 s tone's kind in stereo, 40 bytes each,
+  // between two copies of the tone: each group chains 7 headers from its first, short of the 8 that a run of another
+  // length than the stream's needs there, 6 from its second and so on. Its headers cost 17 checks: one for each, and
+  // one for each header past the third that a run from it chains, 4 + 3 + 2 + 1. A read checks 16,384 at most, 963
+  // groups: 4 reads pause in them, and one more may where they begin.
+  const std::string group = no_sync(45) + free_format_frames(std::string_view("\xFF\xFB\x04\x00", 4), 40, 7);
+  expect_paused_reads_between_tones(repeated(group, 4000 * group.size()), 4, 5);
 }
 
 }  // namespace
