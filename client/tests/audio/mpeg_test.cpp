@@ -378,8 +378,8 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
   // would make frames of 150 bytes, and 300 bytes in lies no header.
   std::string other_mode_within = free_format_frames(mono_44k, 400, 6);
   other_mode_within.replace(150, 4, stereo_44k);
-  std::string other_mode_due = free_format_frames(mono_44k, 400, 6);
-  other_mode_due.replace(800, 4, stereo_44k);
+  std::string other_mode_due = free_format_frames(mono_44k, 400, 8);
+  other_mode_due.replace(4 * 400, 4, stereo_44k);
   const std::vector<FreeFormatCase> cases{
       {"as lame makes it", lame, 48000, 1, kLame},
       {"behind an ID3v2 tag", id3_tag(300) + lame, 48000, 1, kLame},
@@ -432,7 +432,7 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
       {"with a header of another channel mode within its first frame", other_mode_within, 44100, 1, 6 * 1152},
       // Every frame of the run is of the first one's channel mode, as the look for a frame's end takes it: a header of
       // another where a frame is due ends the run, and the run goes on after it.
-      {"with a header of another channel mode where its third frame is due", other_mode_due, 44100, 1, 5 * 1152},
+      {"with a header of another channel mode where its fifth frame is due", other_mode_due, 44100, 1, 7 * 1152},
       {"of two frames that end the file", free_format_frames(mono_44k, 400, 2), 44100, 1, 2 * 1152},
       {"of one frame, which does not show its length", free_format_frames(mono_44k, 400, 1), 0, 0, 0},
       {"of 4 bytes each, 64 kB of them", four_bytes, 0, 0, 0},
