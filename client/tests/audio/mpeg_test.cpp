@@ -378,7 +378,11 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
   // would make frames of 150 bytes, and 300 bytes in lies no header.
   std::string other_mode_within = free_format_frames(mono_44k, 400, 6);
   other_mode_within.replace(150, 4, stereo_44k);
-  std::string other_mode_due = free_format_frames(mono_44k, 400, 8);
+  // Frames whose main data begin 256 bytes back, as its side information's first 9 bits say, as a stream's later
+  // frames' do: no stream begins with one.
+  std::string later_frame = free_format_frames(mono_44k, 400, 1);
+  later_frame[4] = '\x80';
+  std::string other_mode_due = repeated(later_frame, 8 * 400);
   other_mode_due.replace(4 * 400, 4, stereo_44k);
   const std::vector<FreeFormatCase> cases{
       {"as lame makes it", lame, 48000, 1, kLame},
