@@ -332,6 +332,7 @@ void FrameWalk::rewind() {
   at_ = first_.at;
   run_ = first_.run;
   run_ended_at_.reset();
+  last_frame_.reset();
   stream_kind_ = first_.run.first;
   stream_free_length_ = first_.run.free_length;
 }
@@ -339,25 +340,59 @@ void FrameWalk::rewind() {
 std::optional<Frame> FrameWalk::next(Budget& budget) {
   if (run_) {
     if (auto frame = next_in_run(budget)) return frame;
-    // Past the tags of files joined end to end: an ID3v1 tag, 128 bytes, and ID3v2 tags, by their size.
     run_.reset();
-    if (id3v1_at(bytes_, at_)) at_ += kId3v1Bytes;
-    at_ = past_tags(bytes_, at_);
     run_ended_at_ = at_;
   }
   if (at_ == run_ended_at_) {
-    // And past the zero bytes that pad them, within what the read may look through.
-    const std::size_t zeros_end = past_run(bytes_, at_, std::min(bytes_.size(), at_ + budget.bytes_left()), 0);
-    budget.look(zeros_end - at_);
-    at_ = zeros_end;
+    // Past the tags of files joined end to end, an ID3v1 tag, 128 bytes, and ID3v2 tags, by their size, and the zero
+    // bytes that pad them, within what the read may look through, in whatever order they stand.
+    for (std::size_t was = bytes_.size() + 1; was != at_;) {
+      was = at_;
+      if (id3v1_at(bytes_, at_)) at_ += kId3v1Bytes;
+      at_ = past_tags(bytes_, at_);
+      const std::size_t zeros_end = past_run(bytes_, at_, std::min(bytes_.size(), at_ + budget.bytes_left()), 0);
+      budget.look(zeros_end - at_);
+      at_ = zeros_end;
+    }
     run_ended_at_ = at_;
+    if (budget.spent()) return std::nullopt;
+    if (const auto header = header_at(bytes_, at_)) {
+      budget.check();
+      if (auto run = run_at(at_, *header, Ground::RunEnd, budget)) return start(*run, budget);
+    }
+    if (auto frame = run_through_last_frame(budget)) return frame;
   }
-  const Ground first = at_ == run_ended_at_ ? Ground::RunEnd : Ground::Junk;
-  if (auto found = search(at_, bytes_.size(), first, Ground::Junk, budget)) {
+  if (auto found = search(at_, bytes_.size(), Ground::Junk, Ground::Junk, budget)) {
     at_ = found->at;
     return start(found->run, budget);
   }
   return std::nullopt;
+}
+
+// A run that begins inside the last frame of the run that ended, which it cuts short, as where a file cut inside a
+// frame of a bit rate is joined to another: that frame was given whole, as libmpg123 plays it, and the run goes on from
+// the first of its frames that begins past it, a stream of its own. Looked for once where a run ends.
+std::optional<Frame> FrameWalk::run_through_last_frame(Budget& budget) {
+  if (!last_frame_) return std::nullopt;
+  const std::string_view last = *last_frame_;
+  last_frame_.reset();
+  const auto last_at = static_cast<std::size_t>(last.data() - bytes_.data());
+  std::size_t at = last_at + 1;
+  const auto found = search(at, last_at + last.size(), Ground::Inside, Ground::Inside, budget);
+  if (!found) return std::nullopt;
+  std::size_t next = found->at;
+  std::size_t length = found->run.length_of(found->run.first);
+  for (; next < last_at + last.size(); next += length) {
+    const auto header = header_at(bytes_, next);
+    length = header ? found->run.length_of(*header) : 0;
+    if (length == 0) return std::nullopt;
+  }
+  const auto header = header_at(bytes_, next);
+  length = header ? found->run.length_of(*header) : 0;
+  if (length == 0 || length > bytes_.size() - next) return std::nullopt;
+  at_ = next;
+  begin(found->run);
+  return take(length, budget, true);
 }
 
 // The frame at `at_` as a frame of the run: while its header agrees with the run's and it ends within the file; none
@@ -425,13 +460,14 @@ namespace {
 // gzip, text and Python bytecode, no run of the stream's own version, layer and rate chains more than three: of bit
 // rates or at the stream's free-format length, none chains two, and free-format ones at a length of their own chain
 // three at most. A run of 4-byte free-format headers whose low bits are random chains one more with a chance of 1 in 8,
-// as a header agrees in its channel mode and is not padded. Of other versions, layers or rates, chance runs chain
-// 65 frames in fonts and 751 in programs, whose tables of 16-byte jumps read as layer I frames of 64 bytes. So a
-// free-format run of another length than the stream's must chain 8 headers before any of it plays, and one of another
-// version, layer or rate is never taken there (0).
+// as a header agrees in its channel mode and is not padded. Of other versions, layers or rates, runs of layers II and
+// III that say their bit rate chain two at most, but free-format ones chain 65 frames in fonts, and layer I ones 751
+// in programs, whose tables of 16-byte jumps read as frames of 64 bytes. So a free-format run of another length than
+// the stream's must chain 8 headers before any of it plays, one of another version, layer or rate 16, and a
+// free-format or layer I run of another kind is never taken there (0).
 constexpr int kRunHeaders = 3;
 constexpr int kJunkOtherLengthHeaders = 8;
-constexpr int kJunkOtherKindHeaders = 0;
+constexpr int kJunkOtherKindHeaders = 16;
 
 }  // namespace
 
@@ -439,7 +475,9 @@ constexpr int kJunkOtherKindHeaders = 0;
 // to be taken on `ground`; 0 where none is taken.
 int FrameWalk::headers_needed(const Header& header, std::size_t free_length, Ground ground) const {
   if (ground != Ground::Junk) return kRunHeaders;
-  if (!header.agrees_with(stream_kind_)) return kJunkOtherKindHeaders;
+  if (!header.agrees_with(stream_kind_)) {
+    return header.length == 0 || header.layer == kLayer1 ? 0 : kJunkOtherKindHeaders;
+  }
   if (header.length == 0 && free_length != stream_free_length_) return kJunkOtherLengthHeaders;
   return kRunHeaders;
 }
@@ -482,16 +520,21 @@ bool FrameWalk::frame_of_run_at(std::size_t at) const {
 // format and of another length than the free-format frames of the stream before, or that stream had none.
 Frame FrameWalk::start(const Run& run, Budget& budget, bool inside) {
   const bool begins_stream = inside || (run.first.length == 0 && run.free_length != stream_free_length_);
+  begin(run);
+  return take(run.length_of(run.first), budget, begins_stream);
+}
+
+void FrameWalk::begin(const Run& run) {
   stream_kind_ = run.first;
   stream_free_length_ = run.free_length;
   run_ = run;
   run_ended_at_.reset();
-  return take(run.length_of(run.first), budget, begins_stream);
 }
 
 // The frame of `length` bytes at `at_`, which ends within the file.
 Frame FrameWalk::take(std::size_t length, Budget& budget, bool begins_stream) {
   const Frame frame{.bytes = bytes_.substr(at_, length), .begins_stream = begins_stream};
+  last_frame_ = frame.bytes;
   at_ += length;
   budget.give();
   return frame;

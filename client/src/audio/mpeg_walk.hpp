@@ -137,7 +137,9 @@ class FrameWalk {
   std::optional<Run> run_at(std::size_t at, const Header& header, Ground ground, Budget& budget) const;
   int headers_needed(const Header& header, std::size_t free_length, Ground ground) const;
   bool frame_of_run_at(std::size_t at) const;
+  std::optional<Frame> run_through_last_frame(Budget& budget);
   Frame start(const Run& run, Budget& budget, bool inside = false);
+  void begin(const Run& run);
   Frame take(std::size_t length, Budget& budget, bool begins_stream = false);
 
   std::string_view bytes_;
@@ -146,6 +148,8 @@ class FrameWalk {
   std::optional<Run> run_;  // that `at_` is within; none while a run is looked for
   // Where the last run ended, past the tags and padding there; none while a run goes on, or before any ended.
   std::optional<std::size_t> run_ended_at_;
+  // The last frame given, until a run that begins inside it has been looked for where its run ended.
+  std::optional<std::string_view> last_frame_;
   // The first header of the run that began the stream that the frames given since belong to, and the length of its
   // free-format frames, as libmpg123 has found it; 0 where its frames say their bit rate.
   Header stream_kind_;
