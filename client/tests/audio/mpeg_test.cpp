@@ -836,8 +836,10 @@ TEST(SoundFiles, AnMp3PlaysNothingOfTheJunkAfterOrBetweenItsStreams) {
       {"free-format layer I frames of 24 bytes", no_sync(64) + free_format_frames(layer1_44k, 24, 70), 0},
       {"7 free-format frames of its kind", no_sync(64) + free_format_frames(stereo_48k, 40, 7) + no_sync(64), 0},
       {"8 free-format frames of its kind", no_sync(64) + free_format_frames(stereo_48k, 40, 8) + no_sync(64), 8 * 1152},
-      {"15 layer II frames", no_sync(64) + repeated(layer2_48k, 15 * 576) + no_sync(64), 0},
-      {"16 layer II frames", no_sync(64) + repeated(layer2_48k, 16 * 576) + no_sync(64), 16 * 1152},
+      {"15 layer II frames", no_sync(64) + repeated(layer2_48k, 15 * 576), 0},
+      {"16 layer II frames", no_sync(64) + repeated(layer2_48k, 16 * 576), 16 * 1152},
+      // Zero bytes where a run ends pad what follows, which is taken there whatever its kind.
+      {"100 zero bytes and 10 layer II frames", std::string(100, '\0') + repeated(layer2_48k, 10 * 576), 10 * 1152},
       {"100 free-format layer II frames", no_sync(64) + free_format_frames(layer2_free_48k, 100, 100), 0},
   };
   for (const Case& test : cases) {
@@ -880,10 +882,11 @@ TEST(SoundFiles, AStreamsLastFreeFormatFrameIsHeardWhateverFollowsIt) {
       {"105 zero bytes and the fast file", slow + std::string(105, '\0') + fast, joined_samples({slow, fast})},
       {"an ID3v2 tag of 105 bytes and the fast file", slow + tag + fast, joined_samples({slow, fast})},
       // A free-format stream after frames of a bit rate is decoded from a decoder opened anew.
-      {"a file of a bit rate, then the slow file", bit_rate + slow, joined_samples({bit_rate, slow})},
-      // A run that begins inside a frame that it cuts short begins a stream of its own, whatever its kind.
-      {"the slow file cut 100 bytes into its fifth frame, a file of a bit rate, then the fast file",
-       cut + bit_rate + fast, joined_samples({slow.substr(0, 1671), bit_rate, fast})},
+      {"a file of a bit rate, then the fast file", bit_rate + fast, joined_samples({bit_rate, fast})},
+      // A run that begins inside a frame that it cuts short begins a stream of its own, whatever its kind, and the
+      // free-format file after it one of its own too, though its frames are as long as those before the cut.
+      {"the slow file cut 100 bytes into its fifth frame, a file of a bit rate, then the slow file",
+       cut + bit_rate + slow, joined_samples({slow.substr(0, 1671), bit_rate, slow})},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -915,6 +918,18 @@ TEST(SoundFiles, AnMp3ReadCountsTheHeadersThatAFreeFormatRunChainsPastItsThird) 
   // groups: 4 reads pause in them, and one more may where they begin.
   const std::string group = no_sync(45) + free_format_frames(std::string_view("\xFF\xFB\x04\x00", 4), 40, 7);
   expect_paused_reads_between_tones(repeated(group, 4000 * group.size()), 4, 5);
+}
+
+TEST(SoundFiles, AnMp3ReadCountsTheHeadersThatTheLookForAFreeFormatFramesEndPasses) {
+  // 400 groups between two copies of the 0.25 s tone, each a free-format header of the tone's kind, 48 kHz in stereo,
+  // 200 free-format headers of another, 44.1 kHz in mono, 4 bytes each, and 2,700 bytes that hold no sync: the next
+  // header of the first one's kind lies 3,504 bytes on, past the 3,460 that its look reads, and the look passes the 200
+  // others, a check each. They crowd each other and are passed at the cost of their bytes but for the last, which is
+  // checked once more. So a group costs 202 checks and about 7 kB, and a read checks 16,384 at most, 81 groups: 4 reads
+  // pause in them, and one more may where they begin.
+  const std::string group =
+      std::string("\xFF\xFB\x04\x00", 4) + repeated(std::string_view("\xFF\xFB\x00\xC0", 4), 800) + no_sync(2700);
+  expect_paused_reads_between_tones(repeated(group, 400 * group.size()), 4, 5);
 }
 
 }  // namespace
