@@ -75,7 +75,7 @@ std::string repeated(std::string_view pattern, std::size_t bytes) {
 // MiB of random bytes; 4 MiB of 0xFF bytes, as erased memory reads, between two frames; 3 s at 48 kHz in stereo, then 5
 // minutes at 16 kHz in mono, as two files joined end to end make; 1 MiB of one free-format header, `ff fb 00 64`, over
 // and over between two frames; 2 MiB of quiet 16-bit PCM, the samples -8 to -1 over and over (a 0xFF in every second
-// byte), between two frames.
+// byte), between two frames; 300 kB of random bytes of which four in five are 0xFF, between two frames.
 std::string hostile_mp3(int kind) {
   constexpr std::size_t kTenSeconds = 40 * 13 * 192;
   switch (kind) {
@@ -93,6 +93,14 @@ std::string hostile_mp3(int kind) {
     case 6:
       return tone_of(kTenSeconds) + repeated(std::string_view("\xFF\xFB\x00\x64", 4), std::size_t{1} << 20U) +
              tone_of(kTenSeconds);
+    case 8: {
+      std::string mostly_ff = random_bytes(300'000);
+      std::mt19937 generator(51);
+      for (char& byte : mostly_ff) {
+        if (generator() % 5 != 0) byte = '\xFF';
+      }
+      return tone_of(kTenSeconds) + mostly_ff + tone_of(kTenSeconds);
+    }
     default: {
       std::string quiet;
       for (int sample = -8; sample < 0; ++sample)
@@ -127,16 +135,17 @@ void hostile_mp3_fills(benchmark::State& state) {
   state.counters["most_fills_a_block"] = most_fills;
   state.counters["silent_updates"] = silent_updates / static_cast<double>(state.iterations());
   state.counters["stops"] = stops;
-  constexpr std::array<const char*, 8> kLabels{"joined, a 1.47 MB cover in the second's tag",
+  constexpr std::array<const char*, 9> kLabels{"joined, a 1.47 MB cover in the second's tag",
                                                "a 2 MiB tag between frames",
                                                "7,000 bytes, then 3,000,000 zeros",
                                                "20 kB, then 16 MiB of random bytes",
                                                "4 MiB of 0xFF bytes between frames",
                                                "joined formats",
                                                "1 MiB of a free-format header between frames",
-                                               "2 MiB of quiet 16-bit PCM between frames"};
+                                               "2 MiB of quiet 16-bit PCM between frames",
+                                               "300 kB of bytes that are 0xFF four times in five between frames"};
   state.SetLabel(kLabels.at(static_cast<std::size_t>(kind)));
 }
-BENCHMARK(hostile_mp3_fills)->DenseRange(0, 7)->ArgName("kind")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(hostile_mp3_fills)->DenseRange(0, 8)->ArgName("kind")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

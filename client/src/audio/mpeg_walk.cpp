@@ -150,8 +150,8 @@ bool only_end_follows(std::string_view bytes, std::size_t at) {
 }
 
 // Where the first header from `from` on begins that agrees with the free-format `header` as the next frame of its
-// stream does, as libmpg123 looks for one (of `kFreeStreamBits`), short of `until`; `until` where none does. Each byte
-// read, to the header found or to `until`, is charged to `budget`.
+// stream does, as libmpg123 looks for one (of `kFreeStreamBits`), short of `until`; `until` where none does. A header
+// of another kind passed on the way costs `budget` a check.
 std::size_t next_of_kind(std::string_view bytes, const Header& header, std::size_t from, std::size_t until,
                          Budget& budget) {
   const std::uint32_t wanted = header.word & kFreeStreamBits;
@@ -160,12 +160,12 @@ std::size_t next_of_kind(std::string_view bytes, const Header& header, std::size
     budget.check();
     next = next_sync(bytes, next + 1, until);
   }
-  budget.look(std::min(next + kHeaderBytes, until) - std::min(from, until));
   return next;
 }
 
 // The header of the kind of the free-format `header` at `at` that begins nearer than such a frame can end, its header,
 // CRC and side information on, as in a run of 4-byte headers: then no frame of a length of its own begins at `at`.
+// What it reads is part of the check of the header.
 std::optional<std::size_t> crowding_header(std::string_view bytes, std::size_t at, const Header& header,
                                            Budget& budget) {
   const std::size_t until = std::min(at + header.smallest, bytes.size());
@@ -177,13 +177,15 @@ std::optional<std::size_t> crowding_header(std::string_view bytes, std::size_t a
 // header follows, as in text whose first bytes happen to read as a header and hold no second one; where one crowds it;
 // or where it is further than libmpg123 takes a frame to be: MAXFRAMESIZE in its frame.h, 3,456 bytes after the
 // header, bounds both its look for the next header and the frames it decodes (guess_freeformat_framesize and
-// decode_header in its parse.c).
+// decode_header in its parse.c). What the look reads past the frame's least length is read ahead.
 std::optional<std::size_t> free_frame_end(std::string_view bytes, std::size_t at, const Header& header,
                                           Budget& budget) {
   constexpr std::size_t kMostFrameBytes = kHeaderBytes + 3456;
   if (crowding_header(bytes, at, header, budget)) return std::nullopt;
+  const std::size_t from = std::min(at + header.smallest, bytes.size());
   const std::size_t until = std::min(bytes.size(), at + kMostFrameBytes + 1);
-  const std::size_t next = next_of_kind(bytes, header, at + header.smallest, until, budget);
+  const std::size_t next = next_of_kind(bytes, header, from, until, budget);
+  budget.read_ahead(std::min(next + kHeaderBytes, until) - std::min(from, until));
   if (next >= until) return std::nullopt;
   return next;
 }
@@ -217,6 +219,7 @@ std::size_t past_crowded_free_headers(std::string_view bytes, std::size_t at, co
     // do not, they are tried again a block on, so that headers that differ cost no more than a check each.
     const std::size_t spacing = *crowding - at;
     at = *crowding;
+    budget.look(spacing);
     if (at >= next_try) {
       const std::size_t block = (4096 / spacing + 1) * spacing;
       while (block <= budget.bytes_left() && at + block + reach <= bytes.size() &&
@@ -406,8 +409,7 @@ std::optional<Frame> FrameWalk::next_in_run(Budget& budget) {
   const std::size_t length = header ? run_->length_of(*header) : 0;
   if (length == 0) return std::nullopt;
   const std::size_t end = std::min(at_ + length, bytes_.size());
-  if (header->length == 0 &&
-      (!frame_of_run_at(at_ + length) || next_of_kind(bytes_, *header, at_ + 1, end, budget) < end)) {
+  if (header->length == 0 && (!frame_of_run_at(at_ + length) || of_kind_inside(*header, end, budget))) {
     if (may_begin_stream(bytes_, at_, *header)) {
       if (auto run = run_at(at_, *header, Ground::RunEnd, budget)) return start(*run, budget);
     }
@@ -421,21 +423,32 @@ std::optional<Frame> FrameWalk::next_in_run(Budget& budget) {
   return take(length, budget);
 }
 
+// Whether a header of the kind of the free-format `header` at `at_` begins inside its frame, which ends at `end`; the
+// look reads the frame ahead.
+bool FrameWalk::of_kind_inside(const Header& header, std::size_t end, Budget& budget) const {
+  budget.read_ahead(end - at_);
+  return next_of_kind(bytes_, header, at_ + 1, end, budget) < end;
+}
+
 // The first run found from `at` on, short of `until`, within what `budget` lets a read look through, `first` where
 // the looking begins and `rest` past it; none where the budget ends the looking, and `at` is where it goes on, or
 // where none is found.
 std::optional<RunAt> FrameWalk::search(std::size_t& at, std::size_t until, Ground first, Ground rest,
                                        Budget& budget) const {
   const std::size_t from = at;
+  // The bytes of a frame that a run is looked for inside, a few kB at most, are read ahead, as the looks for where
+  // free-format frames end read theirs.
+  const bool inside = first == Ground::Inside;
+  const auto charge = [&](std::size_t bytes) { inside ? budget.read_ahead(bytes) : budget.look(bytes); };
   while (at < until && !budget.spent()) {
-    const std::size_t limit = std::min(until, at + budget.bytes_left());
+    const std::size_t limit = inside ? until : std::min(until, at + budget.bytes_left());
     const std::size_t found = next_sync(bytes_, at, limit);
     if (found == limit) {
-      budget.look(limit - at);
+      charge(limit - at);
       at = limit;
       continue;
     }
-    budget.look(found - at + 1);
+    charge(found - at + 1);
     at = found;
     // A sync that begins no header is turned down at once, within the bytes looked through; one that does costs the
     // check of the headers of a run, and of free format, the look for the next header of its kind.

@@ -66,27 +66,36 @@ struct Budget {
   // passes over bytes with no sync at about 0.1 ns a byte, and 0xFF bytes that begin no header are turned down at
   // about 0.4 ns a byte where they lie close together: 4 MiB of zeros take about 0.5 ms, 4 MiB of random bytes 1 ms
   // and 4 MiB of quiet 16-bit sound, which holds a 0xFF in every other byte, 2 ms. A sync that begins a header costs
-  // a check of up to three headers, 30 to 80 ns, and 16,384 of them, in 64 kB made of them, 1.3 ms. A free-format
-  // header costs the look for the next header of its kind too, which reads up to 3,460 bytes and counts them among the
-  // bytes looked through. So a tag whose size lies, or a few MiB of zeros or junk, cost a read or two.
+  // a check of the headers of a run, 30 to 80 ns for three, and of what a free-format frame's least length holds; the
+  // headers that a run chains past its third, and those of other kinds that a look passes, a check each: 16,384 of
+  // them, in 64 kB made of them, 1.3 ms. So a tag whose size lies, or a few MiB of zeros or junk, cost a read or two.
   static constexpr std::size_t kMostLookedBytes = std::size_t{4} << 20U;
   static constexpr std::size_t kMostSyncs = std::size_t{1} << 14U;
+  // Bytes read ahead by the looks for where free-format frames end, up to 3,460 bytes each, through the bytes that
+  // the looking then passes over again: counted apart, so that junk which holds a few of them, as 16 MiB of random
+  // bytes holds 8 of the stream's kind, is looked through in as many reads as without them, and headers that each cost
+  // a look, 1,225 of them, pause a read as 4 MiB of bytes looked through do.
+  static constexpr std::size_t kMostAheadBytes = std::size_t{4} << 20U;
   // Frames given to libmpg123, which decodes one of 320 kbit/s layer III in about 45 us, 1.5 ms for all: a block of
   // 8,192 frames of sound takes 22 of them at most, of 384 frames of sound each, and the first frame says only what
   // the stream holds.
   static constexpr int kMostFrames = 32;
 
   std::size_t looked = 0;
+  std::size_t ahead = 0;
   std::size_t syncs = 0;
   int frames = 0;
 
-  // What a read spends: bytes looked through, headers checked, frames given.
+  // What a read spends: bytes looked through, bytes read ahead, headers checked, frames given.
   void look(std::size_t bytes) { looked += bytes; }
+  void read_ahead(std::size_t bytes) { ahead += bytes; }
   void check() { ++syncs; }
   void give() { ++frames; }
   // What this read may still look through.
   std::size_t bytes_left() const { return kMostLookedBytes - std::min(looked, kMostLookedBytes); }
-  bool spent() const { return looked >= kMostLookedBytes || syncs >= kMostSyncs || frames >= kMostFrames; }
+  bool spent() const {
+    return looked >= kMostLookedBytes || ahead >= kMostAheadBytes || syncs >= kMostSyncs || frames >= kMostFrames;
+  }
 };
 
 // A frame as the walk gives it. libmpg123 keeps the length that it finds for the first free-format frames it is fed,
@@ -133,6 +142,7 @@ class FrameWalk {
   explicit FrameWalk(std::string_view bytes) : bytes_(bytes) {}
 
   std::optional<Frame> next_in_run(Budget& budget);
+  bool of_kind_inside(const Header& header, std::size_t end, Budget& budget) const;
   std::optional<RunAt> search(std::size_t& at, std::size_t until, Ground first, Ground rest, Budget& budget) const;
   std::optional<Run> run_at(std::size_t at, const Header& header, Ground ground, Budget& budget) const;
   int headers_needed(const Header& header, std::size_t free_length, Ground ground) const;

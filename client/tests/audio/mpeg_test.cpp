@@ -634,20 +634,18 @@ TEST(SoundFiles, AnMp3ReadChecksNoMoreThan16384HeadersThatChainNowhere) {
 }
 
 TEST(SoundFiles, AnMp3ReadCountsTheBytesThatTheLooksForFreeFormatFramesRead) {
-  // 4,000 free-format headers 900 bytes apart between two copies of the 0.25 s tone, of MPEG-1 layer III at 48 kHz, as
-  // the tone is, in turn in mono, stereo, joint stereo and dual channel, with bytes between that hold no sync. The next
-  // of each one's kind lies 3,600 bytes on, past the 3,460 that its look may read: each costs the 900 bytes looked
-  // through to it and the 3,460 after its first byte that its look reads, 4,360 in all, and a read that looks through
-  // 4 MiB passes 962 of them (961 * 4,360 < 4,194,304 <= 962 * 4,360). So 4 reads pause in them, and one more may
-  // where they begin.
+  // 4,000 free-format headers 1,200 bytes apart between two copies of the 0.25 s tone, of MPEG-1 layer III at 48 kHz,
+  // as the tone is, in turn in stereo, joint stereo and dual channel, with bytes between that hold no sync. The next of
+  // each one's kind lies 3,600 bytes on, past the 3,460 that its look may read: each reads ahead the 3,425 bytes from
+  // the end of its 36 bytes of header and side information, and a read that reads 4 MiB ahead passes 1,225 of them
+  // (1,224 * 3,425 < 4,194,304 <= 1,225 * 3,425). So 3 reads pause in them, and one more may where they begin.
   std::string junk;
   for (int i = 0; i < 4000; ++i) {
-    static constexpr std::array<const char*, 4> kKinds{"\xFF\xFB\x04\xC0", "\xFF\xFB\x04\x00", "\xFF\xFB\x04\x40",
-                                                       "\xFF\xFB\x04\x80"};
+    static constexpr std::array<const char*, 3> kKinds{"\xFF\xFB\x04\x00", "\xFF\xFB\x04\x40", "\xFF\xFB\x04\x80"};
     junk += std::string_view(kKinds.at(static_cast<std::size_t>(i) % kKinds.size()), 4);
-    junk += no_sync(900 - 4);
+    junk += no_sync(1200 - 4);
   }
-  expect_paused_reads_between_tones(junk, 4, 5);
+  expect_paused_reads_between_tones(junk, 3, 4);
 }
 
 TEST(SoundFiles, AnMp3ReadPassesARunOfOneFreeFormatHeaderAtTheCostOfItsBytes) {
@@ -865,6 +863,13 @@ TEST(SoundFiles, AStreamsLastFreeFormatFrameIsHeardWhateverFollowsIt) {
   const std::string slow = test_file("free_format_128k_44k_stereo.mp3");
   const std::string fast = test_file("free_format_160k_44k_stereo.mp3");
   const std::string bit_rate = test_file("tone_128k_44k_stereo.mp3");
+  // The same as lame makes them without -t: a first frame that says how much of the rest is its delay and padding.
+  const std::string info_bit_rate = test_file("info_tone_128k_44k_stereo.mp3");
+  const std::string info_slow = test_file("info_free_format_128k_44k_stereo.mp3");
+  const std::string info_fast = test_file("info_free_format_160k_44k_stereo.mp3");
+  ASSERT_EQ(mpeg_sound(info_bit_rate)->frames(), 11025U);
+  ASSERT_EQ(mpeg_sound(info_fast)->frames(), 11025U);
+
   ASSERT_EQ(static_cast<unsigned char>(bit_rate[2]) >> 4U, 9U) << "128 kbit/s";
   // 105 bytes between the two files, as many as a frame of the fast one is longer: 417 + 105 = 522. An ID3v2 tag of
   // that size: its 10-byte header and 95 bytes.
@@ -881,8 +886,11 @@ TEST(SoundFiles, AStreamsLastFreeFormatFrameIsHeardWhateverFollowsIt) {
        slow + no_sync(3) + repeated(std::string_view("\xFF\xFB\x00\x44", 4), 4000), joined_samples({slow})},
       {"105 zero bytes and the fast file", slow + std::string(105, '\0') + fast, joined_samples({slow, fast})},
       {"an ID3v2 tag of 105 bytes and the fast file", slow + tag + fast, joined_samples({slow, fast})},
-      // A free-format stream after frames of a bit rate is decoded from a decoder opened anew.
-      {"a file of a bit rate, then the fast file", bit_rate + fast, joined_samples({bit_rate, fast})},
+      // A free-format stream after frames of a bit rate is decoded from a decoder opened anew, which reads the delay
+      // and padding that its first frame declares, as a file alone does: 0.25 s each, 11,025 frames.
+      {"lame's file of a bit rate, then its free-format one", info_bit_rate + info_fast,
+       joined_samples({info_bit_rate, info_fast})},
+
       // A run that begins inside a frame that it cuts short begins a stream of its own, whatever its kind, and the
       // free-format file after it one of its own too, though its frames are as long as those before the cut.
       {"the slow file cut 100 bytes into its fifth frame, a file of a bit rate, then the slow file",
@@ -897,6 +905,13 @@ TEST(SoundFiles, AStreamsLastFreeFormatFrameIsHeardWhateverFollowsIt) {
     EXPECT_EQ(sound->samples, test.samples) << "each file's own samples";
   }
   EXPECT_EQ(mpeg_sound(slow)->frames(), 11U * 1152);
+  // So is a free-format stream after frames of a bit rate that free-format frames of its length come before. The file
+  // of a bit rate between them, 12 frames of 417 or 418 bytes, plays all of them, its first, delay and padding too, as
+  // files of a bit rate joined do.
+  ASSERT_EQ(info_bit_rate.size(), 5014U);
+  const auto three = mpeg_sound(info_slow + info_bit_rate + info_slow);
+  ASSERT_TRUE(three) << three.error();
+  EXPECT_EQ(three->frames(), 11025U + 12 * 1152 + 11025);
 }
 
 TEST(SoundFiles, AnMp3StepsOverAnId3v1TagWhereARunEnds) {
@@ -930,6 +945,23 @@ TEST(SoundFiles, AnMp3ReadCountsTheHeadersThatTheLookForAFreeFormatFramesEndPass
   const std::string group =
       std::string("\xFF\xFB\x04\x00", 4) + repeated(std::string_view("\xFF\xFB\x00\xC0", 4), 800) + no_sync(2700);
   expect_paused_reads_between_tones(repeated(group, 400 * group.size()), 4, 5);
+}
+
+TEST(SoundFiles, AnMp3CutInsideAFrameOfABitRateGoesOnIntoTheFileJoinedThere) {
+  // lame's 0.25 s at 44.1 kHz in stereo and 128 kbit/s, 11 frames of 417 or 418 bytes, cut 50 bytes into its sixth,
+  // then the 0.25 s at 48 kHz in stereo, 13 frames of 192 bytes. The cut frame is given whole, as libmpg123 plays it,
+  // 6 frames of 1,152 frames of sound in all; the joined file goes on from its third frame, 434 bytes into it, the
+  // first past the cut frame's end: 11 frames at 48 kHz, each 1,058.4 frames at 44.1 kHz. Where it began, its kind is
+  // taken as a file joined there, though it plays past bytes that belong to no frame of it.
+  const std::string bit_rate = test_file("tone_128k_44k_stereo.mp3");
+  const std::string tone = test_file("tone_48k_stereo.mp3");
+  std::size_t sixth = 0;
+  for (int frame = 0; frame < 5; ++frame)
+    sixth += (static_cast<unsigned char>(bit_rate[sixth + 2]) & 2U) != 0 ? 418 : 417;
+  const auto sound = mpeg_sound(bit_rate.substr(0, sixth + 50) + tone);
+  ASSERT_TRUE(sound) << sound.error();
+  EXPECT_EQ(sound->rate, 44100U);
+  EXPECT_NEAR(static_cast<double>(sound->frames()), 6 * 1152 + 11 * 1058.4, 1152);
 }
 
 }  // namespace
