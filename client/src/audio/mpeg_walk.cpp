@@ -361,13 +361,13 @@ std::optional<Frame> FrameWalk::next(Budget& budget) {
     if (budget.spent()) return std::nullopt;
     if (const auto header = header_at(bytes_, at_)) {
       budget.check();
-      if (auto run = run_at(at_, *header, Ground::RunEnd, budget)) return start(*run, budget);
+      if (auto run = run_at(at_, *header, Ground::RunEnd, budget)) return start(*run, Ground::RunEnd, budget);
     }
     if (auto frame = run_through_last_frame(budget)) return frame;
   }
   if (auto found = search(at_, bytes_.size(), Ground::Junk, Ground::Junk, budget)) {
     at_ = found->at;
-    return start(found->run, budget);
+    return start(found->run, Ground::Junk, budget);
   }
   return std::nullopt;
 }
@@ -394,8 +394,7 @@ std::optional<Frame> FrameWalk::run_through_last_frame(Budget& budget) {
   length = header ? found->run.length_of(*header) : 0;
   if (length == 0 || length > bytes_.size() - next) return std::nullopt;
   at_ = next;
-  begin(found->run);
-  return take(length, budget, true);
+  return start(Run{.first = *header, .free_length = found->run.free_length}, Ground::Inside, budget);
 }
 
 // The frame at `at_` as a frame of the run: while its header agrees with the run's and it ends within the file; none
@@ -411,12 +410,12 @@ std::optional<Frame> FrameWalk::next_in_run(Budget& budget) {
   const std::size_t end = std::min(at_ + length, bytes_.size());
   if (header->length == 0 && (!frame_of_run_at(at_ + length) || of_kind_inside(*header, end, budget))) {
     if (may_begin_stream(bytes_, at_, *header)) {
-      if (auto run = run_at(at_, *header, Ground::RunEnd, budget)) return start(*run, budget);
+      if (auto run = run_at(at_, *header, Ground::RunEnd, budget)) return start(*run, Ground::RunEnd, budget);
     }
     std::size_t inside = at_ + 1;
     if (auto found = search(inside, end, Ground::Inside, Ground::Inside, budget)) {
       at_ = found->at;
-      return start(found->run, budget, true);
+      return start(found->run, Ground::Inside, budget);
     }
   }
   if (length > bytes_.size() - at_) return std::nullopt;
@@ -531,22 +530,21 @@ bool FrameWalk::frame_of_run_at(std::size_t at) const {
 // The first frame of `run`, which begins at `at_`. It begins a stream where it begins inside a frame that it cuts
 // short, whatever its kind, as the frames before are of a file that was cut there; and where its frames are of free
 // format and of another length than the free-format frames of the stream before, or that stream had none.
-Frame FrameWalk::start(const Run& run, Budget& budget, bool inside) {
-  const bool begins_stream = inside || (run.first.length == 0 && run.free_length != stream_free_length_);
-  begin(run);
-  return take(run.length_of(run.first), budget, begins_stream);
-}
-
-void FrameWalk::begin(const Run& run) {
+Frame FrameWalk::start(const Run& run, Ground ground, Budget& budget) {
+  const bool begins_stream =
+      ground == Ground::Inside || (run.first.length == 0 && run.free_length != stream_free_length_);
   stream_kind_ = run.first;
   stream_free_length_ = run.free_length;
   run_ = run;
   run_ended_at_.reset();
+  Frame frame = take(run.length_of(run.first), budget);
+  frame.begins_stream = begins_stream;
+  return frame;
 }
 
 // The frame of `length` bytes at `at_`, which ends within the file.
-Frame FrameWalk::take(std::size_t length, Budget& budget, bool begins_stream) {
-  const Frame frame{.bytes = bytes_.substr(at_, length), .begins_stream = begins_stream};
+Frame FrameWalk::take(std::size_t length, Budget& budget) {
+  const Frame frame{.bytes = bytes_.substr(at_, length)};
   last_frame_ = frame.bytes;
   at_ += length;
   budget.give();

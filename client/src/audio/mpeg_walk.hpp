@@ -148,9 +148,8 @@ class FrameWalk {
   int headers_needed(const Header& header, std::size_t free_length, Ground ground) const;
   bool frame_of_run_at(std::size_t at) const;
   std::optional<Frame> run_through_last_frame(Budget& budget);
-  Frame start(const Run& run, Budget& budget, bool inside = false);
-  void begin(const Run& run);
-  Frame take(std::size_t length, Budget& budget, bool begins_stream = false);
+  Frame start(const Run& run, Ground ground, Budget& budget);
+  Frame take(std::size_t length, Budget& budget);
 
   std::string_view bytes_;
   RunAt first_;
