@@ -35,7 +35,7 @@ struct Layout {
 };
 
 std::optional<Layout> layout_of(std::string_view bytes) {
-  if (!bytes.starts_with("BM") || bytes.size() < kFileHeaderBytes + 4) return std::nullopt;
+  if (bytes.size() < kFileHeaderBytes + 4) return std::nullopt;
   Layout layout{.header = little_endian_32(bytes, kFileHeaderBytes), .pixels_at = little_endian_32(bytes, 10)};
   if (layout.header == kOldHeaderBytes) {
     if (bytes.size() < 26) return std::nullopt;
@@ -135,9 +135,9 @@ struct Copy {
   // Where the copy's header ends, with its masks after it where it has them, and its palette begins.
   std::size_t header_end() const {
     switch (header) {
-      case Header::File: return layout.header_end;
       case Header::Info: return kFileHeaderBytes + kInfoHeaderBytes;
       case Header::Longest: return kFileHeaderBytes + kLongestHeaderBytes;
+      case Header::File: break;
     }
     return layout.header_end;
   }

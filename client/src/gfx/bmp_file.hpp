@@ -1,5 +1,6 @@
 // BMP pictures, which the image loader reads: judged by their header, and given to the loader in the one layout that
-// it reads right where they are in another.
+// it reads right where they are in another. Each function takes the bytes of a file already told to be a BMP by its
+// first two, "BM".
 #pragma once
 
 #include <cstddef>
