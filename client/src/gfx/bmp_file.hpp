@@ -12,7 +12,9 @@
 
 namespace client::gfx::bmp {
 
-// The size in the header; nothing when it is cut off before it. A height below 0 stands for rows stored top first.
+// The size in the header; nothing when the header is cut off before the fields that tell how its pixels are laid out
+// (the bits of a pixel, and its compression), as the loader would give such a file as a picture of black rows. A
+// height below 0 stands for rows stored top first.
 std::optional<PictureSize> size(std::string_view bytes);
 
 // Why the file is not given to the loader: its pixels are run-length coded, which the loader does not read, or are

@@ -144,7 +144,8 @@ std::optional<PictureCharge> PictureCharge::take(const PictureCost& cost) {
   return PictureCharge(cost.peak, std::min(cost.kept, cost.peak));
 }
 
-std::uint64_t PictureCharge::left() { return kAllPicturesBudget - std::min(held_bytes, kAllPicturesBudget); }
+// No charge is taken past the budget, nor keeps more than it took, so what is held never passes it.
+std::uint64_t PictureCharge::left() { return kAllPicturesBudget - held_bytes; }
 
 void PictureCharge::settle() {
   held_bytes -= bytes_ - kept_;
