@@ -26,7 +26,6 @@ struct Layout {
   std::uint32_t header = 0;       // the bytes of the picture's header, after the file's own
   std::uint32_t bits = 0;         // a pixel
   std::uint32_t compression = 0;  // none under the old header, which has no field for it
-  std::uint32_t colours = 0;      // the entries of the palette that the header counts; 0 for as many as the bits index
   std::size_t entry_bytes = 4;    // of an entry of the palette: 3 under the old header
   std::size_t pixels_at = 0;      // as the file's header says
   // Where the header ends, and a palette may begin: the 40-byte header is followed by three channel masks when those
@@ -35,18 +34,15 @@ struct Layout {
 };
 
 std::optional<Layout> layout_of(std::string_view bytes) {
-  if (!bytes.starts_with("BM") || bytes.size() < kFileHeaderBytes + 4) return std::nullopt;
+  if (!size(bytes)) return std::nullopt;  // which tells that the fields read here are there
   Layout layout{.header = little_endian_32(bytes, kFileHeaderBytes), .pixels_at = little_endian_32(bytes, 10)};
   if (layout.header == kOldHeaderBytes) {
-    if (bytes.size() < 26) return std::nullopt;
     layout.bits = little_endian_16(bytes, 24);
     layout.entry_bytes = 3;
   } else if (layout.header == kInfoHeaderBytes || layout.header == kMasksInsideHeaderBytes || layout.header == 108 ||
              layout.header == kLongestHeaderBytes) {
-    if (bytes.size() < 34) return std::nullopt;
     layout.bits = little_endian_16(bytes, 28);
     layout.compression = little_endian_32(bytes, 30);
-    if (bytes.size() >= 50) layout.colours = little_endian_32(bytes, 46);
   } else {
     return std::nullopt;
   }
@@ -135,9 +131,9 @@ struct Copy {
   // Where the copy's header ends, with its masks after it where it has them, and its palette begins.
   std::size_t header_end() const {
     switch (header) {
-      case Header::File: return layout.header_end;
       case Header::Info: return kFileHeaderBytes + kInfoHeaderBytes;
       case Header::Longest: return kFileHeaderBytes + kLongestHeaderBytes;
+      case Header::File: break;
     }
     return layout.header_end;
   }
@@ -156,8 +152,10 @@ std::optional<Copy> copy_of(std::string_view bytes) {
   if (indexed(*layout)) {
     if (old) copy.header = Copy::Header::Info;
     const std::size_t before_pixels = (layout->pixels_at - layout->header_end) / layout->entry_bytes;
-    const std::size_t counted =
-        layout->colours == 0 ? before_pixels : std::min<std::size_t>(layout->colours, before_pixels);
+    // The entries that the header counts, 0 for as many as the bits index; the old header has no such field. The
+    // pixels begin past the 40-byte header at least, so the count is there.
+    const std::uint32_t colours = old ? 0 : little_endian_32(bytes, 46);
+    const std::size_t counted = colours == 0 ? before_pixels : std::min<std::size_t>(colours, before_pixels);
     const std::uint32_t indexes = 1U << layout->bits;
     copy.kept_entries = static_cast<std::uint32_t>(std::min<std::size_t>(counted, indexes));
     copy.palette_entries = copy.kept_entries == 0 ? 0 : indexes;
@@ -201,12 +199,12 @@ std::string copy_header(std::string_view bytes, const Copy& copy) {
 }  // namespace
 
 std::optional<PictureSize> size(std::string_view bytes) {
-  if (bytes.size() < 18) return std::nullopt;
+  // Up to the bits of a pixel under the old header, and up to the compression under the others.
+  if (bytes.size() < 26) return std::nullopt;
   if (little_endian_32(bytes, kFileHeaderBytes) == kOldHeaderBytes) {
-    if (bytes.size() < 22) return std::nullopt;
     return PictureSize{little_endian_16(bytes, 18), little_endian_16(bytes, 20)};
   }
-  if (bytes.size() < 26) return std::nullopt;
+  if (bytes.size() < 34) return std::nullopt;
   const auto height = static_cast<std::int32_t>(little_endian_32(bytes, 22));
   return PictureSize{little_endian_32(bytes, 18), static_cast<std::uint32_t>(std::abs(std::int64_t{height}))};
 }

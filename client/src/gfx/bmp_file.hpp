@@ -1,5 +1,6 @@
 // BMP pictures, which the image loader reads: judged by their header, and given to the loader in the one layout that
-// it reads right where they are in another.
+// it reads right where they are in another. Each function takes the bytes of a file already told to be a BMP by its
+// first two, "BM".
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,9 @@
 
 namespace client::gfx::bmp {
 
-// The size in the header; nothing when it is cut off before it. A height below 0 stands for rows stored top first.
+// The size in the header; nothing when the header is cut off before the fields that tell how its pixels are laid out
+// (the bits of a pixel, and its compression), as the loader would give such a file as a picture of black rows. A
+// height below 0 stands for rows stored top first.
 std::optional<PictureSize> size(std::string_view bytes);
 
 // Why the file is not given to the loader: its pixels are run-length coded, which the loader does not read, or are

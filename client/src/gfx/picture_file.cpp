@@ -55,7 +55,7 @@ const char* loader_extension(PictureKind kind) {
     case PictureKind::Gif: return ".gif";
     case PictureKind::Bmp: return ".bmp";
     case PictureKind::Dds:
-    case PictureKind::None: return nullptr;
+    case PictureKind::None: break;
   }
   return nullptr;
 }
@@ -144,7 +144,8 @@ std::optional<PictureCharge> PictureCharge::take(const PictureCost& cost) {
   return PictureCharge(cost.peak, std::min(cost.kept, cost.peak));
 }
 
-std::uint64_t PictureCharge::left() { return kAllPicturesBudget - std::min(held_bytes, kAllPicturesBudget); }
+// No charge is taken past the budget, nor keeps more than it took, so what is held never passes it.
+std::uint64_t PictureCharge::left() { return kAllPicturesBudget - held_bytes; }
 
 void PictureCharge::settle() {
   held_bytes -= bytes_ - kept_;
@@ -170,7 +171,9 @@ std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& 
   }
   const PictureCost cost = picture_cost(*bytes, *size, mipmaps);
   if (auto refused = refusal(*size, cost)) return std::unexpected(std::move(*refused));
-  if (auto refused = bmp::refusal(*bytes)) return std::unexpected(std::move(*refused));
+  if (kind == PictureKind::Bmp) {
+    if (auto refused = bmp::refusal(*bytes)) return std::unexpected(std::move(*refused));
+  }
 
   std::optional<dds::Layout> dds_pixels;
   if (dds_file) {
@@ -208,7 +211,9 @@ std::expected<LoadedImage, std::string> load_image(const std::filesystem::path& 
   } else if (is_png && !iphone) {
     image = png::decode(*bytes, *size, channels);
   } else if (const char* extension = loader_extension(kind)) {
-    const std::optional<std::string> mended = iphone ? png::iphone_mended(*bytes) : bmp::mended(*bytes);
+    std::optional<std::string> mended;
+    if (iphone) mended = png::iphone_mended(*bytes);
+    if (kind == PictureKind::Bmp) mended = bmp::mended(*bytes);
     const std::string_view given = mended ? *mended : *bytes;
     image = LoadImageFromMemory(extension, reinterpret_cast<const unsigned char*>(given.data()),
                                 static_cast<int>(given.size()));

@@ -284,6 +284,11 @@ TEST(Pictures, TheHeaderOfEachKindThatDecodesDeclaresTheSize) {
       {bmp_header(800, -600), {{800, 600}}},
       {bmp_header(800, 600), {{800, 600}}},
       {old_bmp, {{320, 200}}},
+      {bmp_header(800, 600).substr(0, 34), {{800, 600}}},
+      {bmp_header(800, 600).substr(0, 33), std::nullopt},
+      {old_bmp.substr(0, 25), std::nullopt},
+      {qoi_header(300, 200).substr(0, 11), std::nullopt},
+      {gif_header(65535, 2).substr(0, 9), std::nullopt},
       {png_header(640, 480).substr(0, 23), std::nullopt},
       {png_header(640, 480).replace(12, 4, "IDAT"), std::nullopt},
       {"DDS " + little_endian(124, 4) + little_endian(0, 4) + little_endian(32, 4) + little_endian(1024, 4),
@@ -523,6 +528,11 @@ TEST(Pictures, AnIndexPastTheEndOfABmpsPaletteIsBlack) {
        filled(2, 16)},
       {windows_bmp(124, 8, 3, 1, bmp_palette(1, 4), "\x00\x07\xFF\0"s), {entry(0), black, black}, 138, filled(1, 256)},
       {windows_bmp(124, 1, 2, 1, bmp_palette(1, 4), "\x40\0\0\0"s), {entry(0), black}, 138, filled(1, 2)},
+      {windows_bmp(40, 8, 4, 1, bmp_palette(2, 4), "\x00\x01\x02\xFF"s).replace(46, 4, little_endian(16, 4)),
+       {entry(0), entry(1), black, black},
+       54,
+       filled(2, 256)},
+      {windows_bmp(40, 8, 4, 1, "", "\x00\x01\x02\xFF"s), {}},
       {windows_bmp(124, 8, 256, 1, bmp_palette(256, 4), counting), every},
       {windows_bmp(108, 4, 4, 1, bmp_palette(16, 4), "\xF0\x1E\0\0"s), {entry(15), entry(0), entry(1), entry(14)}},
       {windows_bmp(40, 1, 10, 2, bmp_palette(2, 4), "\x55\x40\0\0\xAA\x80\0\0"s), alternating},
@@ -537,6 +547,11 @@ TEST(Pictures, AnIndexPastTheEndOfABmpsPaletteIsBlack) {
     }
     ASSERT_TRUE(copy) << testing::PrintToString(file);
     EXPECT_EQ(copy->substr(10, 4), little_endian(static_cast<std::uint32_t>(palette_at + given.size()), 4));
+    if (file.substr(14, 4) == little_endian(12, 4)) {
+      // The 40-byte header made of the old one counts the bytes of the pixels, a row of 4 here, and the entries.
+      EXPECT_EQ(copy->substr(34, 4), little_endian(4, 4));
+      EXPECT_EQ(copy->substr(46, 4), little_endian(static_cast<std::uint32_t>(given.size() / 4), 4));
+    }
     EXPECT_EQ(copy->substr(palette_at, given.size()), given) << testing::PrintToString(file);
   }
 }
@@ -725,6 +740,9 @@ TEST(Pictures, ABmpWhoseMasksAreInsideItsHeaderOf56BytesGivesItsPixels) {
   const std::string file = masked_bmp(56, 32, 2, 1, kArgb, "", see_through);
   EXPECT_EQ(outcome(folder, "inside.bmp", std::string(file).replace(10, 4, little_endian(60, 4))),
             "its pixels are said to begin at byte 60, inside its header, which ends at byte 70");
+  const std::string unmasked = windows_bmp(56, 24, 3, 2, "", kRows24);
+  EXPECT_EQ(bmp_pixels(folder, unmasked), kPixels24) << "pixels of 24 bits have no masks";
+  EXPECT_EQ(bmp::mended(unmasked), std::nullopt);
   std::string v2 = windows_bmp(52, 24, 3, 2, "", kRows24);
   EXPECT_EQ(outcome(folder, "v2.bmp", v2), "no picture");
   const std::string short_os2 = "BM" + little_endian(30 + 24, 4) + little_endian(0, 4) + little_endian(30, 4) +
@@ -760,12 +778,21 @@ TEST(Pictures, ABmpCutShortOfItsRowsIsRefusedWithALineThatSaysSo) {
       {old_bmp(8, 4, 2, bmp_palette(2, 3), "\0\x01\0\x01\0\x01\0"s), cut(7, 8, "4 x 2")},
       {masked_bmp(56, 16, 2, 2, kMasks565, "", kRows565.substr(0, 7)), cut(7, 8, "2 x 2")},
       {masked_bmp(40, 32, 2, -1, kArgb, "", "\x03\x02\x01\x40\x06\x05\x04"s), cut(7, 8, "2 x 1")},
+      {old_bmp(24, 3, 2, "", kRows24).substr(0, 24), "no picture"},
+      {windows_bmp(40, 24, 3, 2, "", kRows24).substr(0, 30), "no picture"},
+      {old_bmp(16, 2, 2, "", kRows565.substr(0, 7)), "no picture"},
       {windows_bmp(40, 24, 3, 2, "", kRows24.substr(0, 21)), "decoded 3 x 2"},
       {windows_bmp(40, 1, 10, 2, bmp_palette(2, 4), one_bit.substr(0, 6)), "decoded 10 x 2"},
   };
   for (const auto& [file, expected] : cases) {
     EXPECT_EQ(outcome(folder, "cut.bmp", file), expected) << testing::PrintToString(file.substr(0, 54));
   }
+  EXPECT_EQ(bmp::mended(old_bmp(16, 2, 2, "\x5A\x5A"s, kRows565)), std::nullopt) << "the loader reads no such pixels";
+  EXPECT_EQ(bmp::refusal(windows_bmp(40, 24, 3, 2, "", kRows24).substr(0, 30)), std::nullopt)
+      << "a header cut short has no size, and is turned down for that alone";
+  // Rows that need more bytes than 64 bits count, which the limits of a picture turn down before its rows are judged.
+  EXPECT_EQ(bmp::refusal(windows_bmp(40, 32, -1, -2147483648, "", "")),
+            cut(0, std::numeric_limits<std::uint64_t>::max(), "4294967295 x 2147483648"));
   EXPECT_EQ(bmp_pixels(folder, windows_bmp(40, 24, 3, 2, "", kRows24.substr(0, 21))), kPixels24);
   EXPECT_EQ(bmp_pixels(folder, old_bmp(24, 3, 2, "", kRows24.substr(0, 21))), kPixels24);
   EXPECT_EQ(bmp_pixels(folder, windows_bmp(40, 1, 10, 2, bmp_palette(2, 4), one_bit.substr(0, 6))),
@@ -1127,6 +1154,9 @@ TEST(Pictures, APictureCostsWhatItHoldsAtItsPeak) {
 
   EXPECT_EQ(picture_cost(gif_header(100, 50), {100, 50}, None), PictureCost(20000, 13 + 9 * 5000 + 20000, 20000));
   EXPECT_EQ(picture_cost(qoi_header(100, 50), {100, 50}, None), PictureCost(20000, 14 + 20000 + 20000, 20000));
+  // A DDS file cut short of its header, which is not read, costs as much as RGBA pixels.
+  EXPECT_EQ(picture_cost(dds_file(100, 50, {}, 0).substr(0, 20), {100, 50}, None),
+            PictureCost(20000, 20 + 20000 + 20000, 20000));
   // The image loader reads a copy of an old BMP with a palette, under the longer header: 54 bytes, 4 bytes an entry,
   // and the pixels; for 16 x 16 at 1 bit, 26 + 6 + 64 bytes become 54 + 8 + 64.
   EXPECT_EQ(picture_cost(old_bmp(1, 16, 16, std::string(6, '\0'), std::string(64, '\0')), {16, 16}, None),
@@ -1170,6 +1200,13 @@ TEST(Pictures, AllThePicturesHeldKeepWithinABudget) {
     EXPECT_EQ(PictureCharge::left(), left - peak) << "held while the picture loads";
     image->charge.settle();
     EXPECT_EQ(PictureCharge::left(), left - 4608) << "what its texture holds";
+  }
+  EXPECT_EQ(PictureCharge::left(), left);
+  {
+    auto charge = PictureCharge::take({.peak = 10, .kept = 20});
+    ASSERT_TRUE(charge);
+    charge->settle();
+    EXPECT_EQ(PictureCharge::left(), left - 10) << "a charge keeps no more than it took";
   }
   EXPECT_EQ(PictureCharge::left(), left);
 
@@ -1475,8 +1512,9 @@ TEST_F(WindowArt, PicturesGivenToTheImageLoaderMendedBecomeTexturesOfTheirColour
     const auto* pixels = static_cast<const Color*>(read.data);
     EXPECT_EQ(std::vector<Color>(pixels, pixels + 2), colours) << name;
     UnloadImage(read);
-    const Screenshot shot =
-        Screenshot::of([&] { DrawTexturePro(texture->get(), {0, 0, 2, 1}, {0, 0, 200, 100}, {0, 0}, 0, WHITE); });
+    const Screenshot shot = Screenshot::of([&] {
+      DrawTexturePro(texture->get(), {0, 0, 2, 1}, {0, 0, 200, 100}, {0, 0}, 0, WHITE);
+    });
     shot.keep(std::filesystem::path(name).stem().string());
     EXPECT_EQ(std::pair(shot.at({50, 50}), shot.at({150, 50})), std::pair(colours[0], colours[1])) << name;
   }
