@@ -144,8 +144,7 @@ std::optional<PictureCharge> PictureCharge::take(const PictureCost& cost) {
   return PictureCharge(cost.peak, std::min(cost.kept, cost.peak));
 }
 
-// No charge is taken past the budget, nor keeps more than it took, so what is held never passes it.
-std::uint64_t PictureCharge::left() { return kAllPicturesBudget - held_bytes; }
+std::uint64_t PictureCharge::left() { return kAllPicturesBudget - std::min(held_bytes, kAllPicturesBudget); }
 
 void PictureCharge::settle() {
   held_bytes -= bytes_ - kept_;
