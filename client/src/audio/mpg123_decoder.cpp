@@ -17,26 +17,25 @@ namespace client::audio {
 namespace mpeg {
 namespace {
 
-// Interleaved samples of a stream of `channels` made into `to_channels`: a mono stream's one channel on both
-// sides, a stereo one's two as their mean.
-void remix(std::span<const std::int16_t> in, std::uint32_t channels, std::uint32_t to_channels,
-           std::vector<std::int16_t>& out) {
-  out.clear();
-  if (channels == to_channels) {
-    out.assign(in.begin(), in.end());
-  } else if (channels == 1) {
-    for (const std::int16_t sample : in) out.insert(out.end(), {sample, sample});
-  } else {
-    for (std::size_t i = 0; i + 1 < in.size(); i += 2)
-      out.push_back(static_cast<std::int16_t>((in[i] + in[i + 1]) / 2));
-  }
+// A stereo stream's two channels as their mean.
+void mix_down(std::span<const std::int16_t> stereo, std::vector<std::int16_t>& mono) {
+  mono.resize(stereo.size() / 2);
+  for (std::size_t i = 0; i < mono.size(); ++i)
+    mono[i] = static_cast<std::int16_t>((stereo[2 * i] + stereo[2 * i + 1]) / 2);
+}
+
+// A mono stream's one channel on both sides.
+void spread(std::span<const std::int16_t> mono, std::vector<std::int16_t>& stereo) {
+  stereo.resize(2 * mono.size());
+  for (std::size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
 }
 
 // What one read looks through and decodes is bounded by the walk's budget, whatever the file holds. libmpg123 gives
 // each stream in its own rate and channel count, as it converts some frames of another rate for seconds; frames of a
 // stream in another format than the first run's, as files joined end to end hold, are converted here, from one read
-// to the next as one signal, which ends where another rate begins or the data end. libmpg123 is opened anew where the
-// walk says a stream of its own begins.
+// to the next as one signal, which ends where another rate or channel count begins or the data end. The rate is
+// converted in the fewer channels of the two, before a stereo stream is mixed down or after a mono one is spread.
+// libmpg123 is opened anew where the walk says a stream of its own begins.
 class Mpg123Decoder final : public Decoder {
  public:
   explicit Mpg123Decoder(const FrameWalk& walk) : walk_(walk) {}
@@ -50,6 +49,8 @@ class Mpg123Decoder final : public Decoder {
     if (handle_ == nullptr) return false;
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     mpg123_format_none(handle_);
+    stream_rate_ = rate();
+    stream_channels_ = channels();
     const long* rates = nullptr;
     std::size_t count = 0;
     mpg123_rates(&rates, &count);
@@ -111,7 +112,9 @@ class Mpg123Decoder final : public Decoder {
   bool paused() const override { return paused_; }
 
   // Opened anew and fed from the first frame again, which gives what the first time through gave: a seek answers
-  // where libmpg123 finds itself, which after frames of another format is not where they began.
+  // where libmpg123 finds itself, which after frames of another format is not where they began. libmpg123 keeps the
+  // format it gave last, and says nothing of a stream of that format after it is opened anew: what it gives next is
+  // taken to be of that format, and its conversion begins anew.
   bool rewind() override {
     paused_ = false;
     nothing_decoded_ = true;
@@ -119,8 +122,10 @@ class Mpg123Decoder final : public Decoder {
     held_.clear();
     held_at_ = 0;
     converter_.reset();
-    stream_rate_ = rate();
-    stream_channels_ = channels();
+    if (stream_rate_ != rate()) {
+      converter_ = RateConverter::open(stream_rate_, rate(), std::min(stream_channels_, channels()));
+      if (converter_ == nullptr) return false;
+    }
     walk_.rewind();
     return mpg123_open_feed(handle_) == MPG123_OK;
   }
@@ -140,7 +145,7 @@ class Mpg123Decoder final : public Decoder {
   }
 
   // The format that libmpg123 gives from here on: where its rate is another, the conversion of the one before ends,
-  // and one from the new rate begins unless it is the file's. False where libmpg123 says none, or no converter opens.
+  // and one of the new rate begins unless it is the file's. False where libmpg123 says none, or no converter opens.
   bool take_format(std::span<std::int16_t> out, std::size_t& given) {
     long stream_rate = 0;
     int stream_channels = 0;
@@ -149,12 +154,19 @@ class Mpg123Decoder final : public Decoder {
     if (encoding != MPG123_ENC_SIGNED_16 || stream_rate <= 0 || (stream_channels != 1 && stream_channels != 2))
       return false;
     const auto new_rate = static_cast<std::uint32_t>(stream_rate);
-    if (new_rate != stream_rate_) given += finish_conversion(out.subspan(given));
-    stream_channels_ = static_cast<std::uint32_t>(stream_channels);
-    if (new_rate == stream_rate_) return true;
+    const auto new_channels = static_cast<std::uint32_t>(stream_channels);
+    // The rate is converted in the fewer channels of the stream and the file, which a change between mono and stereo
+    // may leave as they are.
+    const std::uint32_t converted_channels = std::min(new_channels, channels());
+    if (new_rate == stream_rate_ && converted_channels == std::min(stream_channels_, channels())) {
+      stream_channels_ = new_channels;
+      return true;
+    }
+    given += finish_conversion(out.subspan(given));
     stream_rate_ = new_rate;
+    stream_channels_ = new_channels;
     if (stream_rate_ == rate()) return true;
-    converter_ = RateConverter::open(stream_rate_, rate(), channels());
+    converter_ = RateConverter::open(stream_rate_, rate(), converted_channels);
     return converter_ != nullptr;
   }
 
@@ -162,11 +174,17 @@ class Mpg123Decoder final : public Decoder {
   // read. Gives the samples written.
   std::size_t convert(std::span<const std::int16_t> decoded, std::span<std::int16_t> out) {
     if (decoded.empty()) return 0;
-    remix(decoded, stream_channels_, channels(), remixed_);
-    if (converter_ == nullptr) return give(remixed_, out);
-    converted_.clear();
-    converter_->convert(remixed_, converted_);
-    return give(converted_, out);
+    std::span<const std::int16_t> samples = decoded;
+    if (stream_channels_ > channels()) {
+      mix_down(samples, mixed_);
+      samples = mixed_;
+    }
+    if (converter_ != nullptr) {
+      converted_.clear();
+      converter_->convert(samples, converted_);
+      samples = converted_;
+    }
+    return give(samples, out);
   }
 
   // What the conversion still holds, as the end of its signal.
@@ -178,7 +196,12 @@ class Mpg123Decoder final : public Decoder {
     return give(converted_, out);
   }
 
+  // A mono stream is spread to the file's two channels here.
   std::size_t give(std::span<const std::int16_t> made, std::span<std::int16_t> out) {
+    if (stream_channels_ < channels()) {
+      spread(made, spread_);
+      made = spread_;
+    }
     const std::size_t written = held_.empty() ? std::min(made.size(), out.size()) : 0;
     std::copy_n(made.begin(), written, out.begin());
     held_.insert(held_.end(), made.begin() + static_cast<std::ptrdiff_t>(written), made.end());
@@ -204,13 +227,15 @@ class Mpg123Decoder final : public Decoder {
   bool paused_ = false;
   bool nothing_decoded_ = true;   // libmpg123 has given no sound since the first frame
   bool next_header_fed_ = false;  // since the first frame
-  // The format that libmpg123 gives, and the conversion of it to the file's rate, none while it is the file's.
+  // The format that libmpg123 gives, as it last said, and the conversion of it to the file's rate, none while it is
+  // the file's.
   std::uint32_t stream_rate_ = 0;
   std::uint32_t stream_channels_ = 0;
   std::unique_ptr<RateConverter> converter_;
   std::array<std::int16_t, kFrameSamples> decoded_{};  // in the stream's format
-  std::vector<std::int16_t> remixed_;                  // in the file's channel count
-  std::vector<std::int16_t> converted_;                // in the file's format
+  std::vector<std::int16_t> mixed_;                    // of a stereo stream, mixed down
+  std::vector<std::int16_t> converted_;                // at the file's rate
+  std::vector<std::int16_t> spread_;                   // of a mono stream, spread to two channels
   std::vector<std::int16_t> held_;                     // in the file's format, that no read has given yet
   std::size_t held_at_ = 0;                            // the first sample of `held_` that the next read gives
 };

@@ -6,15 +6,16 @@
 
 namespace client::audio {
 
-// libsoxr's medium quality: a filter of 16 bits of precision that keeps the band to 0.35 dB, which costs about 0.5 ms a
-// second of stereo and at most 0.17 ms to set up for any pair of MPEG rates, where its low quality takes up to 0.7 ms
-// to set up and no less to run, and its cubic one lets tones above the lower rate's band fold back into it. Without
-// dither, so that the same frames convert to the same samples each time.
+// libsoxr's low quality: a filter of 16 bits of precision whose band rolls off early, 0.1 to 0.2 ms a second of mono
+// and 0.2 to 0.6 ms of stereo between MPEG rates, a sixth to a half less than its medium quality, which cleans no
+// more that a game's sound needs; its cubic quality is no cheaper where a rate is raised, and lets tones above the
+// lower rate's band fold back into it where one is lowered. Setting it up takes 0.06 ms on the mean, 0.7 ms at most,
+// once a stream. Without dither, so that the same frames convert to the same samples each time.
 std::unique_ptr<RateConverter> RateConverter::open(std::uint32_t from_rate, std::uint32_t to_rate,
                                                    std::uint32_t channels) {
   soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
   io.flags |= SOXR_NO_DITHER;
-  const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_MQ, 0);
+  const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_LQ, 0);
   soxr_error_t error = nullptr;
   soxr_t handle = soxr_create(from_rate, to_rate, channels, &error, &io, &quality, nullptr);
   if (handle == nullptr || error != nullptr) {
