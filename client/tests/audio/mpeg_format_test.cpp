@@ -241,5 +241,45 @@ TEST(LoopingTracks, OfAnMp3WhoseSecondPartIsConvertedGiveTheSameSamplesEachTimeA
   }
 }
 
+// The samples of `bytes` read whole, after a read of `frames` frames first and a rewind.
+std::vector<std::int16_t> read_after_a_rewind_at(std::string_view bytes, std::size_t frames) {
+  auto decoder = audio::open_decoder(".mp3", bytes);
+  if (!decoder) {
+    ADD_FAILURE() << decoder.error();
+    return {};
+  }
+  std::vector<std::int16_t> span(frames * (*decoder)->channels());
+  for (std::size_t read = 0; read < frames;) {
+    const std::size_t given = (*decoder)->read(std::span(span).subspan(read * (*decoder)->channels()));
+    read += given;
+    if (given == 0 && !(*decoder)->paused()) break;
+  }
+  EXPECT_TRUE((*decoder)->rewind());
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> block(audio::kBlockSamples);
+  for (int read = 0; read < 100'000; ++read) {
+    const std::size_t given = (*decoder)->read(block);
+    samples.insert(samples.end(), block.begin(),
+                   block.begin() + static_cast<std::ptrdiff_t>(given * (*decoder)->channels()));
+    if (given == 0 && !(*decoder)->paused()) break;
+  }
+  return samples;
+}
+
+TEST(LoopingTracks, OfAnMp3RewoundInsideAConvertedStreamGiveTheSameSamplesAgain) {
+  // A find of the sound fuzz target: three frames of 24 kHz, then streams of free-format and fixed-rate frames of 48
+  // kHz in mono, and more of 24 kHz. libmpg123, opened anew, says nothing of a stream in the format that it gave last,
+  // here the 48 kHz one, whose first frames give no sound: after a rewind inside the converted streams, they must
+  // still be converted.
+  const std::string bytes = test_file("converted_stream_after_rewind.mp3");
+  const auto whole = decoded(bytes);
+  ASSERT_TRUE(whole) << whole.error();
+  ASSERT_EQ(whole->rate, 24000U);
+  for (const std::size_t frames : {2000, 6000, 11000, 20000}) {
+    SCOPED_TRACE(frames);
+    EXPECT_EQ(read_after_a_rewind_at(bytes, frames), whole->samples);
+  }
+}
+
 }  // namespace
 }  // namespace client::test::mpeg_formats
