@@ -24,12 +24,6 @@ void mix_down(std::span<const std::int16_t> stereo, std::vector<std::int16_t>& m
     mono[i] = static_cast<std::int16_t>((stereo[2 * i] + stereo[2 * i + 1]) / 2);
 }
 
-// A mono stream's one channel on both sides.
-void spread(std::span<const std::int16_t> mono, std::vector<std::int16_t>& stereo) {
-  stereo.resize(2 * mono.size());
-  for (std::size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
-}
-
 // What one read looks through and decodes is bounded by the walk's budget, whatever the file holds. libmpg123 gives
 // each stream in its own rate and channel count, as it converts some frames of another rate for seconds; frames of a
 // stream in another format than the first run's, as files joined end to end hold, are converted here, from one read
@@ -179,33 +173,35 @@ class Mpg123Decoder final : public Decoder {
       mix_down(samples, mixed_);
       samples = mixed_;
     }
-    if (converter_ != nullptr) {
-      converted_.clear();
-      converter_->convert(samples, converted_);
-      samples = converted_;
-    }
+    if (converter_ != nullptr) samples = converter_->convert(samples);
     return give(samples, out);
   }
 
   // What the conversion still holds, as the end of its signal.
   std::size_t finish_conversion(std::span<std::int16_t> out) {
     if (converter_ == nullptr) return 0;
-    converted_.clear();
-    converter_->finish(converted_);
+    const std::size_t written = give(converter_->finish(), out);
     converter_.reset();
-    return give(converted_, out);
+    return written;
   }
 
-  // A mono stream is spread to the file's two channels here.
+  // Samples of the stream at the file's rate, in the file's channel count, as far as `out` takes them, the rest held
+  // for the next read, once what is held before them has been given: a mono stream is spread to the file's two
+  // channels here. Gives the samples written.
   std::size_t give(std::span<const std::int16_t> made, std::span<std::int16_t> out) {
-    if (stream_channels_ < channels()) {
-      spread(made, spread_);
-      made = spread_;
+    const std::size_t copies = stream_channels_ < channels() ? 2 : 1;
+    const std::size_t written = held_.empty() ? std::min(made.size(), out.size() / copies) : 0;
+    const std::span<const std::int16_t> rest = made.subspan(written);
+    if (copies == 1) {
+      std::ranges::copy(made.first(written), out.begin());
+      held_.insert(held_.end(), rest.begin(), rest.end());
+      return written;
     }
-    const std::size_t written = held_.empty() ? std::min(made.size(), out.size()) : 0;
-    std::copy_n(made.begin(), written, out.begin());
-    held_.insert(held_.end(), made.begin() + static_cast<std::ptrdiff_t>(written), made.end());
-    return written;
+    for (std::size_t i = 0; i < written; ++i) out[2 * i] = out[2 * i + 1] = made[i];
+    const std::size_t held = held_.size();
+    held_.resize(held + 2 * rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i) held_[held + 2 * i] = held_[held + 2 * i + 1] = rest[i];
+    return 2 * written;
   }
 
   std::size_t give_held(std::span<std::int16_t> out) {
@@ -233,9 +229,7 @@ class Mpg123Decoder final : public Decoder {
   std::uint32_t stream_channels_ = 0;
   std::unique_ptr<RateConverter> converter_;
   std::array<std::int16_t, kFrameSamples> decoded_{};  // in the stream's format
-  std::vector<std::int16_t> mixed_;                    // of a stereo stream, mixed down
-  std::vector<std::int16_t> converted_;                // at the file's rate
-  std::vector<std::int16_t> spread_;                   // of a mono stream, spread to two channels
+  std::vector<std::int16_t> mixed_;                    // of a stereo stream, mixed down to the file's one channel
   std::vector<std::int16_t> held_;                     // in the file's format, that no read has given yet
   std::size_t held_at_ = 0;                            // the first sample of `held_` that the next read gives
 };

@@ -2,6 +2,7 @@
 
 #include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace client::audio {
@@ -28,30 +29,36 @@ std::unique_ptr<RateConverter> RateConverter::open(std::uint32_t from_rate, std:
 
 RateConverter::~RateConverter() { soxr_delete(handle_); }
 
-void RateConverter::convert(std::span<const std::int16_t> in, std::vector<std::int16_t>& out) {
-  if (in.empty()) return;
-  take(in.data(), in.size() / channels_, out);
+std::span<const std::int16_t> RateConverter::convert(std::span<const std::int16_t> in) {
+  if (in.empty()) return {};
+  return take(in.data(), in.size() / channels_);
 }
 
-void RateConverter::finish(std::vector<std::int16_t>& out) { take(nullptr, 0, out); }
+std::span<const std::int16_t> RateConverter::finish() { return take(nullptr, 0); }
 
 // libsoxr takes all of the input once there is room for what it makes; a null input ends the signal, and gives what
 // is held back until it gives nothing more.
-void RateConverter::take(const std::int16_t* in, std::size_t frames, std::vector<std::int16_t>& out) {
+std::span<const std::int16_t> RateConverter::take(const std::int16_t* in, std::size_t frames) {
   constexpr std::size_t kSlack = 1024;  // frames of room past what the ratio makes, for what was held back
   const std::size_t room = static_cast<std::size_t>(std::ceil(static_cast<double>(frames) * ratio_)) + kSlack;
+  std::size_t made = 0;  // frames
   for (std::size_t taken = 0;;) {
-    const std::size_t at = out.size();
-    out.resize(at + room * channels_);
+    if ((made + room) * channels_ > made_room_) {
+      auto larger = std::make_unique_for_overwrite<std::int16_t[]>((made + room) * channels_);
+      std::copy_n(made_.get(), made * channels_, larger.get());
+      made_ = std::move(larger);
+      made_room_ = (made + room) * channels_;
+    }
     std::size_t used = 0;
     std::size_t given = 0;
     const soxr_error_t error = soxr_process(handle_, in == nullptr ? nullptr : in + taken * channels_, frames - taken,
-                                            &used, out.data() + at, room, &given);
-    out.resize(at + given * channels_);
+                                            &used, made_.get() + made * channels_, room, &given);
+    made += given;
     taken += used;
     const bool done = in == nullptr ? given == 0 : taken >= frames && given < room;
-    if (error != nullptr || done || (used == 0 && given == 0)) return;
+    if (error != nullptr || done || (used == 0 && given == 0)) break;
   }
+  return {made_.get(), made * channels_};
 }
 
 }  // namespace client::audio

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 struct soxr;  // libsoxr's converter, which only rate_converter.cpp sees into
 
@@ -22,19 +21,23 @@ class RateConverter {
   RateConverter& operator=(const RateConverter&) = delete;
   ~RateConverter();
 
-  // Appends to `out` the frames that `in` makes, as far as they are known yet.
-  void convert(std::span<const std::int16_t> in, std::vector<std::int16_t>& out);
-  // Appends to `out` the frames that are still held back, as the end of the signal; it takes no more.
-  void finish(std::vector<std::int16_t>& out);
+  // The frames that `in` makes, as far as they are known yet; they last until the next call.
+  std::span<const std::int16_t> convert(std::span<const std::int16_t> in);
+  // The frames that are still held back, as the end of the signal, after which it takes no more; they last until the
+  // next call.
+  std::span<const std::int16_t> finish();
 
  private:
   RateConverter(soxr* handle, double ratio, std::uint32_t channels)
       : handle_(handle), ratio_(ratio), channels_(channels) {}
-  void take(const std::int16_t* in, std::size_t frames, std::vector<std::int16_t>& out);
+  std::span<const std::int16_t> take(const std::int16_t* in, std::size_t frames);
 
   soxr* handle_;
   double ratio_;  // frames given for each frame taken
   std::uint32_t channels_;
+  // What one call gives, never cleared: libsoxr writes into it as it is.
+  std::unique_ptr<std::int16_t[]> made_;
+  std::size_t made_room_ = 0;  // samples
 };
 
 }  // namespace client::audio
