@@ -7,11 +7,12 @@
 
 namespace client::audio {
 
-// libsoxr's low quality: a filter of 16 bits of precision whose band rolls off early, 0.1 to 0.2 ms a second of mono
-// and 0.2 to 0.6 ms of stereo between MPEG rates, a sixth to a half less than its medium quality, which cleans no
-// more that a game's sound needs; its cubic quality is no cheaper where a rate is raised, and lets tones above the
-// lower rate's band fold back into it where one is lowered. Setting it up takes 0.06 ms on the mean, 0.7 ms at most,
-// once a stream. Without dither, so that the same frames convert to the same samples each time.
+// libsoxr's low quality: a filter of 16 bits of precision whose band rolls off early, enough for a game's sound. It
+// costs 0.1 to 0.2 ms a second of mono and 0.25 to 0.6 ms of stereo between MPEG rates, less than its medium quality
+// on most of them (44.1 to 48 kHz in stereo 0.46 ms against 0.54, 44.1 to 24 kHz in mono 0.16 against 0.31); its
+// cubic quality is no cheaper where a rate is raised, and lets tones above the lower rate's band fold back into it
+// where one is lowered. Setting it up takes 0.06 ms on the mean, 0.7 ms at most, once a stream. Without dither, so
+// that the same frames convert to the same samples each time.
 std::unique_ptr<RateConverter> RateConverter::open(std::uint32_t from_rate, std::uint32_t to_rate,
                                                    std::uint32_t channels) {
   soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
