@@ -96,7 +96,7 @@ TEST(SoundFiles, AnMp3OfAStreamOfAnotherRateThatDeclaresABillionFramesDecodesAtO
   // at 44.1 kHz, 1,592.8 at 24 kHz.
   EXPECT_NEAR(static_cast<double>(sound->frames()), 4 * 576 + (3 * 1152 - 529) * 24000.0 / 44100, 1.0);
   EXPECT_EQ(loud(sound->samples), 0);
-  // A few milliseconds, under valgrind too; the conversion of libmpg123 took 7 s.
+  // Half a millisecond, 0.2 s under valgrind; the conversion of libmpg123 took 7 s.
   EXPECT_LT(took.count(), 1.0);
 }
 
