@@ -216,6 +216,19 @@ Inputs sound_files() {
   seeds.push_back(test_file("tone_48k_stereo.mp3") + free_format);
   seeds.push_back(noise(1000, 3) + second);
   seeds.push_back(chance_headers(free_format.substr(0, 4), 20) + free_format);
+  // Streams of other rates and channel counts joined end to end, which libmpg123 gives each in its own format and the
+  // client converts to the first's: lame's tones of 48 kHz in stereo then 16 kHz in mono, and of 24 kHz in mono, 44.1
+  // kHz in stereo and 24 kHz again; silent frames of three formats; and four silent frames of 24 kHz in mono before
+  // free-format ones of 44.1 kHz in stereo, the first an Info frame that declares a billion frames, then one of zeros,
+  // one of copies of its header and one of zeros, which libmpg123's own conversion took seconds over.
+  seeds.push_back(test_file("tone_48k_stereo.mp3") + test_file("tone_16k_mono_700hz.mp3"));
+  seeds.push_back(test_file("tone_24k_mono.mp3") + test_file("tone_44k_stereo.mp3") + test_file("tone_24k_mono.mp3"));
+  seeds.push_back(repeated(mp3_silent_frame(), 4) + repeated(mp3_silent_frame_44k_stereo(), 4) +
+                  repeated(mp3_silent_frame_12k_mono(), 4));
+  std::string info_frame = free_format_frames(joint_44k, 400, 1);
+  info_frame.replace(4 + 32, 12, "Info" + be(1, 4) + be(1'000'000'000, 4));
+  seeds.push_back(repeated(mp3_silent_frame(), 4) + info_frame + free_format_frames(joint_44k, 400, 1) +
+                  repeated(joint_44k, 100) + free_format_frames(joint_44k, 400, 1));
   seeds.push_back(repeated(mp3_silent_frame(), 2) + id3_tag(40));
   seeds.push_back(repeated(mp3_silent_frame(), 2) + "\r\n" + "TAG" + std::string(125, '\0'));
   // Two frames and tags stacked at the end, as tag editors stack them.

@@ -2,19 +2,34 @@
 // other file calls libmpg123.
 #include <mpg123.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "client/src/audio/mpeg.hpp"
 #include "client/src/audio/mpeg_walk.hpp"
+#include "client/src/audio/rate_converter.hpp"
 
 namespace client::audio {
 namespace mpeg {
 namespace {
 
-// What one read looks through and decodes is bounded by the walk's budget, whatever the file holds. libmpg123 is told
-// the one format to give, that of the first run, and converts frames of another rate or channel count to it, as files
-// joined end to end hold; it is opened anew where the walk says a stream of its own begins.
+// A stereo stream's two channels as their mean.
+void mix_down(std::span<const std::int16_t> stereo, std::vector<std::int16_t>& mono) {
+  mono.resize(stereo.size() / 2);
+  for (std::size_t i = 0; i < mono.size(); ++i)
+    mono[i] = static_cast<std::int16_t>((stereo[2 * i] + stereo[2 * i + 1]) / 2);
+}
+
+// What one read looks through and decodes is bounded by the walk's budget, whatever the file holds. libmpg123 gives
+// each stream in its own rate and channel count, as it converts some frames of another rate for seconds; frames of a
+// stream in another format than the first run's, as files joined end to end hold, are converted here, from one read
+// to the next as one signal, which ends where another rate or channel count begins or the data end. The rate is
+// converted in the fewer channels of the two, before a stereo stream is mixed down or after a mono one is spread.
+// libmpg123 is opened anew where the walk says a stream of its own begins.
 class Mpg123Decoder final : public Decoder {
  public:
   explicit Mpg123Decoder(const FrameWalk& walk) : walk_(walk) {}
@@ -28,8 +43,15 @@ class Mpg123Decoder final : public Decoder {
     if (handle_ == nullptr) return false;
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     mpg123_format_none(handle_);
-    const int layout = walk_.channels() == 1 ? MPG123_MONO : MPG123_STEREO;
-    if (mpg123_format(handle_, walk_.rate(), layout, MPG123_ENC_SIGNED_16) != MPG123_OK) return false;
+    stream_rate_ = rate();
+    stream_channels_ = channels();
+    const long* rates = nullptr;
+    std::size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (const long stream_rate : std::span(rates, count)) {
+      if (mpg123_format(handle_, stream_rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK)
+        return false;
+    }
     return rewind();
   }
 
@@ -38,19 +60,24 @@ class Mpg123Decoder final : public Decoder {
 
   std::size_t read(std::span<std::int16_t> samples) override {
     paused_ = false;
-    const std::size_t frame_bytes = channels() * sizeof(std::int16_t);
-    const std::size_t wanted = samples.size() / channels() * frame_bytes;
-    auto* into = reinterpret_cast<unsigned char*>(samples.data());
+    const std::span<std::int16_t> out = samples.first(samples.size() / channels() * channels());
+    std::size_t given = give_held(out);
     // Calls that neither give a sample nor ask to be fed, one after another: libmpg123 has stalled.
     constexpr int kMostIdleCalls = 64;
     Budget budget;
-    std::size_t given = 0;
-    for (int idle = 0; given < wanted && idle < kMostIdleCalls;) {
+    for (int idle = 0; given < out.size() && idle < kMostIdleCalls;) {
+      // A stream in the file's format is decoded straight into what the caller gives.
+      const bool converted = stream_rate_ != rate() || stream_channels_ != channels();
+      const std::span<std::int16_t> into = converted ? std::span<std::int16_t>(decoded_) : out.subspan(given);
       std::size_t done = 0;
-      const int result = mpg123_read(handle_, into + given, wanted - given, &done);
-      given += done;
+      const int result = mpg123_read(handle_, reinterpret_cast<unsigned char*>(into.data()), into.size_bytes(), &done);
+      const std::size_t decoded = done / sizeof(std::int16_t);
+      given += converted ? convert(into.first(decoded), out.subspan(given)) : decoded;
+      nothing_decoded_ = nothing_decoded_ && decoded == 0;
       idle = done > 0 || result == MPG123_NEED_MORE ? 0 : idle + 1;
-      if (result == MPG123_NEED_MORE) {
+      if (result == MPG123_NEW_FORMAT) {
+        if (!take_format(out, given)) break;
+      } else if (result == MPG123_NEED_MORE) {
         // All that was fed has been given: a stream of its own may begin here.
         if (budget.spent()) {
           paused_ = true;
@@ -63,27 +90,36 @@ class Mpg123Decoder final : public Decoder {
             break;
           }
           // The end of the data, unless a first frame still waits to be taken.
-          if (nothing_given_ && given == 0 && feed_next_header()) continue;
+          if (nothing_decoded_ && feed_next_header()) continue;
+          given += finish_conversion(out.subspan(given));
           break;
         }
         if (frame->begins_stream && mpg123_open_feed(handle_) != MPG123_OK) break;
         if (!feed(frame->bytes)) break;
-      } else if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
+      } else if (result != MPG123_OK) {
         break;
       }
     }
-    nothing_given_ = nothing_given_ && given == 0;
-    return given / frame_bytes;
+    return given / channels();
   }
 
   bool paused() const override { return paused_; }
 
   // Opened anew and fed from the first frame again, which gives what the first time through gave: a seek answers
-  // where libmpg123 finds itself, which after frames of another format is not where they began.
+  // where libmpg123 finds itself, which after frames of another format is not where they began. libmpg123 keeps the
+  // format it gave last, and says nothing of a stream of that format after it is opened anew: what it gives next is
+  // taken to be of that format, and its conversion begins anew.
   bool rewind() override {
     paused_ = false;
-    nothing_given_ = true;
+    nothing_decoded_ = true;
     next_header_fed_ = false;
+    held_.clear();
+    held_at_ = 0;
+    converter_.reset();
+    if (stream_rate_ != rate()) {
+      converter_ = RateConverter::open(stream_rate_, rate(), std::min(stream_channels_, channels()));
+      if (converter_ == nullptr) return false;
+    }
     walk_.rewind();
     return mpg123_open_feed(handle_) == MPG123_OK;
   }
@@ -102,11 +138,100 @@ class Mpg123Decoder final : public Decoder {
     return feed(walk_.first_header());
   }
 
+  // The format that libmpg123 gives from here on: where its rate is another, the conversion of the one before ends,
+  // and one of the new rate begins unless it is the file's. False where libmpg123 says none, or no converter opens.
+  bool take_format(std::span<std::int16_t> out, std::size_t& given) {
+    long stream_rate = 0;
+    int stream_channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(handle_, &stream_rate, &stream_channels, &encoding) != MPG123_OK) return false;
+    if (encoding != MPG123_ENC_SIGNED_16 || stream_rate <= 0 || (stream_channels != 1 && stream_channels != 2))
+      return false;
+    const auto new_rate = static_cast<std::uint32_t>(stream_rate);
+    const auto new_channels = static_cast<std::uint32_t>(stream_channels);
+    // The rate is converted in the fewer channels of the stream and the file, which a change between mono and stereo
+    // may leave as they are.
+    const std::uint32_t converted_channels = std::min(new_channels, channels());
+    if (new_rate == stream_rate_ && converted_channels == std::min(stream_channels_, channels())) {
+      stream_channels_ = new_channels;
+      return true;
+    }
+    given += finish_conversion(out.subspan(given));
+    stream_rate_ = new_rate;
+    stream_channels_ = new_channels;
+    if (stream_rate_ == rate()) return true;
+    converter_ = RateConverter::open(stream_rate_, rate(), converted_channels);
+    return converter_ != nullptr;
+  }
+
+  // Decoded samples of the stream in the file's format, as far as `out` takes them; the rest are held for the next
+  // read. Gives the samples written.
+  std::size_t convert(std::span<const std::int16_t> decoded, std::span<std::int16_t> out) {
+    if (decoded.empty()) return 0;
+    std::span<const std::int16_t> samples = decoded;
+    if (stream_channels_ > channels()) {
+      mix_down(samples, mixed_);
+      samples = mixed_;
+    }
+    if (converter_ != nullptr) samples = converter_->convert(samples);
+    return give(samples, out);
+  }
+
+  // What the conversion still holds, as the end of its signal.
+  std::size_t finish_conversion(std::span<std::int16_t> out) {
+    if (converter_ == nullptr) return 0;
+    const std::size_t written = give(converter_->finish(), out);
+    converter_.reset();
+    return written;
+  }
+
+  // Samples of the stream at the file's rate, in the file's channel count, as far as `out` takes them, the rest held
+  // for the next read, once what is held before them has been given: a mono stream is spread to the file's two
+  // channels here. Gives the samples written.
+  std::size_t give(std::span<const std::int16_t> made, std::span<std::int16_t> out) {
+    const std::size_t copies = stream_channels_ < channels() ? 2 : 1;
+    const std::size_t written = held_.empty() ? std::min(made.size(), out.size() / copies) : 0;
+    const std::span<const std::int16_t> rest = made.subspan(written);
+    if (copies == 1) {
+      std::ranges::copy(made.first(written), out.begin());
+      held_.insert(held_.end(), rest.begin(), rest.end());
+      return written;
+    }
+    for (std::size_t i = 0; i < written; ++i) out[2 * i] = out[2 * i + 1] = made[i];
+    const std::size_t held = held_.size();
+    held_.resize(held + 2 * rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i) held_[held + 2 * i] = held_[held + 2 * i + 1] = rest[i];
+    return 2 * written;
+  }
+
+  std::size_t give_held(std::span<std::int16_t> out) {
+    const std::size_t written = std::min(held_.size() - held_at_, out.size());
+    std::copy_n(held_.begin() + static_cast<std::ptrdiff_t>(held_at_), written, out.begin());
+    held_at_ += written;
+    if (held_at_ == held_.size()) {
+      held_.clear();
+      held_at_ = 0;
+    }
+    return written;
+  }
+
+  // The most that a frame of MPEG audio decodes to: 1,152 frames of sound in stereo.
+  static constexpr std::size_t kFrameSamples = 2 * 1152;
+
   FrameWalk walk_;
   mpg123_handle* handle_ = nullptr;
   bool paused_ = false;
-  bool nothing_given_ = true;     // no frame of sound since the first frame
+  bool nothing_decoded_ = true;   // libmpg123 has given no sound since the first frame
   bool next_header_fed_ = false;  // since the first frame
+  // The format that libmpg123 gives, as it last said, and the conversion of it to the file's rate, none while it is
+  // the file's.
+  std::uint32_t stream_rate_ = 0;
+  std::uint32_t stream_channels_ = 0;
+  std::unique_ptr<RateConverter> converter_;
+  std::array<std::int16_t, kFrameSamples> decoded_{};  // in the stream's format
+  std::vector<std::int16_t> mixed_;                    // of a stereo stream, mixed down to the file's one channel
+  std::vector<std::int16_t> held_;                     // in the file's format, that no read has given yet
+  std::size_t held_at_ = 0;                            // the first sample of `held_` that the next read gives
 };
 
 }  // namespace

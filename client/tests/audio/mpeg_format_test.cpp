@@ -1,0 +1,285 @@
+// MP3s whose later streams are of another rate or channel count than their first run, as files joined end to end
+// hold: libmpg123 decodes each stream in its own format, and the client converts it to the file's.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "client/src/audio/sound_file.hpp"
+#include "client/tests/audio/sound_fixtures.hpp"
+
+namespace client::test::mpeg_formats {
+namespace {
+
+constexpr int kHeard = 1000;  // a sample louder than this is heard
+constexpr int kLoud = 30000;  // and one louder than this is a click, or noise at full scale
+
+std::expected<audio::DecodedSound, std::string> decoded(std::string_view bytes) {
+  auto decoder = audio::open_decoder(".mp3", bytes);
+  if (!decoder) return std::unexpected(decoder.error());
+  return audio::decode_sound(**decoder, 48000, audio::kMostSoundsBytes);
+}
+
+std::int64_t heard(std::span<const std::int16_t> samples) {
+  return std::ranges::count_if(samples, [](int sample) { return std::abs(sample) > kHeard; });
+}
+
+std::int64_t loud(std::span<const std::int16_t> samples) {
+  return std::ranges::count_if(samples, [](int sample) { return std::abs(sample) > kLoud; });
+}
+
+// `count` free-format frames of `header`, each `spacing` bytes long and zero after its header: silence.
+std::string header_and_zeros(std::string_view header, std::size_t spacing, int count = 1) {
+  std::string frame(header);
+  frame.resize(spacing, '\0');
+  std::string frames;
+  for (int i = 0; i < count; ++i) frames += frame;
+  return frames;
+}
+
+// A free-format frame of `spacing` bytes that holds nothing but copies of its own header.
+std::string header_copies(std::string_view header, std::size_t spacing) {
+  std::string frame;
+  while (frame.size() < spacing) frame += header;
+  frame.resize(spacing);
+  return frame;
+}
+
+std::string big_endian32(std::uint32_t value) {
+  std::string bytes;
+  for (int shift = 24; shift >= 0; shift -= 8)
+    bytes += static_cast<char>((value >> static_cast<unsigned>(shift)) & 0xFFU);
+  return bytes;
+}
+
+// MPEG-1 layer III at 44.1 kHz in joint stereo, of free format.
+const std::string kJointStereo44k("\xFF\xFB\x00\x64", 4);
+
+// A free-format frame of MPEG-1 layer III in stereo whose Info tag, after its 32 bytes of side information, says that
+// the stream has `frames` frames, and nothing more.
+std::string info_frame(std::string_view header, std::size_t spacing, std::uint32_t frames) {
+  std::string frame = header_and_zeros(header, spacing);
+  const std::string tag = "Info" + big_endian32(1) + big_endian32(frames);
+  frame.replace(4 + 32, tag.size(), tag);
+  return frame;
+}
+
+// The shape of a file that libmpg123 1.31, told to give 24 kHz mono, took 7 s to decode: four frames of 24 kHz in
+// mono, then free-format frames of 44.1 kHz in stereo, the first an Info frame that says the stream has a billion
+// frames, then one of its header and zeros, one of copies of its header and one more of zeros. Its arbitrary-rate
+// conversion takes time in the frames that the stream says it has, 70 ms for ten million; at the stream's own rate
+// they cost nothing.
+std::string stall_shape() {
+  constexpr std::size_t kSpacing = 400;
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes += mp3_silent_frame();
+  bytes += info_frame(kJointStereo44k, kSpacing, 1'000'000'000);
+  bytes += header_and_zeros(kJointStereo44k, kSpacing);
+  bytes += header_copies(kJointStereo44k, kSpacing);
+  bytes += header_and_zeros(kJointStereo44k, kSpacing);
+  return bytes;
+}
+
+TEST(SoundFiles, AnMp3OfAStreamOfAnotherRateThatDeclaresABillionFramesDecodesAtOnce) {
+  const std::string bytes = stall_shape();
+  const auto began = std::chrono::steady_clock::now();
+  const auto sound = decoded(bytes);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  ASSERT_TRUE(sound) << sound.error();
+  EXPECT_EQ(sound->rate, 24000U);
+  EXPECT_EQ(sound->channels, 1U);
+  // Four frames of 576 frames of sound, then the three after the Info frame, which gives none, less the 529 frames of
+  // the decoder's own delay, which libmpg123 cuts from a stream that begins with an Info frame: 2,927 frames of sound
+  // at 44.1 kHz, 1,592.8 at 24 kHz.
+  EXPECT_NEAR(static_cast<double>(sound->frames()), 4 * 576 + (3 * 1152 - 529) * 24000.0 / 44100, 1.0);
+  EXPECT_EQ(loud(sound->samples), 0);
+  // Half a millisecond, 0.2 s under valgrind; the conversion of libmpg123 took 7 s.
+  EXPECT_LT(took.count(), 1.0);
+}
+
+// A part of a joined file, and what it decodes to alone.
+struct Part {
+  std::string bytes;
+  audio::DecodedSound alone;
+};
+
+std::optional<Part> part(std::string_view name) {
+  std::string bytes = test_file(name);
+  auto sound = decoded(bytes);
+  if (!sound) {
+    ADD_FAILURE() << name << ": " << sound.error();
+    return std::nullopt;
+  }
+  return Part{std::move(bytes), std::move(*sound)};
+}
+
+// That `parts` joined end to end decode in the format of the first, each part as long as it is alone at that rate,
+// within a frame, its samples heard as often as alone, within 2 %, in the file's rate and channel count, and none loud.
+void expect_joined_parts_keep_length_and_sound(std::span<const std::string_view> names) {
+  std::vector<Part> parts;
+  for (const std::string_view name : names) {
+    auto each = part(name);
+    if (!each) return;
+    parts.push_back(std::move(*each));
+  }
+  std::string bytes;
+  for (const Part& each : parts) bytes += each.bytes;
+  const auto sound = decoded(bytes);
+  ASSERT_TRUE(sound) << sound.error();
+  const audio::DecodedSound& first = parts.front().alone;
+  ASSERT_EQ(sound->rate, first.rate);
+  ASSERT_EQ(sound->channels, first.channels);
+  EXPECT_EQ(loud(sound->samples), 0);
+  double begins = 0;  // where the part begins in the joined sound, in its frames
+  for (const Part& each : parts) {
+    SCOPED_TRACE(fmt::format("the part of {} Hz in {} channels", each.alone.rate, each.alone.channels));
+    const double ratio = static_cast<double>(sound->rate) / each.alone.rate;
+    const double length = static_cast<double>(each.alone.frames()) * ratio;
+    const auto from = static_cast<std::size_t>(std::lround(begins));
+    const auto to = std::min<std::size_t>(static_cast<std::size_t>(std::lround(begins + length)), sound->frames());
+    const auto in_join = std::span(sound->samples).subspan(from * sound->channels, (to - from) * sound->channels);
+    const double expected =
+        static_cast<double>(heard(each.alone.samples)) * ratio * sound->channels / each.alone.channels;
+    EXPECT_NEAR(static_cast<double>(heard(in_join)), expected, 0.02 * expected);
+    begins += length;
+  }
+  EXPECT_NEAR(static_cast<double>(sound->frames()), begins, 1.0) << "each part at the first one's rate";
+}
+
+TEST(SoundFiles, AnMp3OfPartsOfOtherRatesAndChannelCountsKeepsTheLengthAndSoundOfEach) {
+  // lame's 0.25 s tones: 13 frames at 48 kHz in stereo, 12,000 frames of sound once its Info frame's delay and
+  // padding are cut; with -t, no Info frame: 13 frames at 24 kHz in mono, 7,488 frames of sound, 11 at 44.1 kHz in
+  // stereo, 12,672, and 9 at 16 kHz in mono, 5,184. That one is of 700 Hz: the 1000 Hz at 16 kHz of
+  // tone_16k_mono.mp3 has a sample on each of its zero crossings, never heard, which its conversion does not keep.
+  const std::vector<std::vector<std::string_view>> joins{
+      {"tone_48k_stereo.mp3", "tone_16k_mono_700hz.mp3"},
+      {"tone_24k_mono.mp3", "tone_44k_stereo.mp3"},
+      {"tone_16k_mono_700hz.mp3", "tone_44k_stereo.mp3"},
+      {"tone_44k_stereo.mp3", "tone_24k_mono.mp3", "tone_16k_mono_700hz.mp3", "tone_44k_stereo.mp3"},
+      {"tone_24k_mono.mp3", "tone_44k_stereo.mp3", "tone_24k_mono.mp3"},
+  };
+  for (const auto& names : joins) {
+    std::string all;
+    for (const std::string_view name : names) all += std::string(name) + " ";
+    SCOPED_TRACE(all);
+    expect_joined_parts_keep_length_and_sound(names);
+  }
+}
+
+// The samples of `bytes` read in spans of `frames` frames, paused reads and all.
+std::vector<std::int16_t> read_in_spans(std::string_view bytes, std::size_t frames) {
+  auto decoder = audio::open_decoder(".mp3", bytes);
+  if (!decoder) {
+    ADD_FAILURE() << decoder.error();
+    return {};
+  }
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> span(frames * (*decoder)->channels());
+  for (int read = 0; read < 100'000; ++read) {
+    const std::size_t given = (*decoder)->read(span);
+    samples.insert(samples.end(), span.begin(),
+                   span.begin() + static_cast<std::ptrdiff_t>(given * (*decoder)->channels()));
+    if (given == 0 && !(*decoder)->paused()) break;
+  }
+  return samples;
+}
+
+// The largest difference between neighbouring samples of the first channel.
+int steepest_step(std::span<const std::int16_t> samples, std::uint32_t channels) {
+  int steepest = 0;
+  for (std::size_t i = channels; i < samples.size(); i += channels)
+    steepest = std::max(steepest, std::abs(samples[i] - samples[i - channels]));
+  return steepest;
+}
+
+TEST(SoundFiles, AConvertedMp3StreamReadInSmallSpansJoinsItsBlocksWithNoClick) {
+  // The tone at 16 kHz in mono after the one at 48 kHz in stereo: converted to three times as many frames, which come
+  // out of a read of a frame's 576 frames of sound in pieces, held for the reads after it.
+  const auto first = part("tone_48k_stereo.mp3");
+  const auto second = part("tone_16k_mono.mp3");
+  ASSERT_TRUE(first && second);
+  const std::string bytes = first->bytes + second->bytes;
+  const auto whole = decoded(bytes);
+  ASSERT_TRUE(whole) << whole.error();
+  for (const std::size_t frames : {1, 7, 100, 575, 577, 1728, 5000}) {
+    SCOPED_TRACE(frames);
+    EXPECT_EQ(read_in_spans(bytes, frames), whole->samples);
+  }
+  // Its steepest step is no steeper than that of the part alone, at a third of the rate: a block converted afresh
+  // would begin with a jump of up to the tone's height.
+  const auto converted = std::span(whole->samples).subspan(2 * first->alone.frames());
+  EXPECT_LE(steepest_step(converted, 2), steepest_step(second->alone.samples, 1));
+  EXPECT_GT(steepest_step(converted, 2), 0);
+}
+
+TEST(LoopingTracks, OfAnMp3WhoseSecondPartIsConvertedGiveTheSameSamplesEachTimeAround) {
+  const auto first = part("tone_24k_mono.mp3");
+  const auto second = part("tone_44k_stereo.mp3");
+  ASSERT_TRUE(first && second);
+  const std::string bytes = first->bytes + second->bytes;
+  const auto whole = decoded(bytes);
+  ASSERT_TRUE(whole) << whole.error();
+  const std::size_t length = whole->samples.size();
+  auto decoder = audio::open_decoder(".mp3", bytes);
+  ASSERT_TRUE(decoder) << decoder.error();
+  // Held no longer than a few hundred frames, the track streams from its decoder and rewinds it at each end.
+  auto track = audio::LoopingTrack::open(std::move(*decoder), 500);
+  ASSERT_TRUE(track) << track.error();
+  ASSERT_FALSE(track->held());
+  std::vector<std::int16_t> played;
+  std::vector<std::int16_t> block(333);
+  while (played.size() < 3 * length) {
+    const std::size_t frames = track->fill(block, [] { ADD_FAILURE() << "the track stopped"; });
+    played.insert(played.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(frames));
+  }
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_TRUE(std::ranges::equal(std::span(played).subspan(pass * length, length), whole->samples));
+  }
+}
+
+// The samples of `bytes` read whole, after a read of `frames` frames first and a rewind.
+std::vector<std::int16_t> read_after_a_rewind_at(std::string_view bytes, std::size_t frames) {
+  auto decoder = audio::open_decoder(".mp3", bytes);
+  if (!decoder) {
+    ADD_FAILURE() << decoder.error();
+    return {};
+  }
+  std::vector<std::int16_t> span(frames * (*decoder)->channels());
+  for (std::size_t read = 0; read < frames;) {
+    const std::size_t given = (*decoder)->read(std::span(span).subspan(read * (*decoder)->channels()));
+    read += given;
+    if (given == 0 && !(*decoder)->paused()) break;
+  }
+  EXPECT_TRUE((*decoder)->rewind());
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> block(audio::kBlockSamples);
+  for (int read = 0; read < 100'000; ++read) {
+    const std::size_t given = (*decoder)->read(block);
+    samples.insert(samples.end(), block.begin(),
+                   block.begin() + static_cast<std::ptrdiff_t>(given * (*decoder)->channels()));
+    if (given == 0 && !(*decoder)->paused()) break;
+  }
+  return samples;
+}
+
+TEST(LoopingTracks, OfAnMp3RewoundInsideAConvertedStreamGiveTheSameSamplesAgain) {
+  // A find of the sound fuzz target: three frames of 24 kHz, then streams of free-format and fixed-rate frames of 48
+  // kHz in mono, and more of 24 kHz. libmpg123, opened anew, says nothing of a stream in the format that it gave last,
+  // here the 48 kHz one, whose first frames give no sound: after a rewind inside the converted streams, they must
+  // still be converted.
+  const std::string bytes = test_file("converted_stream_after_rewind.mp3");
+  const auto whole = decoded(bytes);
+  ASSERT_TRUE(whole) << whole.error();
+  ASSERT_EQ(whole->rate, 24000U);
+  for (const std::size_t frames : {2000, 6000, 11000, 20000}) {
+    SCOPED_TRACE(frames);
+    EXPECT_EQ(read_after_a_rewind_at(bytes, frames), whole->samples);
+  }
+}
+
+}  // namespace
+}  // namespace client::test::mpeg_formats
