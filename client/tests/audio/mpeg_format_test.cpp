@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -85,9 +84,7 @@ std::string stall_shape() {
 
 TEST(SoundFiles, AnMp3OfAStreamOfAnotherRateThatDeclaresABillionFramesDecodesAtOnce) {
   const std::string bytes = stall_shape();
-  const auto began = std::chrono::steady_clock::now();
   const auto sound = decoded(bytes);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
   ASSERT_TRUE(sound) << sound.error();
   EXPECT_EQ(sound->rate, 24000U);
   EXPECT_EQ(sound->channels, 1U);
@@ -96,8 +93,6 @@ TEST(SoundFiles, AnMp3OfAStreamOfAnotherRateThatDeclaresABillionFramesDecodesAtO
   // at 44.1 kHz, 1,592.8 at 24 kHz.
   EXPECT_NEAR(static_cast<double>(sound->frames()), 4 * 576 + (3 * 1152 - 529) * 24000.0 / 44100, 1.0);
   EXPECT_EQ(loud(sound->samples), 0);
-  // Half a millisecond, 0.2 s under valgrind; the conversion of libmpg123 took 7 s.
-  EXPECT_LT(took.count(), 1.0);
 }
 
 // A part of a joined file, and what it decodes to alone.

@@ -1512,9 +1512,8 @@ TEST_F(WindowArt, PicturesGivenToTheImageLoaderMendedBecomeTexturesOfTheirColour
     const auto* pixels = static_cast<const Color*>(read.data);
     EXPECT_EQ(std::vector<Color>(pixels, pixels + 2), colours) << name;
     UnloadImage(read);
-    const Screenshot shot = Screenshot::of([&] {
-      DrawTexturePro(texture->get(), {0, 0, 2, 1}, {0, 0, 200, 100}, {0, 0}, 0, WHITE);
-    });
+    const Screenshot shot =
+        Screenshot::of([&] { DrawTexturePro(texture->get(), {0, 0, 2, 1}, {0, 0, 200, 100}, {0, 0}, 0, WHITE); });
     shot.keep(std::filesystem::path(name).stem().string());
     EXPECT_EQ(std::pair(shot.at({50, 50}), shot.at({150, 50})), std::pair(colours[0], colours[1])) << name;
   }
