@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "client/src/audio/mpeg.hpp"
@@ -83,18 +85,27 @@ class Mpg123Decoder final : public Decoder {
           paused_ = true;
           break;
         }
-        const auto frame = walk_.next(budget);
+        const auto frame = waiting_ ? std::exchange(waiting_, std::nullopt) : walk_.next(budget);
         if (!frame) {
           if (!walk_.at_end()) {
             paused_ = true;
             break;
           }
-          // The end of the data, unless a first frame still waits to be taken.
-          if (nothing_decoded_ && feed_next_header()) continue;
+          // The end of the data, unless a stream's first frame still waits to be taken.
+          if (feed_next_header()) continue;
           given += finish_conversion(out.subspan(given));
           break;
         }
-        if (frame->begins_stream && mpg123_open_feed(handle_) != MPG123_OK) break;
+        if (frame->begins_stream) {
+          // The stream before may be one frame that libmpg123 still holds: it is given before the handle is opened
+          // anew, which would drop it.
+          if (feed_next_header()) {
+            waiting_ = frame;
+            continue;
+          }
+          if (mpg123_open_feed(handle_) != MPG123_OK) break;
+          begin_stream(frame->bytes);
+        }
         if (!feed(frame->bytes)) break;
       } else if (result != MPG123_OK) {
         break;
@@ -111,8 +122,8 @@ class Mpg123Decoder final : public Decoder {
   // taken to be of that format, and its conversion begins anew.
   bool rewind() override {
     paused_ = false;
-    nothing_decoded_ = true;
-    next_header_fed_ = false;
+    waiting_.reset();
+    begin_stream(walk_.first_header());
     held_.clear();
     held_at_ = 0;
     converter_.reset();
@@ -129,13 +140,21 @@ class Mpg123Decoder final : public Decoder {
     return mpg123_feed(handle_, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) == MPG123_OK;
   }
 
-  // libmpg123 takes the first frame it is fed only once it sees where the next one begins, which a file of one frame
-  // never shows it: at the end of such a file the first frame's header is fed once more, as the start of a frame that
-  // never comes.
+  // libmpg123 takes the first frame of a stream only once it sees where the next one begins, which a stream of one
+  // frame never shows it: at the end of the data, or where another stream begins, the first frame's header is fed once
+  // more, as the start of a frame that never comes, where the stream has given no sound.
   bool feed_next_header() {
-    if (next_header_fed_) return false;
+    if (!nothing_decoded_ || next_header_fed_) return false;
     next_header_fed_ = true;
-    return feed(walk_.first_header());
+    return feed(stream_header_);
+  }
+
+  // From the frame whose bytes begin a stream on, libmpg123 opened anew before it.
+  void begin_stream(std::string_view first) {
+    constexpr std::size_t kFrameHeaderBytes = 4;
+    nothing_decoded_ = true;
+    next_header_fed_ = false;
+    stream_header_ = first.substr(0, kFrameHeaderBytes);
   }
 
   // The format that libmpg123 gives from here on: where its rate is another, the conversion of the one before ends,
@@ -221,8 +240,10 @@ class Mpg123Decoder final : public Decoder {
   FrameWalk walk_;
   mpg123_handle* handle_ = nullptr;
   bool paused_ = false;
-  bool nothing_decoded_ = true;   // libmpg123 has given no sound since the first frame
-  bool next_header_fed_ = false;  // since the first frame
+  bool nothing_decoded_ = true;     // libmpg123 has given no sound since the stream began
+  bool next_header_fed_ = false;    // since the stream began
+  std::string_view stream_header_;  // of the stream's first frame
+  std::optional<Frame> waiting_;    // that begins a stream, fed once libmpg123 has given the stream before
   // The format that libmpg123 gives, as it last said, and the conversion of it to the file's rate, none while it is
   // the file's.
   std::uint32_t stream_rate_ = 0;

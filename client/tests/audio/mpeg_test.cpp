@@ -962,6 +962,14 @@ TEST(SoundFiles, AnMp3CutInsideAFrameOfABitRateGoesOnIntoTheFileJoinedThere) {
   ASSERT_TRUE(sound) << sound.error();
   EXPECT_EQ(sound->rate, 44100U);
   EXPECT_NEAR(static_cast<double>(sound->frames()), 6 * 1152 + 11 * 1058.4, 1152);
+
+  // A chance header of 8 kHz in mono before four silent frames of 24 kHz: its frame of 72 bytes is due, as only a
+  // header and padding follow it, and is all of its stream, 576 frames of sound; the 24 kHz run that begins 4 bytes
+  // into it goes on from its fourth frame, a stream of its own, 576 frames at 24 kHz, 192 at 8 kHz.
+  const auto chance = mpeg_sound(std::string("\xFF\xE3\x18\xC0", 4) + silent_frames(4));
+  ASSERT_TRUE(chance) << chance.error();
+  EXPECT_EQ(chance->rate, 8000U);
+  EXPECT_NEAR(static_cast<double>(chance->frames()), 576 + 192, 1);
 }
 
 }  // namespace
