@@ -842,8 +842,10 @@ TEST(SoundFiles, AnMp3PlaysNothingOfTheJunkAfterOrBetweenItsStreams) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    const auto after = mpeg_sound(tone + test.junk);
-    const auto between = mpeg_sound(tone + test.junk + tone);
+    std::string bytes = tone + test.junk;
+    const auto after = mpeg_sound(bytes);
+    bytes += tone;
+    const auto between = mpeg_sound(bytes);
     ASSERT_TRUE(after && between);
     EXPECT_EQ(after->frames(), alone->frames() + test.junk_frames);
     // A run that plays is decoded on from the tone's frames, and how the tone after it begins is libmpg123's own.
