@@ -149,3 +149,24 @@ void hostile_mp3_fills(benchmark::State& state) {
 BENCHMARK(hostile_mp3_fills)->DenseRange(0, 8)->ArgName("kind")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+namespace {
+
+// Four frames of 24 kHz in mono, then free-format frames of 44.1 kHz in stereo whose first, an Info frame, declares a
+// billion frames: libmpg123, told to convert them to 24 kHz itself, took 7 s over them; converted by the client, they
+// cost what the frames do.
+void mp3_stream_declaring_a_billion_frames(benchmark::State& state) {
+  const std::string bytes = client::test::stall_shape();
+  std::vector<std::int16_t> block(client::audio::kBlockSamples);
+  for (auto _ : state) {
+    auto decoder = client::audio::open_decoder(".mp3", bytes);
+    if (!decoder) return state.SkipWithError(decoder.error().c_str());
+    std::size_t frames = 0;
+    for (std::size_t read = (*decoder)->read(block); read > 0 || (*decoder)->paused(); read = (*decoder)->read(block))
+      frames += read;
+    benchmark::DoNotOptimize(frames);
+  }
+}
+BENCHMARK(mp3_stream_declaring_a_billion_frames)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -225,10 +225,7 @@ Inputs sound_files() {
   seeds.push_back(test_file("tone_24k_mono.mp3") + test_file("tone_44k_stereo.mp3") + test_file("tone_24k_mono.mp3"));
   seeds.push_back(repeated(mp3_silent_frame(), 4) + repeated(mp3_silent_frame_44k_stereo(), 4) +
                   repeated(mp3_silent_frame_12k_mono(), 4));
-  std::string info_frame = free_format_frames(joint_44k, 400, 1);
-  info_frame.replace(4 + 32, 12, "Info" + be(1, 4) + be(1'000'000'000, 4));
-  seeds.push_back(repeated(mp3_silent_frame(), 4) + info_frame + free_format_frames(joint_44k, 400, 1) +
-                  repeated(joint_44k, 100) + free_format_frames(joint_44k, 400, 1));
+  seeds.push_back(stall_shape());
   seeds.push_back(repeated(mp3_silent_frame(), 2) + id3_tag(40));
   seeds.push_back(repeated(mp3_silent_frame(), 2) + "\r\n" + "TAG" + std::string(125, '\0'));
   // Two frames and tags stacked at the end, as tag editors stack them.

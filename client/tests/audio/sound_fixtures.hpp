@@ -320,4 +320,56 @@ inline std::string ogg_without_audio(std::string ogg) {
   return ogg;
 }
 
+// `count` free-format frames of `header`, each `spacing` bytes long and zero after its header: silence.
+inline std::string header_and_zeros(std::string_view header, std::size_t spacing, int count = 1) {
+  std::string frame(header);
+  frame.resize(spacing, '\0');
+  std::string frames;
+  for (int i = 0; i < count; ++i) frames += frame;
+  return frames;
+}
+
+// A free-format frame of `spacing` bytes that holds nothing but copies of its own header.
+inline std::string header_copies(std::string_view header, std::size_t spacing) {
+  std::string frame;
+  while (frame.size() < spacing) frame += header;
+  frame.resize(spacing);
+  return frame;
+}
+
+inline std::string big_endian32(std::uint32_t value) {
+  std::string bytes;
+  for (int shift = 24; shift >= 0; shift -= 8)
+    bytes += static_cast<char>((value >> static_cast<unsigned>(shift)) & 0xFFU);
+  return bytes;
+}
+
+// MPEG-1 layer III at 44.1 kHz in joint stereo, of free format.
+inline const std::string kJointStereo44k("\xFF\xFB\x00\x64", 4);
+
+// A free-format frame of MPEG-1 layer III in stereo whose Info tag, after its 32 bytes of side information, says that
+// the stream has `frames` frames, and nothing more.
+inline std::string info_frame(std::string_view header, std::size_t spacing, std::uint32_t frames) {
+  std::string frame = header_and_zeros(header, spacing);
+  const std::string tag = "Info" + big_endian32(1) + big_endian32(frames);
+  frame.replace(4 + 32, tag.size(), tag);
+  return frame;
+}
+
+// The shape of a file that libmpg123 1.31, told to give 24 kHz mono, took 7 s to decode: four frames of 24 kHz in
+// mono, then free-format frames of 44.1 kHz in stereo, the first an Info frame that says the stream has a billion
+// frames, then one of its header and zeros, one of copies of its header and one more of zeros. Its arbitrary-rate
+// conversion takes time in the frames that the stream says it has, 70 ms for ten million; at the stream's own rate
+// they cost nothing.
+inline std::string stall_shape() {
+  constexpr std::size_t kSpacing = 400;
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes += mp3_silent_frame();
+  bytes += info_frame(kJointStereo44k, kSpacing, 1'000'000'000);
+  bytes += header_and_zeros(kJointStereo44k, kSpacing);
+  bytes += header_copies(kJointStereo44k, kSpacing);
+  bytes += header_and_zeros(kJointStereo44k, kSpacing);
+  return bytes;
+}
+
 }  // namespace client::test
