@@ -59,6 +59,27 @@ std::optional<Part> part(std::string_view name) {
   return Part{std::move(bytes), std::move(*sound)};
 }
 
+// Two parts joined end to end, and what the join decodes to.
+struct Join {
+  Part first;
+  Part second;
+  std::string bytes;
+  audio::DecodedSound whole;
+};
+
+std::optional<Join> joined(std::string_view first_name, std::string_view second_name) {
+  auto first = part(first_name);
+  auto second = part(second_name);
+  if (!first || !second) return std::nullopt;
+  std::string bytes = first->bytes + second->bytes;
+  auto whole = decoded(bytes);
+  if (!whole) {
+    ADD_FAILURE() << whole.error();
+    return std::nullopt;
+  }
+  return Join{std::move(*first), std::move(*second), std::move(bytes), std::move(*whole)};
+}
+
 // That `parts` joined end to end decode in the format of the first, each part as long as it is alone at that rate,
 // within a frame, its samples heard as often as alone, within 2 %, in the file's rate and channel count, and none loud.
 void expect_joined_parts_keep_length_and_sound(std::span<const std::string_view> names) {
@@ -112,22 +133,26 @@ TEST(SoundFiles, AnMp3OfPartsOfOtherRatesAndChannelCountsKeepsTheLengthAndSoundO
   }
 }
 
-// The samples of `bytes` read in spans of `frames` frames, paused reads and all.
+// The samples that `decoder` gives from here to its end, read in spans of `frames` frames, paused reads and all.
+std::vector<std::int16_t> read_to_the_end(audio::Decoder& decoder, std::size_t frames) {
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> span(frames * decoder.channels());
+  for (int read = 0; read < 1'000'000; ++read) {
+    const std::size_t given = decoder.read(span);
+    samples.insert(samples.end(), span.begin(), span.begin() + static_cast<std::ptrdiff_t>(given * decoder.channels()));
+    if (given == 0 && !decoder.paused()) break;
+  }
+  return samples;
+}
+
+// The samples of `bytes` read in spans of `frames` frames.
 std::vector<std::int16_t> read_in_spans(std::string_view bytes, std::size_t frames) {
   auto decoder = audio::open_decoder(".mp3", bytes);
   if (!decoder) {
     ADD_FAILURE() << decoder.error();
     return {};
   }
-  std::vector<std::int16_t> samples;
-  std::vector<std::int16_t> span(frames * (*decoder)->channels());
-  for (int read = 0; read < 100'000; ++read) {
-    const std::size_t given = (*decoder)->read(span);
-    samples.insert(samples.end(), span.begin(),
-                   span.begin() + static_cast<std::ptrdiff_t>(given * (*decoder)->channels()));
-    if (given == 0 && !(*decoder)->paused()) break;
-  }
-  return samples;
+  return read_to_the_end(**decoder, frames);
 }
 
 // The largest difference between neighbouring samples of the first channel.
@@ -141,31 +166,25 @@ int steepest_step(std::span<const std::int16_t> samples, std::uint32_t channels)
 TEST(SoundFiles, AConvertedMp3StreamReadInSmallSpansJoinsItsBlocksWithNoClick) {
   // The tone at 16 kHz in mono after the one at 48 kHz in stereo: converted to three times as many frames, which come
   // out of a read of a frame's 576 frames of sound in pieces, held for the reads after it.
-  const auto first = part("tone_48k_stereo.mp3");
-  const auto second = part("tone_16k_mono.mp3");
-  ASSERT_TRUE(first && second);
-  const std::string bytes = first->bytes + second->bytes;
-  const auto whole = decoded(bytes);
-  ASSERT_TRUE(whole) << whole.error();
+  const auto join = joined("tone_48k_stereo.mp3", "tone_16k_mono.mp3");
+  ASSERT_TRUE(join);
+  const auto& [first, second, bytes, whole] = *join;
   for (const std::size_t frames : {1, 7, 100, 575, 577, 1728, 5000}) {
     SCOPED_TRACE(frames);
-    EXPECT_EQ(read_in_spans(bytes, frames), whole->samples);
+    EXPECT_EQ(read_in_spans(bytes, frames), whole.samples);
   }
   // Its steepest step is no steeper than that of the part alone, at a third of the rate: a block converted afresh
   // would begin with a jump of up to the tone's height.
-  const auto converted = std::span(whole->samples).subspan(2 * first->alone.frames());
-  EXPECT_LE(steepest_step(converted, 2), steepest_step(second->alone.samples, 1));
+  const auto converted = std::span(whole.samples).subspan(2 * first.alone.frames());
+  EXPECT_LE(steepest_step(converted, 2), steepest_step(second.alone.samples, 1));
   EXPECT_GT(steepest_step(converted, 2), 0);
 }
 
 TEST(LoopingTracks, OfAnMp3WhoseSecondPartIsConvertedGiveTheSameSamplesEachTimeAround) {
-  const auto first = part("tone_24k_mono.mp3");
-  const auto second = part("tone_44k_stereo.mp3");
-  ASSERT_TRUE(first && second);
-  const std::string bytes = first->bytes + second->bytes;
-  const auto whole = decoded(bytes);
-  ASSERT_TRUE(whole) << whole.error();
-  const std::size_t length = whole->samples.size();
+  const auto join = joined("tone_24k_mono.mp3", "tone_44k_stereo.mp3");
+  ASSERT_TRUE(join);
+  const auto& [first, second, bytes, whole] = *join;
+  const std::size_t length = whole.samples.size();
   auto decoder = audio::open_decoder(".mp3", bytes);
   ASSERT_TRUE(decoder) << decoder.error();
   // Held no longer than a few hundred frames, the track streams from its decoder and rewinds it at each end.
@@ -180,7 +199,7 @@ TEST(LoopingTracks, OfAnMp3WhoseSecondPartIsConvertedGiveTheSameSamplesEachTimeA
   }
   for (int pass = 0; pass < 3; ++pass) {
     SCOPED_TRACE(pass);
-    EXPECT_TRUE(std::ranges::equal(std::span(played).subspan(pass * length, length), whole->samples));
+    EXPECT_TRUE(std::ranges::equal(std::span(played).subspan(pass * length, length), whole.samples));
   }
 }
 
@@ -198,15 +217,7 @@ std::vector<std::int16_t> read_after_a_rewind_at(std::string_view bytes, std::si
     if (given == 0 && !(*decoder)->paused()) break;
   }
   EXPECT_TRUE((*decoder)->rewind());
-  std::vector<std::int16_t> samples;
-  std::vector<std::int16_t> block(audio::kBlockSamples);
-  for (int read = 0; read < 100'000; ++read) {
-    const std::size_t given = (*decoder)->read(block);
-    samples.insert(samples.end(), block.begin(),
-                   block.begin() + static_cast<std::ptrdiff_t>(given * (*decoder)->channels()));
-    if (given == 0 && !(*decoder)->paused()) break;
-  }
-  return samples;
+  return read_to_the_end(**decoder, audio::kBlockSamples / (*decoder)->channels());
 }
 
 TEST(LoopingTracks, OfAnMp3RewoundInsideAConvertedStreamGiveTheSameSamplesAgain) {
