@@ -1,6 +1,7 @@
 #include "client/src/audio/end_tags.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -80,9 +81,117 @@ std::optional<std::size_t> id3v2_before(std::string_view bytes, std::size_t from
   return end - 2 * kId3v2HeaderBytes - size;
 }
 
+// Each of these gives where its kind of tag ends that begins at `at`, or nothing where none begins there: read from its
+// start on, as where a file is joined to another after its tags. An ID3v2 tag may end past the bytes, as its size says.
+
+std::optional<std::size_t> id3v1_after(std::string_view bytes, std::size_t at) {
+  if (!id3v1_at(bytes, at)) return std::nullopt;
+  return at + kId3v1Bytes;
+}
+
+// By its header, whose size counts its items and footer; where it has none, by its items, each a size, flags and a key
+// of printable ASCII, then the value, up to the footer, whose size must say that the tag begins at `at`.
+std::optional<std::size_t> ape_after(std::string_view bytes, std::size_t at) {
+  constexpr std::uint32_t kIsHeader = 0x2000'0000U;
+  constexpr std::size_t kItemHead = 8;  // the value's size and the item's flags, before its key
+  constexpr std::size_t kMostKey = 255;
+  // More than tag editors write; a tag of more is not passed, and what follows it is looked through as junk.
+  constexpr int kMostItems = 1024;
+  if (holds_at(bytes, at, "APETAGEX") && bytes.size() - at >= kApeFooterBytes &&
+      (little_endian_at(bytes, at + 20) & kIsHeader) != 0) {
+    const std::size_t items_and_footer = little_endian_at(bytes, at + 12);
+    if (items_and_footer < kApeFooterBytes) return std::nullopt;
+    return at + kApeFooterBytes + items_and_footer;
+  }
+  std::size_t item = at;
+  for (int items = 0; items <= kMostItems; ++items) {
+    if (holds_at(bytes, item, "APETAGEX")) {
+      const std::size_t end = item + kApeFooterBytes;
+      if (end > bytes.size() || ape_before(bytes, at, end) != at) return std::nullopt;
+      return end;
+    }
+    if (bytes.size() - item < kItemHead + 1) return std::nullopt;
+    const std::size_t value = little_endian_at(bytes, item);
+    const std::size_t key = item + kItemHead;
+    std::size_t key_end = key;
+    while (key_end < bytes.size() && key_end - key <= kMostKey && byte_at(bytes, key_end) >= 0x20 &&
+           byte_at(bytes, key_end) <= 0x7E) {
+      ++key_end;
+    }
+    if (key_end - key < 2 || key_end - key > kMostKey || key_end >= bytes.size() || bytes[key_end] != '\0')
+      return std::nullopt;
+    if (value > bytes.size() - key_end - 1) return std::nullopt;
+    item = key_end + 1 + value;
+  }
+  return std::nullopt;
+}
+
+// Of version 2: by its fields, each three capital letters, a size in five decimal digits and its text, up to its size
+// in six digits and "LYRICS200", which must say that the tag begins at `at`. It holds each of its 8 kinds of field
+// once.
+std::optional<std::size_t> lyrics3v2_after(std::string_view bytes, std::size_t at) {
+  constexpr int kMostFields = 8;
+  constexpr std::size_t kFieldHead = 8;
+  constexpr std::size_t kSizeDigits = 6;
+  if (!holds_at(bytes, at, kLyricsBegin)) return std::nullopt;
+  const auto digits = [&](std::size_t from, std::size_t count) {
+    std::size_t value = 0;
+    const char* const last = bytes.data() + from + count;
+    const auto [past, error] = std::from_chars(bytes.data() + from, last, value);
+    return error == std::errc{} && past == last ? std::optional(value) : std::nullopt;
+  };
+  std::size_t field = at + kLyricsBegin.size();
+  for (int fields = 0; fields <= kMostFields; ++fields) {
+    if (bytes.size() - field >= kSizeDigits + kLyricsEndBytes && holds_at(bytes, field + kSizeDigits, "LYRICS200")) {
+      const std::size_t end = field + kSizeDigits + kLyricsEndBytes;
+      return lyrics3v2_before(bytes, at, end) == at ? std::optional(end) : std::nullopt;
+    }
+    if (bytes.size() - field < kFieldHead) return std::nullopt;
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (byte_at(bytes, field + i) < 'A' || byte_at(bytes, field + i) > 'Z') return std::nullopt;
+    }
+    const auto size = digits(field + 3, kFieldHead - 3);
+    if (!size || *size > bytes.size() - field - kFieldHead) return std::nullopt;
+    field += kFieldHead + *size;
+  }
+  return std::nullopt;
+}
+
+// Of version 1: up to the first "LYRICSEND" within the 5,100 bytes of lyrics that it may hold.
+std::optional<std::size_t> lyrics3v1_after(std::string_view bytes, std::size_t at) {
+  constexpr std::size_t kMostLyrics = 5100;
+  if (!holds_at(bytes, at, kLyricsBegin)) return std::nullopt;
+  const std::size_t lyrics = at + kLyricsBegin.size();
+  const std::size_t end = bytes.substr(lyrics, kMostLyrics + kLyricsEndBytes).find("LYRICSEND");
+  if (end == std::string_view::npos) return std::nullopt;
+  return lyrics + end + kLyricsEndBytes;
+}
+
+// By its header's size, its footer included.
+std::optional<std::size_t> id3v2_after(std::string_view bytes, std::size_t at) {
+  constexpr std::uint8_t kFooterFlag = 0x10;
+  if (!holds_at(bytes, at, "ID3") || bytes.size() - at < kId3v2HeaderBytes) return std::nullopt;
+  const bool footer = (byte_at(bytes, at + 5) & kFooterFlag) != 0;
+  return at + kId3v2HeaderBytes + id3v2_size(bytes, at) + (footer ? kId3v2HeaderBytes : 0);
+}
+
+// Every kind of tag that the client reads, read from its end and from its start: the one list, in the order in which
+// they are tried.
+struct TagKind {
+  std::optional<std::size_t> (*before)(std::string_view bytes, std::size_t from, std::size_t end);
+  std::optional<std::size_t> (*after)(std::string_view bytes, std::size_t at);
+};
+constexpr std::array<TagKind, 5> kTagKinds{{
+    {id3v1_before, id3v1_after},
+    {ape_before, ape_after},
+    {lyrics3v2_before, lyrics3v2_after},
+    {lyrics3v1_before, lyrics3v1_after},
+    {id3v2_before, id3v2_after},
+}};
+
 std::optional<std::size_t> tag_before(std::string_view bytes, std::size_t from, std::size_t end) {
-  for (const auto before : {id3v1_before, ape_before, lyrics3v2_before, lyrics3v1_before, id3v2_before}) {
-    if (const auto begin = before(bytes, from, end)) return begin;
+  for (const TagKind& kind : kTagKinds) {
+    if (const auto begin = kind.before(bytes, from, end)) return begin;
   }
   return std::nullopt;
 }
@@ -131,6 +240,18 @@ std::size_t end_tags_begin(std::string_view bytes, std::size_t from) {
     end = end_tags::padding_before(bytes, from, *tag);
   }
   return end;
+}
+
+std::size_t tag_end(std::string_view bytes, std::size_t at) {
+  if (at >= bytes.size()) return at;
+  for (const end_tags::TagKind& kind : end_tags::kTagKinds) {
+    if (const auto end = kind.after(bytes, at)) return *end;
+  }
+  return at;
+}
+
+std::size_t id3v2_end(std::string_view bytes, std::size_t at) {
+  return at < bytes.size() ? end_tags::id3v2_after(bytes, at).value_or(at) : at;
 }
 
 }  // namespace client::audio

@@ -1,6 +1,7 @@
 // The tags that tag editors stack at the end of an audio file, after its last frame, in whatever order they were
 // added: ID3v1, APE (with or without its header), Lyrics3 of either version and ID3v2 by its footer, and the line ends
-// or zero bytes that some leave after a tag. Where they begin is where the audio ends.
+// or zero bytes that some leave after a tag. Where they begin is where the audio ends. Read from their start, the same
+// tags stand where files are joined end to end.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,13 @@ inline constexpr std::size_t kId3v2HeaderBytes = 10;
 // The size that the ID3v2 header or footer at `at` gives, of the tag's frames and padding between its header and any
 // footer: four bytes of 7 bits each, the highest first.
 std::size_t id3v2_size(std::string_view bytes, std::size_t at);
+
+// Where the tag that begins at `at` ends, of any kind that `end_tags_begin` peels off, read from its start as where a
+// file is joined to another: an ID3v2 tag by its size, which may reach past the bytes; `at` itself where none begins.
+std::size_t tag_end(std::string_view bytes, std::size_t at);
+
+// The same of an ID3v2 tag alone, as stands at the start of a file.
+std::size_t id3v2_end(std::string_view bytes, std::size_t at);
 
 // Where the tags stacked at the end of `bytes` begin, peeled off its end one at a time with the line ends and zero
 // bytes around them, none of them before `from`: the end itself where none ends it. At most 8 tags are peeled, more

@@ -102,18 +102,10 @@ std::optional<Header> header_at(std::string_view bytes, std::size_t at) {
 // The walk's look for a sync, which the look for a free-format frame's end makes too; below, with the walk.
 std::size_t next_sync(std::string_view bytes, std::size_t at, std::size_t until);
 
-// Past the ID3v2 tag that begins at `at`, by its size, its footer included; `at` itself where none begins.
-std::size_t past_tag(std::string_view bytes, std::size_t at) {
-  constexpr std::uint8_t kFooterFlag = 0x10;
-  if (!holds_at(bytes, at, "ID3") || at + kId3v2HeaderBytes > bytes.size()) return at;
-  const bool footer = (byte_at(bytes, at + 5) & kFooterFlag) != 0;
-  return at + kId3v2HeaderBytes + id3v2_size(bytes, at) + (footer ? kId3v2HeaderBytes : 0);
-}
-
 // Past the bytes of value `value`, 0 or 0xFF, from `at` on, as far as `until`: the zero bytes that pad a tag, or the
 // 0xFF bytes that erased memory reads as. A block of 4 kB at a time is compared with one of that value, as fast as
 // memchr passes bytes, a fifth of the time of a word at a time; then a word, then a byte.
-std::size_t past_run(std::string_view bytes, std::size_t at, std::size_t until, std::uint8_t value) {
+std::size_t past_repeated(std::string_view bytes, std::size_t at, std::size_t until, std::uint8_t value) {
   constexpr std::size_t kBlock = 4096;
   const auto filled = [](char with) {
     std::array<char, kBlock> block{};
@@ -137,7 +129,7 @@ std::size_t past_run(std::string_view bytes, std::size_t at, std::size_t until, 
 // Past the ID3v2 tags from `at` on, by their sizes, where frames begin: at the start of a file, and where files are
 // joined end to end; at most the end of the bytes.
 std::size_t past_tags(std::string_view bytes, std::size_t at) {
-  for (std::size_t past = past_tag(bytes, at); past != at; past = past_tag(bytes, at))
+  for (std::size_t past = id3v2_end(bytes, at); past != at; past = id3v2_end(bytes, at))
     at = std::min(past, bytes.size());
   return at;
 }
@@ -151,23 +143,22 @@ bool only_end_follows(std::string_view bytes, std::size_t at) {
   if (at > bytes.size()) return false;
   const std::size_t tags = end_tags_begin(bytes, at);
   while (true) {
-    at = past_run(bytes, at, tags, 0);
+    at = past_repeated(bytes, at, tags, 0);
     if (at >= tags) return true;
-    const std::size_t past = past_tag(bytes, at);
+    const std::size_t past = id3v2_end(bytes, at);
     if (past == at) return tags - at <= kMostStrayBytes;
     if (past > bytes.size()) return false;
     at = past;
   }
 }
 
-// Where the first header from `from` on begins that agrees with the free-format `header` as the next frame of its
-// stream does, as libmpg123 looks for one (of `kFreeStreamBits`), short of `until`; `until` where none does. A header
-// of another kind passed on the way costs `budget` a check.
+// Where the first header from `from` on begins that is of the stream of the free-format `header`, as the next frame
+// of its stream is, short of `until`; `until` where none does. A header of another kind passed on the way costs
+// `budget` a check.
 std::size_t next_of_kind(std::string_view bytes, const Header& header, std::size_t from, std::size_t until,
                          Budget& budget) {
-  const std::uint32_t wanted = header.word & kFreeStreamBits;
   std::size_t next = next_sync(bytes, from, until);
-  while (next < until && (header_word(bytes, next) & kFreeStreamBits) != wanted) {
+  while (next < until && !of_free_stream(header_word(bytes, next), header)) {
     budget.check();
     next = next_sync(bytes, next + 1, until);
   }
@@ -217,12 +208,12 @@ std::size_t past_crowded_free_headers(std::string_view bytes, std::size_t at, co
   std::size_t next_try = at;  // where the bytes are next tried for a repetition
   while (!budget.spent()) {
     const auto header = header_at(bytes, at);
-    if (!header || (header->word & kFreeStreamBits) != (first.word & kFreeStreamBits)) break;
+    if (!header || !of_free_stream(header->word, first)) break;
     const auto crowding = crowding_header(bytes, at, *header, budget);
     if (!crowding) break;
     if (free_length != 0) {
       const auto end = header_at(bytes, at + free_length + header->padding);
-      if (end && (end->word & kFreeStreamBits) == (first.word & kFreeStreamBits)) break;
+      if (end && of_free_stream(end->word, first)) break;
     }
     // Where the bytes repeat with the spacing of the two headers, as in a run of one 4-byte header, each header of the
     // repetition reads what the one before read, and is passed over as it was, at the cost of its bytes: a block of
@@ -258,19 +249,77 @@ bool may_begin_stream(std::string_view bytes, std::size_t at, const Header& head
 // Whether `run`, which begins at `at`, chains `headers` headers, each where the one before says its frame ends, or its
 // free-format frames end. Where frames are due, one or two frames that end the file, or that only tags or padding
 // follow, are a run too, as a file of one or two frames holds; of free format, two, as one does not show its length.
-// Each header past the third is charged to `budget` as a check.
-bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers, Ground ground, Budget& budget) {
+// Before the first frame, a run that must chain far is taken where it chains three and only what ends a file follows,
+// as a stream behind junk ends. In junk, the headers of a free-format run share the first one's channel mode, which
+// the frames of its stream are free to change, as chance runs there share it seldom. Each header past the third is
+// charged to `budget` as a check. Where the run does not chain so, `broken` says where it broke off.
+bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers, Ground ground, Budget& budget,
+            Broken& broken) {
   constexpr int kCheckedWithTheFirst = 3;
+  const bool long_chain = headers > kCheckedWithTheFirst;
+  const bool to_the_end = ground == Ground::Due || (ground == Ground::Start && long_chain);
+  const int least = ground == Ground::Due ? (run.first.length > 0 ? 1 : 2) : kCheckedWithTheFirst;
+  const bool same_mode = ground == Ground::Junk && run.first.length == 0;
+  std::size_t last = at;
   std::size_t next = at + run.length_of(run.first);
   for (int i = 1; i < headers; ++i) {
-    if (ground == Ground::Due && i > (run.first.length > 0 ? 0 : 1) && only_end_follows(bytes, next)) return true;
+    // Past the first three, the end of a file is looked for only where the chain breaks: where a frame of the run
+    // stands, the file goes on.
+    const bool may_end = to_the_end && i >= least;
+    if (may_end && i <= kCheckedWithTheFirst && only_end_follows(bytes, next)) return true;
     const auto header = header_at(bytes, next);
-    const std::size_t length = header ? run.length_of(*header) : 0;
-    if (length == 0) return false;
+    const std::size_t length = header && (!same_mode || header->mode == run.first.mode) ? run.length_of(*header) : 0;
+    if (length == 0) {
+      if (may_end && i > kCheckedWithTheFirst && only_end_follows(bytes, next)) return true;
+      broken = {.headers = i, .last = last, .next = next};
+      return false;
+    }
     if (i >= kCheckedWithTheFirst) budget.check();
+    last = next;
     next += length;
   }
   return true;
+}
+
+// Past the tags and zero bytes from `at` on, as where files are joined end to end: every kind of tag that the client
+// reads, in whatever order they stand, as far as `budget` lets a read pass. Each is charged as the bytes that it spans,
+// as the zero bytes are, so that a read pauses over millions of tags as it does over megabytes of zeros.
+std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& budget) {
+  while (!budget.spent()) {
+    std::size_t past = std::min(tag_end(bytes, at), bytes.size());
+    if (past == at) past = past_repeated(bytes, at, std::min(bytes.size(), at + budget.bytes_left()), 0);
+    if (past == at) break;
+    budget.look(past - at);
+    at = past;
+  }
+  return at;
+}
+
+// Whether a tag that says what it is at its start begins at `at`, as the tag of a file joined where another was cut
+// short: ID3v2 whose version, revision and size are as coded, APE with its header, or Lyrics3. Three letters alone,
+// as an ID3v1 tag begins with, frames hold by chance.
+bool tag_begins_at(std::string_view bytes, std::size_t at) {
+  switch (byte_at(bytes, at)) {
+    case 'I': {
+      if (!holds_at(bytes, at, "ID3") || byte_at(bytes, at + 3) == 0xFF || byte_at(bytes, at + 4) == 0xFF) return false;
+      for (std::size_t i = 6; i < kId3v2HeaderBytes; ++i) {
+        if (byte_at(bytes, at + i) >= 0x80) return false;
+      }
+      return tag_end(bytes, at) != at;
+    }
+    case 'A': return holds_at(bytes, at, "APETAGEX") && tag_end(bytes, at) != at;
+    case 'L': return tag_end(bytes, at) != at;
+    default: return false;
+  }
+}
+
+// Where the first tag that says what it is at its start begins, from `from` on, short of `until`; `until` where none
+// does.
+std::size_t first_tag(std::string_view bytes, std::size_t from, std::size_t until) {
+  for (std::size_t at = from; at < until; ++at) {
+    if (tag_begins_at(bytes, at)) return at;
+  }
+  return until;
 }
 
 // The next 0xFF byte from `at` on, short of `until`, whose next two bytes go on as a header; `until` where there is
@@ -307,7 +356,7 @@ std::size_t next_sync(std::string_view bytes, std::size_t at, std::size_t until)
         // Of a run of 0xFF bytes, as erased memory reads, only the last two may begin a header: no header's third
         // byte is 0xFF, which would name a bit rate that does not exist, and an MPEG-1 layer I header without a CRC
         // begins with two.
-        at = std::max(at, past_run(bytes, at, until, 0xFF) - 2);
+        at = std::max(at, past_repeated(bytes, at, until, 0xFF) - 2);
         seen = at;
         continue;
       }
@@ -337,6 +386,12 @@ std::optional<FrameWalk> FrameWalk::open(std::string_view bytes, std::size_t due
   if (!first) return std::nullopt;
   walk.first_ = *first;
   walk.rewind();
+  // The first frame given is the file's first: a run that begins inside the first run's last frame cuts it short.
+  Budget first_frame;
+  if (const auto frame = walk.next(first_frame); frame && frame->bytes.data() != bytes.data() + first->at) {
+    walk.first_ = {.at = static_cast<std::size_t>(frame->bytes.data() - bytes.data()), .run = *walk.run_};
+  }
+  walk.rewind();
   return walk;
 }
 
@@ -346,7 +401,8 @@ void FrameWalk::rewind() {
   at_ = first_.at;
   run_ = first_.run;
   run_ended_at_.reset();
-  last_frame_.reset();
+  inside_at_.reset();
+  ended_at_cut_ = false;
   stream_kind_ = first_.run.first;
   stream_free_length_ = first_.run.free_length;
 }
@@ -354,27 +410,18 @@ void FrameWalk::rewind() {
 std::optional<Frame> FrameWalk::next(Budget& budget) {
   if (run_) {
     if (auto frame = next_in_run(budget)) return frame;
+    if (inside_at_) return std::nullopt;
     run_.reset();
     run_ended_at_ = at_;
   }
   if (at_ == run_ended_at_) {
-    // Past the tags of files joined end to end, an ID3v1 tag, 128 bytes, and ID3v2 tags, by their size, and the zero
-    // bytes that pad them, within what the read may look through, in whatever order they stand.
-    for (std::size_t was = bytes_.size() + 1; was != at_;) {
-      was = at_;
-      if (id3v1_at(bytes_, at_)) at_ += kId3v1Bytes;
-      at_ = past_tags(bytes_, at_);
-      const std::size_t zeros_end = past_run(bytes_, at_, std::min(bytes_.size(), at_ + budget.bytes_left()), 0);
-      budget.look(zeros_end - at_);
-      at_ = zeros_end;
-    }
-    run_ended_at_ = at_;
-    if (budget.spent()) return std::nullopt;
+    if (!pass_tags(budget)) return std::nullopt;
+    const Ground ground = ended_at_cut_ ? Ground::Inside : Ground::RunEnd;
+    ended_at_cut_ = false;
     if (const auto header = header_at(bytes_, at_)) {
       budget.check();
-      if (auto run = run_at(at_, *header, Ground::RunEnd, budget)) return start(*run, Ground::RunEnd, budget);
+      if (auto run = run_at(at_, *header, ground, budget)) return start(*run, ground, budget);
     }
-    if (auto frame = run_through_last_frame(budget)) return frame;
   }
   if (auto found = search(at_, bytes_.size(), Ground::Junk, Ground::Junk, budget)) {
     at_ = found->at;
@@ -383,54 +430,56 @@ std::optional<Frame> FrameWalk::next(Budget& budget) {
   return std::nullopt;
 }
 
-// A run that begins inside the last frame of the run that ended, which it cuts short, as where a file cut inside a
-// frame of a bit rate is joined to another: that frame was given whole, as libmpg123 plays it, and the run goes on from
-// the first of its frames that begins past it, a stream of its own. Looked for once where a run ends.
-std::optional<Frame> FrameWalk::run_through_last_frame(Budget& budget) {
-  if (!last_frame_) return std::nullopt;
-  const std::string_view last = *last_frame_;
-  last_frame_.reset();
-  const auto last_at = static_cast<std::size_t>(last.data() - bytes_.data());
-  std::size_t at = last_at + 1;
-  const auto found = search(at, last_at + last.size(), Ground::Inside, Ground::Inside, budget);
-  if (!found) return std::nullopt;
-  std::size_t next = found->at;
-  std::size_t length = found->run.length_of(found->run.first);
-  for (; next < last_at + last.size(); next += length) {
-    const auto header = header_at(bytes_, next);
-    length = header ? found->run.length_of(*header) : 0;
-    if (length == 0) return std::nullopt;
-  }
-  const auto header = header_at(bytes_, next);
-  length = header ? found->run.length_of(*header) : 0;
-  if (length == 0 || length > bytes_.size() - next) return std::nullopt;
-  at_ = next;
-  return start(Run{.first = *header, .free_length = found->run.free_length}, Ground::Inside, budget);
+// Past the tags and zero bytes where a run ended. False where the budget ends the passing, which the next read goes on
+// with.
+bool FrameWalk::pass_tags(Budget& budget) {
+  at_ = past_tags_and_zeros(bytes_, at_, budget);
+  run_ended_at_ = at_;
+  return !budget.spent();
 }
 
 // The frame at `at_` as a frame of the run: while its header agrees with the run's and it ends within the file; none
-// where the run ends. A free-format frame that no frame of the run follows, or inside which a header of its kind
-// begins, ends the run, and a stream of its own begins with it where it may begin one, as where files are joined end
-// to end; else inside it, as where a file cut inside a frame is joined to another, and the frame is not given; else
-// after it, and it is the run's last. The frames of a stream of half the length of the run's would otherwise be taken
-// two at a time, as every other header stands where the run's frames end.
+// where the run ends. Where no frame of the run follows it, or a header of its kind begins inside a free-format one,
+// it is the run's last, and is looked inside for where another file is joined. A free-format one may itself begin a
+// stream of its own, where it may be a stream's first, as where files are joined end to end: the frames of a stream of
+// half the length of the run's would otherwise be taken two at a time, as every other header stands where the run's
+// frames end. A frame inside which another run begins, or a tag, is cut short there: it is not given.
 std::optional<Frame> FrameWalk::next_in_run(Budget& budget) {
   const auto header = header_at(bytes_, at_);
   const std::size_t length = header ? run_->length_of(*header) : 0;
   if (length == 0) return std::nullopt;
   const std::size_t end = std::min(at_ + length, bytes_.size());
-  if (header->length == 0 && (!frame_of_run_at(at_ + length) || of_kind_inside(*header, end, budget))) {
-    if (may_begin_stream(bytes_, at_, *header)) {
+  const bool free = header->length == 0;
+  if (!frame_of_run_at(at_ + length) || (free && of_kind_inside(*header, end, budget))) {
+    if (free && !inside_at_ && may_begin_stream(bytes_, at_, *header)) {
       if (auto run = run_at(at_, *header, Ground::RunEnd, budget)) return start(*run, Ground::RunEnd, budget);
     }
-    std::size_t inside = at_ + 1;
-    if (auto found = search(inside, end, Ground::Inside, Ground::Inside, budget)) {
+    if (auto found = run_inside(end, budget)) {
       at_ = found->at;
       return start(found->run, Ground::Inside, budget);
     }
+    if (inside_at_ || ended_at_cut_) return std::nullopt;
   }
   if (length > bytes_.size() - at_) return std::nullopt;
-  return take(length, budget);
+  return advance(length, budget);
+}
+
+// A run that begins inside the frame at `at_`, which ends at `end`, as where a file cut inside a frame is joined to
+// another: three headers, short of the first tag that begins inside the frame. Where such a tag begins, the run ends
+// there, and a run past the tags is taken as inside the frame. The bytes looked through are read ahead. None where no
+// run begins inside, where a tag does, or where the budget ends the look, which the next read goes on with.
+std::optional<RunAt> FrameWalk::run_inside(std::size_t end, Budget& budget) {
+  std::size_t at = inside_at_.value_or(at_ + 1);
+  inside_at_.reset();
+  const std::size_t tag = first_tag(bytes_, at, end);
+  if (auto found = search(at, tag, Ground::Inside, Ground::Inside, budget)) return found;
+  if (at < tag) {
+    inside_at_ = at;
+  } else if (tag < end) {
+    at_ = tag;
+    ended_at_cut_ = true;
+  }
+  return std::nullopt;
 }
 
 // Whether a header of the kind of the free-format `header` at `at_` begins inside its frame, which ends at `end`; the
@@ -469,7 +518,12 @@ std::optional<RunAt> FrameWalk::search(std::size_t& at, std::size_t until, Groun
         continue;
       }
       budget.check();
-      if (auto run = run_at(at, *header, at == from ? first : rest, budget)) return RunAt{.at = at, .run = *run};
+      const Ground ground = at == from ? first : rest;
+      Broken broken{.last = at};
+      if (auto run = run_at(at, *header, ground, budget, &broken)) return RunAt{.at = at, .run = *run};
+      // Before the first frame, the later headers of a chain turned down would be turned down as well, each at the
+      // cost of the chain: in programs, hundreds of headers each.
+      if (ground == Ground::Due || ground == Ground::Start) at = broken.last;
     }
     ++at;
   }
@@ -488,20 +542,33 @@ namespace {
 // in programs, whose tables of 16-byte jumps read as frames of 64 bytes. So a free-format run of another length than
 // the stream's must chain 8 headers before any of it plays, one of another version, layer or rate 16, and a
 // free-format or layer I run of another kind is never taken there (0).
+// Before the first frame, where no stream has played yet, runs of the kinds that chance makes are taken only where they
+// chain as a stream does, not as the chance runs that stand before a file's frames, in padding of 0xFF bytes or the
+// bytes of another file, do, which chain three headers and end where the file's first frame begins. Where frames are
+// due: 8 headers, as far as one of another length in junk; three to where only what ends a file follows, or to a
+// frame inside which another file begins, cut short there. Past that, in bytes that may be a font's or a program's:
+// 1,024 headers, more than chance makes in 64 kB of them; three to where only what ends a file follows; or 8 to where
+// another file begins, inside the last frame or past tags and zero bytes. A chance run there ends in the bytes it was
+// found in.
 constexpr int kRunHeaders = 3;
 constexpr int kJunkOtherLengthHeaders = 8;
 constexpr int kJunkOtherKindHeaders = 16;
+constexpr int kChanceKindHeaders = kJunkOtherLengthHeaders;
+constexpr int kStartChanceKindHeaders = 1024;
+
+// Whether runs of the kind of `header` are made by chance in bytes that are no sound: free format, and layer I.
+bool of_chance_kind(const Header& header) { return header.length == 0 || header.layer == kLayer1; }
 
 }  // namespace
 
-// How many headers a run of `header`, of free-format frames `free_length` long where it is of free format, must chain
-// to be taken on `ground`; 0 where none is taken.
-int FrameWalk::headers_needed(const Header& header, std::size_t free_length, Ground ground) const {
+// How many headers a run of `header` must chain to be taken on `ground`, at the length of the stream's free-format
+// frames or at a length of its own where it is of free format; 0 where none is taken.
+int FrameWalk::headers_needed(const Header& header, bool of_stream_length, Ground ground) const {
+  if (ground == Ground::Due && of_chance_kind(header)) return kChanceKindHeaders;
+  if (ground == Ground::Start && of_chance_kind(header)) return kStartChanceKindHeaders;
   if (ground != Ground::Junk) return kRunHeaders;
-  if (!header.agrees_with(stream_kind_)) {
-    return header.length == 0 || header.layer == kLayer1 ? 0 : kJunkOtherKindHeaders;
-  }
-  if (header.length == 0 && free_length != stream_free_length_) return kJunkOtherLengthHeaders;
+  if (!header.agrees_with(stream_kind_)) return of_chance_kind(header) ? 0 : kJunkOtherKindHeaders;
+  if (header.length == 0 && !of_stream_length) return kJunkOtherLengthHeaders;
   return kRunHeaders;
 }
 
@@ -509,28 +576,55 @@ int FrameWalk::headers_needed(const Header& header, std::size_t free_length, Gro
 // each where the one before says its frame ends, agreeing in version, layer and rate. Bytes that only happen to read
 // as a header seldom say where another begins, and almost never twice. A free-format frame does not say where it ends:
 // its frames are as long as the first two headers lie apart, or failing that, as long as the stream's free-format
-// frames, which go on so after damage.
-std::optional<Run> FrameWalk::run_at(std::size_t at, const Header& header, Ground ground, Budget& budget) const {
+// frames, which go on so after damage. Where none is taken, `broken` says where a chain of its own length broke off.
+std::optional<Run> FrameWalk::run_at(std::size_t at, const Header& header, Ground ground, Budget& budget,
+                                     Broken* broken) const {
+  const auto taken = [&](const Run& run, int headers, Broken* own) {
+    if (headers <= 0) return false;
+    Broken at_break{.last = at};
+    if (chains(bytes_, at, run, headers, ground, budget, at_break)) return true;
+    if (headers <= kRunHeaders) return false;
+    if (own != nullptr) *own = at_break;
+    if (at_break.headers < (ground == Ground::Due ? kRunHeaders : kChanceKindHeaders)) return false;
+    // A file joined inside its last frame, cut short there; past that, one joined where it ends, which may begin with
+    // the last header chained, a free-format frame of another length, as the walk takes the first frame of a stream
+    // where a run ends.
+    if (cut_inside(at_break.last, at_break.next, budget)) return true;
+    return ground == Ground::Start && (joined_at(at_break.last, budget) || joined_at(at_break.next, budget));
+  };
   if (header.length != 0) {
     const Run run{.first = header};
-    const int headers = headers_needed(header, 0, ground);
-    if (headers > 0 && chains(bytes_, at, run, headers, ground, budget)) return run;
+    if (taken(run, headers_needed(header, true, ground), broken)) return run;
     return std::nullopt;
   }
-  // The look for the second header costs its bytes: where no run of its own length could be taken, it is not made.
-  if (headers_needed(header, 0, ground) > 0 || headers_needed(header, stream_free_length_ + 1, ground) > 0) {
+  // The look for the second header costs its bytes: where no run of a length of its own could be taken, it is not made.
+  if (headers_needed(header, false, ground) > 0) {
     if (const auto end = free_frame_end(bytes_, at, header, budget)) {
       const Run run{.first = header, .free_length = *end - at - header.padding};
-      const int headers = headers_needed(header, run.free_length, ground);
-      if (headers > 0 && chains(bytes_, at, run, headers, ground, budget)) return run;
+      if (taken(run, headers_needed(header, run.free_length == stream_free_length_, ground), broken)) return run;
     }
   }
   if (stream_free_length_ > 0) {
     const Run run{.first = header, .free_length = stream_free_length_};
-    const int headers = headers_needed(header, run.free_length, ground);
-    if (headers > 0 && chains(bytes_, at, run, headers, ground, budget)) return run;
+    if (taken(run, headers_needed(header, true, ground), nullptr)) return run;
   }
   return std::nullopt;
+}
+
+// Whether a run begins inside the frame at `at`, which ends at `end`, as where a cut file is joined to another: three
+// headers short of the first tag that begins inside it, or past that tag.
+bool FrameWalk::cut_inside(std::size_t at, std::size_t end, Budget& budget) const {
+  std::size_t from = at + 1;
+  const std::size_t tag = first_tag(bytes_, from, std::min(end, bytes_.size()));
+  if (search(from, tag, Ground::Inside, Ground::Inside, budget)) return true;
+  return tag < std::min(end, bytes_.size()) && joined_at(tag, budget);
+}
+
+// Whether a run begins at `at` past the tags and zero bytes there, as where a file is joined to another.
+bool FrameWalk::joined_at(std::size_t at, Budget& budget) const {
+  at = past_tags_and_zeros(bytes_, at, budget);
+  const auto header = header_at(bytes_, at);
+  return header && run_at(at, *header, Ground::RunEnd, budget);
 }
 
 bool FrameWalk::frame_of_run_at(std::size_t at) const {
@@ -548,24 +642,24 @@ Frame FrameWalk::start(const Run& run, Ground ground, Budget& budget) {
   stream_free_length_ = run.free_length;
   run_ = run;
   run_ended_at_.reset();
-  Frame frame = take(run.length_of(run.first), budget);
+  inside_at_.reset();
+  Frame frame = advance(run.length_of(run.first), budget);
   frame.begins_stream = begins_stream;
   return frame;
 }
 
 // The frame of `length` bytes at `at_`, which ends within the file.
-Frame FrameWalk::take(std::size_t length, Budget& budget) {
+Frame FrameWalk::advance(std::size_t length, Budget& budget) {
   const Frame frame{.bytes = bytes_.substr(at_, length)};
-  last_frame_ = frame.bytes;
   at_ += length;
-  budget.give();
+  budget.count_frame();
   return frame;
 }
 
 }  // namespace mpeg
 
 std::size_t mpeg_frames_due(std::string_view bytes) {
-  return mpeg::past_run(bytes, mpeg::past_tags(bytes, 0), bytes.size(), 0);
+  return mpeg::past_repeated(bytes, mpeg::past_tags(bytes, 0), bytes.size(), 0);
 }
 
 }  // namespace client::audio

@@ -31,10 +31,19 @@ struct Header {
   }
 };
 
-// The bits of a free-format header that every frame of its stream shares, as libmpg123 looks for the next one: the
-// sync, the version, the layer, bit rate index 0, the rate and the channel mode; not the CRC, the padding or the
-// private bit.
-inline constexpr std::uint32_t kFreeStreamBits = 0xFFFE'FCC0U;
+// The bits of a header that every frame of a free-format stream shares, as libmpg123 looks for the next one: the sync,
+// the version, the layer, bit rate index 0 and the rate; not the CRC, the padding, the private bit or the channel mode.
+inline constexpr std::uint32_t kFreeStreamBits = 0xFFFE'FC00U;
+
+// A header's channel mode, in its fourth byte, of mono: one channel.
+inline constexpr std::uint32_t kMonoBits = 0xC0U;
+
+// Whether the free-format header `word` is of the stream of the free-format `first`: its bits, and as many channels.
+// The stereo coding, stereo, joint stereo or dual channel, changes from frame to frame as the encoder chooses.
+inline bool of_free_stream(std::uint32_t word, const Header& first) {
+  return (word & kFreeStreamBits) == (first.word & kFreeStreamBits) &&
+         ((word & kMonoBits) == kMonoBits) == (first.channels == 1);
+}
 
 // A run of frames: the first one's header, and of a free-format stream, the length of its frames without padding,
 // which no header says and the spacing of the first two gives.
@@ -43,15 +52,20 @@ struct Run {
   std::size_t free_length = 0;
 
   // The length of the frame of `header` as a frame of this run; 0 where it is none: a frame of another version, layer
-  // or rate, a free-format frame among others or the other way round, or one of another channel mode than the first of
-  // a free-format run.
+  // or rate, a free-format frame among others or the other way round, or one of another channel count than the first
+  // of a free-format run.
   std::size_t length_of(const Header& header) const {
-    if (first.length == 0) {
-      const bool same_kind = (header.word & kFreeStreamBits) == (first.word & kFreeStreamBits);
-      return same_kind ? free_length + header.padding : 0;
-    }
+    if (first.length == 0) return of_free_stream(header.word, first) ? free_length + header.padding : 0;
     return header.agrees_with(first) && header.length != 0 ? header.length : 0;
   }
+};
+
+// Where a chain of headers broke off: how many it chained, the first among them, where the last begins, and where the
+// next was due.
+struct Broken {
+  int headers = 0;
+  std::size_t last = 0;
+  std::size_t next = 0;
 };
 
 // A run, and where its first frame begins.
@@ -70,7 +84,7 @@ struct Budget {
   // headers that a run chains past its third, and those of other kinds that a look passes, a check each: 16,384 of
   // them, in 64 kB made of them, 1.3 ms. So a tag whose size lies, or a few MiB of zeros or junk, cost a read or two.
   static constexpr std::size_t kMostLookedBytes = std::size_t{4} << 20U;
-  static constexpr std::size_t kMostSyncs = std::size_t{1} << 14U;
+  static constexpr std::size_t kMostChecks = std::size_t{1} << 14U;
   // Bytes read ahead by the looks for where free-format frames end, up to 3,460 bytes each, through the bytes that
   // the looking then passes over again: counted apart, so that junk which holds a few of them, as 16 MiB of random
   // bytes holds 8 of the stream's kind, is looked through in as many reads as without them, and headers that each cost
@@ -83,18 +97,19 @@ struct Budget {
 
   std::size_t looked = 0;
   std::size_t ahead = 0;
-  std::size_t syncs = 0;
+  std::size_t checks = 0;
   int frames = 0;
 
-  // What a read spends: bytes looked through, bytes read ahead, headers checked, frames given.
+  // What a read spends: bytes looked through or passed, tags and zero bytes among them; bytes read ahead; headers
+  // checked; frames that the walk gives to be decoded.
   void look(std::size_t bytes) { looked += bytes; }
   void read_ahead(std::size_t bytes) { ahead += bytes; }
-  void check() { ++syncs; }
-  void give() { ++frames; }
+  void check() { ++checks; }
+  void count_frame() { ++frames; }
   // What this read may still look through.
   std::size_t bytes_left() const { return kMostLookedBytes - std::min(looked, kMostLookedBytes); }
   bool spent() const {
-    return looked >= kMostLookedBytes || ahead >= kMostAheadBytes || syncs >= kMostSyncs || frames >= kMostFrames;
+    return looked >= kMostLookedBytes || ahead >= kMostAheadBytes || checks >= kMostChecks || frames >= kMostFrames;
   }
 };
 
@@ -102,7 +117,8 @@ struct Budget {
 // and decodes every later free-format frame at that length, so a stream whose free-format frames have a length of
 // their own, as in files joined end to end, must be decoded from a decoder opened anew, which loses nothing: the
 // frames of one stream never point back into another. So must one that frames of a bit rate come before, which
-// libmpg123 fed on from them decodes in part or not at all, and one that begins inside a frame that it cuts short.
+// libmpg123 fed on from them decodes in part or not at all, and one that begins inside a frame that it cuts short,
+// which is not given: its last bytes are those of the file joined there.
 struct Frame {
   std::string_view bytes;
   bool begins_stream = false;
@@ -111,7 +127,7 @@ struct Frame {
 // Where a run of frames is looked for, which says what must be found to take one.
 enum class Ground {
   Due,     // where a file's frames are due: one or two frames that only what ends a file follows are a run
-  Start,   // within 64 kB of that, before any run: three headers
+  Start,   // within 64 kB of that, before any run: three headers, but of a kind that chance makes there, a long chain
   RunEnd,  // where a run ended, past the tags and padding there, as where files are joined: three headers
   Inside,  // inside a frame that the run cuts short, as where a cut file is joined to another: three headers
   Junk,    // in bytes that belong to no frame and no tag, after a stream has played: by how far its kind lies from it
@@ -142,14 +158,18 @@ class FrameWalk {
   explicit FrameWalk(std::string_view bytes) : bytes_(bytes) {}
 
   std::optional<Frame> next_in_run(Budget& budget);
+  std::optional<RunAt> run_inside(std::size_t end, Budget& budget);
+  bool pass_tags(Budget& budget);
   bool of_kind_inside(const Header& header, std::size_t end, Budget& budget) const;
   std::optional<RunAt> search(std::size_t& at, std::size_t until, Ground first, Ground rest, Budget& budget) const;
-  std::optional<Run> run_at(std::size_t at, const Header& header, Ground ground, Budget& budget) const;
-  int headers_needed(const Header& header, std::size_t free_length, Ground ground) const;
+  std::optional<Run> run_at(std::size_t at, const Header& header, Ground ground, Budget& budget,
+                            Broken* broken = nullptr) const;
+  bool joined_at(std::size_t at, Budget& budget) const;
+  bool cut_inside(std::size_t at, std::size_t end, Budget& budget) const;
+  int headers_needed(const Header& header, bool of_stream_length, Ground ground) const;
   bool frame_of_run_at(std::size_t at) const;
-  std::optional<Frame> run_through_last_frame(Budget& budget);
   Frame start(const Run& run, Ground ground, Budget& budget);
-  Frame take(std::size_t length, Budget& budget);
+  Frame advance(std::size_t length, Budget& budget);
 
   std::string_view bytes_;
   RunAt first_;
@@ -157,8 +177,12 @@ class FrameWalk {
   std::optional<Run> run_;  // that `at_` is within; none while a run is looked for
   // Where the last run ended, past the tags and padding there; none while a run goes on, or before any ended.
   std::optional<std::size_t> run_ended_at_;
-  // The last frame given, until a run that begins inside it has been looked for where its run ended.
-  std::optional<std::string_view> last_frame_;
+  // Where the look for a run inside the frame at `at_`, the last of its run, goes on, where the budget of a read ended
+  // it; none while no such look is left off.
+  std::optional<std::size_t> inside_at_;
+  // The run ended where a tag begins inside its last frame, which was cut short there and not given: a run past the
+  // tags is taken as inside a cut frame.
+  bool ended_at_cut_ = false;
   // The first header of the run that began the stream that the frames given since belong to, and the length of its
   // free-format frames, as libmpg123 has found it; 0 where its frames say their bit rate.
   Header stream_kind_;

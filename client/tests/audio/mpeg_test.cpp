@@ -376,14 +376,14 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
   const std::string layer1_padded_44k("\xFF\xFF\x02\xC0", 4);
   // Frames of 400 bytes, with a header in stereo 150 bytes into the first: taken as where the first frame ends, it
   // would make frames of 150 bytes, and 300 bytes in lies no header.
-  std::string other_mode_within = free_format_frames(mono_44k, 400, 6);
-  other_mode_within.replace(150, 4, stereo_44k);
+  std::string other_channels_within = free_format_frames(mono_44k, 400, 6);
+  other_channels_within.replace(150, 4, stereo_44k);
   // Frames whose main data begin 256 bytes back, as its side information's first 9 bits say, as a stream's later
   // frames' do: no stream begins with one.
   std::string later_frame = free_format_frames(mono_44k, 400, 1);
   later_frame[4] = '\x80';
-  std::string other_mode_due = repeated(later_frame, 8 * 400);
-  other_mode_due.replace(4 * 400, 4, stereo_44k);
+  std::string other_channels_due = repeated(later_frame, 12 * 400);
+  other_channels_due.replace(8 * 400, 4, stereo_44k);
   const std::vector<FreeFormatCase> cases{
       {"as lame makes it", lame, 48000, 1, kLame},
       {"behind an ID3v2 tag", id3_tag(300) + lame, 48000, 1, kLame},
@@ -432,11 +432,11 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenAsAChainOfFramesAsLongAsTheSpacingOfItsFir
       // Its frames are 400 bytes long, the spacing of the first two less the first one's slot.
       {"whose first frame is padded, a slot longer than the rest",
        free_format_frames(padded_44k, 401, 1) + free_format_frames(mono_44k, 400, 5), 44100, 1, 6 * 1152},
-      // Its first frame ends at the next header of its own channel mode, as libmpg123 looks for it.
-      {"with a header of another channel mode within its first frame", other_mode_within, 44100, 1, 6 * 1152},
-      // Every frame of the run is of the first one's channel mode, as the look for a frame's end takes it: a header of
-      // another where a frame is due ends the run, and the run goes on after it.
-      {"with a header of another channel mode where its fifth frame is due", other_mode_due, 44100, 1, 7 * 1152},
+      // Its first frame ends at the next header of as many channels.
+      {"with a stereo header within its first frame", other_channels_within, 44100, 1, 6 * 1152},
+      // Every frame of the run has as many channels as the first one, as the look for a frame's end takes it: a header
+      // of another channel count where a frame is due ends the run, and the run goes on after it.
+      {"with a stereo header where its ninth frame is due", other_channels_due, 44100, 1, 11 * 1152},
       {"of two frames that end the file", free_format_frames(mono_44k, 400, 2), 44100, 1, 2 * 1152},
       {"of one frame, which does not show its length", free_format_frames(mono_44k, 400, 1), 0, 0, 0},
       {"of 4 bytes each, 64 kB of them", four_bytes, 0, 0, 0},
@@ -634,16 +634,17 @@ TEST(SoundFiles, AnMp3ReadChecksNoMoreThan16384HeadersThatChainNowhere) {
 }
 
 TEST(SoundFiles, AnMp3ReadCountsTheBytesThatTheLooksForFreeFormatFramesRead) {
-  // 4,000 free-format headers 1,200 bytes apart between two copies of the 0.25 s tone, of MPEG-1 layer III at 48 kHz,
-  // as the tone is, in turn in stereo, joint stereo and dual channel, with bytes between that hold no sync. The next of
-  // each one's kind lies 3,600 bytes on, past the 3,460 that its look may read: each reads ahead the 3,425 bytes from
-  // the end of its 36 bytes of header and side information, and a read that reads 4 MiB ahead passes 1,225 of them
-  // (1,224 * 3,425 < 4,194,304 <= 1,225 * 3,425). So 3 reads pause in them, and one more may where they begin.
+  // 4,000 free-format headers 1,800 bytes apart between two copies of the 0.25 s tone, of MPEG-1 layer III at 48 kHz,
+  // as the tone is, in turn in stereo and mono, with bytes between that hold no sync. The next of each one's kind, of
+  // as many channels, lies 3,600 bytes on, past the 3,460 that its look may read: each reads ahead from the end of its
+  // header and side information, 36 bytes in stereo and 21 in mono, 3,425 or 3,440 bytes, and a read that reads 4 MiB
+  // ahead passes 1,222 of them (610 * 6,865 + 3,425 < 4,194,304 <= 611 * 6,865), having looked through 2.2 MB.
+  // So 3 reads pause in them, and one more may where they begin.
   std::string junk;
   for (int i = 0; i < 4000; ++i) {
-    static constexpr std::array<const char*, 3> kKinds{"\xFF\xFB\x04\x00", "\xFF\xFB\x04\x40", "\xFF\xFB\x04\x80"};
+    static constexpr std::array<const char*, 2> kKinds{"\xFF\xFB\x04\x00", "\xFF\xFB\x04\xC0"};
     junk += std::string_view(kKinds.at(static_cast<std::size_t>(i) % kKinds.size()), 4);
-    junk += no_sync(1200 - 4);
+    junk += no_sync(1800 - 4);
   }
   expect_paused_reads_between_tones(junk, 3, 4);
 }
@@ -763,8 +764,9 @@ TEST(SoundFiles, FreeFormatStreamsJoinedDecodeEachAtTheLengthOfItsOwnFrames) {
       // The third frame is cut short where the fast file begins, and is not decoded.
       {"the slow file cut inside its third frame, then the fast one", cut + fast, 2 * 1152 + kFile,
        joined_samples({slow.substr(0, 2 * 192), fast})},
-      // The run of the three copies is taken first, and gives what it gives; the file after it is heard whole.
-      {"the slow file behind copies of its header, three of them a frame apart", chance + slow, 0,
+      // The run of the three copies, which ends in the bytes it was found in, decides nothing and is not heard: the
+      // file after it is, whole.
+      {"the slow file behind copies of its header, three of them a frame apart", chance + slow, kFile,
        joined_samples({slow})},
   };
   for (const Case& test : cases) {
@@ -776,11 +778,7 @@ TEST(SoundFiles, FreeFormatStreamsJoinedDecodeEachAtTheLengthOfItsOwnFrames) {
     }
     EXPECT_EQ(sound->rate, 48000U);
     EXPECT_EQ(sound->channels, 1U);
-    if (test.frames != 0) {
-      EXPECT_EQ(sound->frames(), test.frames);
-    } else {
-      EXPECT_GE(sound->frames(), kFile + 3 * 1152) << "the copies' three frames and the file";
-    }
+    EXPECT_EQ(sound->frames(), test.frames);
     if (sound->samples.size() < test.ends_with.size()) {
       ADD_FAILURE() << "fewer samples than the files end with";
       continue;
@@ -951,10 +949,9 @@ TEST(SoundFiles, AnMp3ReadCountsTheHeadersThatTheLookForAFreeFormatFramesEndPass
 
 TEST(SoundFiles, AnMp3CutInsideAFrameOfABitRateGoesOnIntoTheFileJoinedThere) {
   // lame's 0.25 s at 44.1 kHz in stereo and 128 kbit/s, 11 frames of 417 or 418 bytes, cut 50 bytes into its sixth,
-  // then the 0.25 s at 48 kHz in stereo, 13 frames of 192 bytes. The cut frame is given whole, as libmpg123 plays it,
-  // 6 frames of 1,152 frames of sound in all; the joined file goes on from its third frame, 434 bytes into it, the
-  // first past the cut frame's end: 11 frames at 48 kHz, each 1,058.4 frames at 44.1 kHz. Where it began, its kind is
-  // taken as a file joined there, though it plays past bytes that belong to no frame of it.
+  // then lame's 0.25 s at 48 kHz in stereo. The cut frame, whose last bytes are the joined file's, is not given: 5
+  // frames of 1,152 frames of sound. The joined file is heard whole from its first frame, a stream of its own, which
+  // says its delay and padding: 12,000 frames at 48 kHz, 11,025 at 44.1 kHz.
   const std::string bit_rate = test_file("tone_128k_44k_stereo.mp3");
   const std::string tone = test_file("tone_48k_stereo.mp3");
   std::size_t sixth = 0;
@@ -963,15 +960,15 @@ TEST(SoundFiles, AnMp3CutInsideAFrameOfABitRateGoesOnIntoTheFileJoinedThere) {
   const auto sound = mpeg_sound(bit_rate.substr(0, sixth + 50) + tone);
   ASSERT_TRUE(sound) << sound.error();
   EXPECT_EQ(sound->rate, 44100U);
-  EXPECT_NEAR(static_cast<double>(sound->frames()), 6 * 1152 + 11 * 1058.4, 1152);
+  EXPECT_NEAR(static_cast<double>(sound->frames()), 5 * 1152 + 11025, 1);
 
   // A chance header of 8 kHz in mono before four silent frames of 24 kHz: its frame of 72 bytes is due, as only a
-  // header and padding follow it, and is all of its stream, 576 frames of sound; the 24 kHz run that begins 4 bytes
-  // into it goes on from its fourth frame, a stream of its own, 576 frames at 24 kHz, 192 at 8 kHz.
+  // header and padding follow it, but the 24 kHz run begins 4 bytes into it, and cuts it short. The file's first frame
+  // is that run's, and sets its format: 4 frames of 576 frames of sound at 24 kHz.
   const auto chance = mpeg_sound(std::string("\xFF\xE3\x18\xC0", 4) + silent_frames(4));
   ASSERT_TRUE(chance) << chance.error();
-  EXPECT_EQ(chance->rate, 8000U);
-  EXPECT_NEAR(static_cast<double>(chance->frames()), 576 + 192, 1);
+  EXPECT_EQ(chance->rate, 24000U);
+  EXPECT_EQ(chance->frames(), 4U * 576);
 }
 
 }  // namespace
