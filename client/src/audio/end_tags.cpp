@@ -180,13 +180,14 @@ std::optional<std::size_t> id3v2_after(std::string_view bytes, std::size_t at) {
 struct TagKind {
   std::optional<std::size_t> (*before)(std::string_view bytes, std::size_t from, std::size_t end);
   std::optional<std::size_t> (*after)(std::string_view bytes, std::size_t at);
+  char first;  // the byte that every tag of the kind begins with; none (0) where it may begin with any
 };
 constexpr std::array<TagKind, 5> kTagKinds{{
-    {id3v1_before, id3v1_after},
-    {ape_before, ape_after},
-    {lyrics3v2_before, lyrics3v2_after},
-    {lyrics3v1_before, lyrics3v1_after},
-    {id3v2_before, id3v2_after},
+    {id3v1_before, id3v1_after, 'T'},
+    {ape_before, ape_after, '\0'},
+    {lyrics3v2_before, lyrics3v2_after, 'L'},
+    {lyrics3v1_before, lyrics3v1_after, 'L'},
+    {id3v2_before, id3v2_after, 'I'},
 }};
 
 std::optional<std::size_t> tag_before(std::string_view bytes, std::size_t from, std::size_t end) {
@@ -244,7 +245,14 @@ std::size_t end_tags_begin(std::string_view bytes, std::size_t from) {
 
 std::size_t tag_end(std::string_view bytes, std::size_t at) {
   if (at >= bytes.size()) return at;
+  // Each kind that says what it is at its start is tried where its first letter stands, as millions of tags of a few
+  // bytes each may stand one after another; an APE tag without its header begins with an item, any byte.
   for (const end_tags::TagKind& kind : end_tags::kTagKinds) {
+    if (kind.first == '\0' || kind.first != bytes[at]) continue;
+    if (const auto end = kind.after(bytes, at)) return *end;
+  }
+  for (const end_tags::TagKind& kind : end_tags::kTagKinds) {
+    if (kind.first != '\0') continue;
     if (const auto end = kind.after(bytes, at)) return *end;
   }
   return at;

@@ -126,6 +126,18 @@ std::size_t past_repeated(std::string_view bytes, std::size_t at, std::size_t un
   return at;
 }
 
+// Past the copies of the bytes from `at` to `end`, one after another from `end` on, as far as `until`: the copies of a
+// tag, or of tags and zero bytes, each of which reads as the one before it, are passed as a run of zero bytes is, a
+// block of 4 kB at a time compared with the bytes one copy before it, then a copy at a time.
+std::size_t past_copies(std::string_view bytes, std::size_t at, std::size_t end, std::size_t until) {
+  const std::size_t size = end - at;
+  const std::size_t block = (4096 / size + 1) * size;
+  const char* const data = bytes.data();
+  while (end + block <= until && std::memcmp(data + end, data + end - size, block) == 0) end += block;
+  while (end + size <= until && std::memcmp(data + end, data + end - size, size) == 0) end += size;
+  return end;
+}
+
 // Past the ID3v2 tags from `at` on, by their sizes, where frames begin: at the start of a file, and where files are
 // joined end to end; at most the end of the bytes.
 std::size_t past_tags(std::string_view bytes, std::size_t at) {
@@ -285,9 +297,22 @@ bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers,
 // reads, in whatever order they stand, as far as `budget` lets a read pass. Each is charged as the bytes that it spans,
 // as the zero bytes are, so that a read pauses over millions of tags as it does over megabytes of zeros.
 std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& budget) {
+  // The first tag passed. Where one of the same bytes begins again, the tags and zero bytes since then may be copies
+  // of what stands after it, over and over, as a stack of tags copied a million times: the copies are passed as
+  // copies, at the cost of their bytes.
+  std::size_t first = at;
+  std::size_t first_end = at;
   while (!budget.spent()) {
+    const std::size_t until = std::min(bytes.size(), at + budget.bytes_left());
     std::size_t past = std::min(tag_end(bytes, at), bytes.size());
-    if (past == at) past = past_repeated(bytes, at, std::min(bytes.size(), at + budget.bytes_left()), 0);
+    if (past == at) {
+      past = past_repeated(bytes, at, until, 0);
+    } else if (first_end == first) {
+      first = at;
+      first_end = past;
+    } else if (past - at == first_end - first && bytes.substr(at, past - at) == bytes.substr(first, past - at)) {
+      past = std::max(past, past_copies(bytes, first, at, until));
+    }
     if (past == at) break;
     budget.look(past - at);
     at = past;
