@@ -971,5 +971,159 @@ TEST(SoundFiles, AnMp3CutInsideAFrameOfABitRateGoesOnIntoTheFileJoinedThere) {
   EXPECT_EQ(chance->frames(), 4U * 576);
 }
 
+// Where each frame of a free-format file of 417-byte frames begins, 418 bytes where one is padded.
+std::vector<std::size_t> frames_of_417(std::string_view file) {
+  std::vector<std::size_t> frames;
+  for (std::size_t at = 0; at + 4 <= file.size(); at += (static_cast<unsigned char>(file[at + 2]) & 2U) != 0 ? 418 : 417)
+    frames.push_back(at);
+  return frames;
+}
+
+TEST(SoundFiles, AFreeFormatStreamsFramesMayChangeTheirStereoCodingFromOneToTheNext) {
+  // lame --freeformat -b 128 -m s -t, of 0.25 s of 440 Hz at 44.1 kHz in stereo: 11 frames of 417 bytes, or 418 where
+  // padded. In layer III, joint stereo with neither of its codings (mode extension 0) and dual channel decode as
+  // stereo does, so frames set to either, however often, give lame's own sound. libmpg123 takes the length of a
+  // free-format stream's frames from its first frame to the next header of the same channel mode, so the first two
+  // keep theirs.
+  const std::string lame = test_file("free_format_true_stereo_128k_44k.mp3");
+  const auto alone = mpeg_sound(lame);
+  ASSERT_TRUE(alone) << alone.error();
+  ASSERT_EQ(alone->frames(), 11U * 1152);
+  const std::vector<std::size_t> frames = frames_of_417(lame);
+  ASSERT_EQ(frames.size(), 11U);
+  constexpr char kJointStereo = 0x40;
+  constexpr char kDualChannel = static_cast<char>(0x80);
+  struct Case {
+    std::string name;
+    char mode;
+    std::size_t first;  // the first frame set to the mode, and every `every`th after it
+    std::size_t every;
+  };
+  const std::vector<Case> cases{
+      {"every fifth frame in joint stereo", kJointStereo, 4, 5},
+      {"every third frame in joint stereo", kJointStereo, 2, 3},
+      {"every other frame from the third in joint stereo", kJointStereo, 2, 2},
+      {"the last frame in joint stereo", kJointStereo, 10, 11},
+      {"every other frame from the third in dual channel", kDualChannel, 2, 2},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::string bytes = lame;
+    for (std::size_t i = test.first; i < frames.size(); i += test.every)
+      bytes[frames[i] + 3] = static_cast<char>((bytes[frames[i] + 3] & 0x0F) | test.mode);
+    const auto sound = mpeg_sound(bytes);
+    ASSERT_TRUE(sound) << sound.error();
+    EXPECT_EQ(sound->channels, 2U);
+    EXPECT_EQ(sound->samples, alone->samples);
+  }
+}
+
+TEST(SoundFiles, AnMp3PassesEveryTagThatStandsWhereFilesAreJoined) {
+  // lame -t, 0.25 s at 24 kHz in mono, 13 frames, 7,488 frames of sound; then, past tags, lame --freeformat -t of
+  // 0.25 s at 48 kHz in mono, 12 frames of 1,152 frames of sound, which junk would hide, as a free-format stream of
+  // another rate: heard at 24 kHz, 6,912 frames.
+  const std::string first = test_file("tone_24k_mono.mp3");
+  const std::string second = test_file("free_format_48k_mono.mp3");
+  constexpr double kJoined = 7488 + 12 * 1152 / 2.0;
+  const std::vector<std::pair<std::string, std::string>> stacks{
+      {"an APE tag with its header", ape_tag(true)},
+      {"an APE tag of a footer alone", ape_tag(false)},
+      {"a Lyrics3v2 tag and an ID3v1 tag", lyrics3v2_tag() + id3v1_tag()},
+      {"an APE tag and an ID3v1 tag", ape_tag(true) + id3v1_tag()},
+      {"a Lyrics3v1 tag, a line end, and an ID3v1 tag", lyrics3v1_tag() + id3v1_tag()},
+      {"an ID3v1 tag, zero bytes, an APE tag and an ID3v2 tag with its footer",
+       id3v1_tag() + std::string(5, '\0') + ape_tag(false) + id3_tag_with_footer(100)},
+      {"an ID3v2 tag, an APE tag and a Lyrics3v2 tag", id3_tag(50) + ape_tag(true) + lyrics3v2_tag()},
+  };
+  for (const auto& [name, stack] : stacks) {
+    SCOPED_TRACE(name);
+    const auto sound = mpeg_sound(first + stack + second);
+    ASSERT_TRUE(sound) << sound.error();
+    EXPECT_EQ(sound->rate, 24000U);
+    EXPECT_NEAR(static_cast<double>(sound->frames()), kJoined, 1);
+  }
+
+  // lame -t, 0.25 s at 44.1 kHz in stereo and 128 kbit/s, 11 frames of 417 or 418 bytes, cut 50 bytes into its sixth,
+  // where the second file's ID3v2 tag of 1,000 bytes begins, reaching past the cut frame's end: the cut frame is not
+  // given, 5 frames of 1,152 frames of sound, and the second file plays past the tag as it does with none, 12,700.8
+  // frames at 44.1 kHz.
+  const std::string bit_rate = test_file("tone_128k_44k_stereo.mp3");
+  const std::size_t sixth = frames_of_417(bit_rate).at(5);
+  for (const std::string& tag : {std::string(), id3_tag(1000)}) {
+    SCOPED_TRACE(tag.empty() ? "no tag" : "a tag");
+    const auto sound = mpeg_sound(bit_rate.substr(0, sixth + 50) + tag + second);
+    ASSERT_TRUE(sound) << sound.error();
+    EXPECT_EQ(sound->rate, 44100U);
+    EXPECT_NEAR(static_cast<double>(sound->frames()), 5 * 1152 + 12 * 1152 * 44100 / 48000.0, 1);
+  }
+}
+
+TEST(SoundFiles, AChanceRunBeforeTheFirstFrameDecidesNothing) {
+  // Bytes that read as frames of the kinds that chance makes, layer I and free format, before lame's 0.25 s at 48 kHz
+  // in stereo, or its free-format 0.25 s at 48 kHz in mono: each file plays as it does alone.
+  const std::string tone = test_file("tone_48k_stereo.mp3");
+  const std::string free_format = test_file("free_format_48k_mono.mp3");
+  // Three layer I frames at 48 kHz in mono, their header `ff ff 87 ff` and 256 bytes 0xFF, as padding reads.
+  const std::string layer1 = repeated(std::string("\xFF\xFF\x87\xFF", 4) + std::string(256, '\xFF'), 3 * 260);
+  // 8,000 bytes of which four in five are 0xFF and the fifth random, as erased memory with bits flipped.
+  const auto mostly_ones = [](std::uint32_t seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(8000, '\xFF');
+    for (std::size_t i = 4; i < bytes.size(); i += 5) bytes[i] = static_cast<char>(generator() % 256);
+    return bytes;
+  };
+  struct Case {
+    std::string name;
+    std::string before;
+    const std::string& file;
+  };
+  const std::vector<Case> cases{
+      {"three layer I frames of 0xFF bytes before the tone", layer1, tone},
+      {"three layer I frames of 0xFF bytes before the free-format file", layer1, free_format},
+      {"8,000 bytes mostly 0xFF before the tone", mostly_ones(6), tone},
+      {"8,000 other bytes mostly 0xFF before the tone", mostly_ones(8), tone},
+      {"8,000 bytes mostly 0xFF before the free-format file", mostly_ones(13), free_format},
+      // Within a program, whose bytes go on past its table of jumps.
+      {"the table of jumps of a program before the tone", no_sync(100) + jump_table(40) + no_sync(100), tone},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const auto alone = mpeg_sound(test.file);
+    const auto sound = mpeg_sound(test.before + test.file);
+    ASSERT_TRUE(sound) << sound.error();
+    EXPECT_EQ(sound->rate, alone->rate);
+    EXPECT_EQ(sound->channels, alone->channels);
+    EXPECT_EQ(sound->samples, alone->samples);
+  }
+}
+
+TEST(SoundFiles, AnMp3ReadPassesTagsWhereARunEndsAtTheCostOfTheirBytes) {
+  // 9 MiB of tags between two copies of the 0.25 s tone, each charged as the bytes it spans: a read that passes 4 MiB
+  // pauses 4 and 8 MiB into them, and one more may where they begin or end, as over as many zero bytes. Nothing of
+  // them plays.
+  constexpr std::size_t kTags = std::size_t{9} << 20U;
+  const std::string empty_id3v2("ID3\x03\0\0\0\0\0\0", 10);
+  expect_paused_reads_between_tones(repeated(empty_id3v2, kTags), 2, 3);
+  expect_paused_reads_between_tones(repeated(id3v1_tag(), kTags), 2, 3);
+  const std::string stack = empty_id3v2 + std::string(7, '\0') + id3v1_tag() + ape_tag(true) + lyrics3v2_tag() +
+                            std::string(3, '\0') + id3_tag(20) + ape_tag(false);
+  expect_paused_reads_between_tones(repeated(stack, kTags), 2, 3);
+}
+
+TEST(SoundFiles, AnMp3ChecksTheRulesOfWhereStreamsBegin) {
+  // lame --freeformat -t, of 0.25 s at 48 kHz in mono, 12 frames of 192 bytes, cut 100 bytes into its fifth frame,
+  // then lame -t of 0.25 s at 24 kHz in mono, 13 frames, fewer than junk takes of another kind: the look inside the cut
+  // frame takes them as a cut file's, 4 frames of 1,152 frames of sound and 7,488 frames at 24 kHz, 14,976 at 48 kHz.
+  const std::string slow = test_file("free_format_48k_mono.mp3");
+  const auto cut = mpeg_sound(slow.substr(0, 4 * 192 + 100) + test_file("tone_24k_mono.mp3"));
+  ASSERT_TRUE(cut) << cut.error();
+  EXPECT_NEAR(static_cast<double>(cut->frames()), 4 * 1152 + 7488 * 2, 1);
+
+  // Where frames are due, one free-format frame, which a header of its kind follows, does not show that it is one:
+  // four bytes after it are no more than the stray bytes before the end of a file.
+  const std::string mono_44k("\xFF\xFB\x00\xC0", 4);
+  EXPECT_EQ(unexpected_or_empty(free_format_frames(mono_44k, 400, 1) + mono_44k), "");
+}
+
 }  // namespace
 }  // namespace client::test
