@@ -30,16 +30,16 @@ std::unique_ptr<RateConverter> RateConverter::open(std::uint32_t from_rate, std:
 
 RateConverter::~RateConverter() { soxr_delete(handle_); }
 
-std::span<const std::int16_t> RateConverter::convert(std::span<const std::int16_t> in) {
-  if (in.empty()) return {};
+std::optional<std::span<const std::int16_t>> RateConverter::convert(std::span<const std::int16_t> in) {
+  if (in.empty()) return std::span<const std::int16_t>();
   return take(in.data(), in.size() / channels_);
 }
 
-std::span<const std::int16_t> RateConverter::finish() { return take(nullptr, 0); }
+std::optional<std::span<const std::int16_t>> RateConverter::finish() { return take(nullptr, 0); }
 
 // libsoxr takes all of the input once there is room for what it makes; a null input ends the signal, and gives what
-// is held back until it gives nothing more.
-std::span<const std::int16_t> RateConverter::take(const std::int16_t* in, std::size_t frames) {
+// is held back until it gives nothing more. An error of libsoxr's leaves what it made unknown: none of it is given.
+std::optional<std::span<const std::int16_t>> RateConverter::take(const std::int16_t* in, std::size_t frames) {
   constexpr std::size_t kSlack = 1024;  // frames of room past what the ratio makes, for what was held back
   const std::size_t room = static_cast<std::size_t>(std::ceil(static_cast<double>(frames) * ratio_)) + kSlack;
   std::size_t made = 0;  // frames
@@ -56,10 +56,11 @@ std::span<const std::int16_t> RateConverter::take(const std::int16_t* in, std::s
                                             &used, made_.get() + made * channels_, room, &given);
     made += given;
     taken += used;
+    if (error != nullptr) return std::nullopt;
     const bool done = in == nullptr ? given == 0 : taken >= frames && given < room;
-    if (error != nullptr || done || (used == 0 && given == 0)) break;
+    if (done || (used == 0 && given == 0)) break;
   }
-  return {made_.get(), made * channels_};
+  return std::span<const std::int16_t>(made_.get(), made * channels_);
 }
 
 }  // namespace client::audio
