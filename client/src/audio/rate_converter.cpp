@@ -7,12 +7,17 @@
 
 namespace client::audio {
 
-// libsoxr's low quality: a filter of 16 bits of precision whose band rolls off early, enough for a game's sound. It
-// costs 0.1 to 0.2 ms a second of mono and 0.25 to 0.6 ms of stereo between MPEG rates, less than its medium quality
-// on most of them (44.1 to 48 kHz in stereo 0.46 ms against 0.54, 44.1 to 24 kHz in mono 0.16 against 0.31); its
-// cubic quality is no cheaper where a rate is raised, and lets tones above the lower rate's band fold back into it
-// where one is lowered. Setting it up takes 0.06 ms on the mean, 0.7 ms at most, once a stream. Without dither, so
-// that the same frames convert to the same samples each time.
+// libsoxr's low quality, a filter of 16 bits of precision, without dither, so that the same frames convert to the same
+// samples each time. Measured side by side in one run, fed a frame's 576 or 1,152 frames at a time, in ms for each
+// second of sound, cubic, low and medium quality: 16 to 44.1 kHz 0.26, 0.44 and 0.27 in mono, 0.55, 0.90 and 0.57 in
+// stereo; 24 to 44.1 kHz in stereo 0.57, 0.82 and 0.66; 8 to 44.1 kHz in mono 0.27, 0.18 and 0.18; 22.05 to 44.1 kHz
+// in stereo 0.56, 0.30 and 0.31; 24 to 48 kHz in mono 0.28, 0.14 and 0.14; 44.1 to 48 kHz in stereo 0.66, 0.93 and
+// 0.92; 48 to 44.1 kHz in stereo 0.62, 0.91 and 0.95; 44.1 to 24 kHz in mono 0.16, 0.30 and 0.32; 48 to 16 kHz in mono
+// 0.11, 0.16 and 0.17. So the low quality costs no more than the medium one, within 5 %, but where 16 or 24 kHz is
+// raised to 44.1, where it costs a quarter to two thirds more; under 1 ms a second everywhere. The cubic quality is
+// the cheapest but where 8 kHz is raised to 44.1 or a rate is doubled, and has no filter: a tone above the lower
+// rate's band, lowered, comes out at its height (10 kHz from 48 to 16 kHz at 16,000 of 16,000, where the low and
+// medium qualities leave 0). Setting the low quality up takes 0.01 to 0.31 ms, once a stream.
 std::unique_ptr<RateConverter> RateConverter::open(std::uint32_t from_rate, std::uint32_t to_rate,
                                                    std::uint32_t channels) {
   soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
