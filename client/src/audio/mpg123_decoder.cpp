@@ -2,39 +2,29 @@
 // other file calls libmpg123.
 #include <mpg123.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <utility>
-#include <vector>
 
+#include "client/src/audio/format_conversion.hpp"
 #include "client/src/audio/mpeg.hpp"
 #include "client/src/audio/mpeg_walk.hpp"
-#include "client/src/audio/rate_converter.hpp"
 
 namespace client::audio {
 namespace mpeg {
 namespace {
 
-// A stereo stream's two channels as their mean.
-void mix_down(std::span<const std::int16_t> stereo, std::vector<std::int16_t>& mono) {
-  mono.resize(stereo.size() / 2);
-  for (std::size_t i = 0; i < mono.size(); ++i)
-    mono[i] = static_cast<std::int16_t>((stereo[2 * i] + stereo[2 * i + 1]) / 2);
-}
-
-// What one read looks through and decodes is bounded by the walk's budget, whatever the file holds. libmpg123 gives
-// each stream in its own rate and channel count, as it converts some frames of another rate for seconds; frames of a
-// stream in another format than the first run's, as files joined end to end hold, are converted here, from one read
-// to the next as one signal, which ends where another rate or channel count begins or the data end. The rate is
-// converted in the fewer channels of the two, before a stereo stream is mixed down or after a mono one is spread.
-// libmpg123 is opened anew where the walk says a stream of its own begins.
+// What one read looks through and decodes is bounded by the walk's budget, whatever the file holds. libmpg123 is
+// opened anew where the walk says a stream of its own begins, and gives each stream in its own rate and channel count,
+// as it converts some frames of another rate for seconds; a stream in another format than the first run's, as files
+// joined end to end hold, is made the file's by the conversion.
 class Mpg123Decoder final : public Decoder {
  public:
-  explicit Mpg123Decoder(const FrameWalk& walk) : walk_(walk) {}
+  explicit Mpg123Decoder(const FrameWalk& walk)
+      : walk_(walk), conversion_({.rate = walk_.rate(), .channels = walk_.channels()}) {}
   Mpg123Decoder(const Mpg123Decoder&) = delete;
   Mpg123Decoder& operator=(const Mpg123Decoder&) = delete;
   ~Mpg123Decoder() override { mpg123_delete(handle_); }
@@ -45,8 +35,6 @@ class Mpg123Decoder final : public Decoder {
     if (handle_ == nullptr) return false;
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     mpg123_format_none(handle_);
-    stream_rate_ = rate();
-    stream_channels_ = channels();
     const long* rates = nullptr;
     std::size_t count = 0;
     mpg123_rates(&rates, &count);
@@ -63,18 +51,24 @@ class Mpg123Decoder final : public Decoder {
   std::size_t read(std::span<std::int16_t> samples) override {
     paused_ = false;
     const std::span<std::int16_t> out = samples.first(samples.size() / channels() * channels());
-    std::size_t given = give_held(out);
+    std::size_t given = conversion_.drain(out);
     // Calls that neither give a sample nor ask to be fed, one after another: libmpg123 has stalled.
     constexpr int kMostIdleCalls = 64;
     Budget budget;
     for (int idle = 0; given < out.size() && idle < kMostIdleCalls;) {
       // A stream in the file's format is decoded straight into what the caller gives.
-      const bool converted = stream_rate_ != rate() || stream_channels_ != channels();
+      const bool converted = conversion_.converts();
       const std::span<std::int16_t> into = converted ? std::span<std::int16_t>(decoded_) : out.subspan(given);
       std::size_t done = 0;
       const int result = mpg123_read(handle_, reinterpret_cast<unsigned char*>(into.data()), into.size_bytes(), &done);
       const std::size_t decoded = done / sizeof(std::int16_t);
-      given += converted ? convert(into.first(decoded), out.subspan(given)) : decoded;
+      if (converted) {
+        const auto written = conversion_.push(into.first(decoded), out.subspan(given));
+        if (!written) break;
+        given += *written;
+      } else {
+        given += decoded;
+      }
       nothing_decoded_ = nothing_decoded_ && decoded == 0;
       idle = done > 0 || result == MPG123_NEED_MORE ? 0 : idle + 1;
       if (result == MPG123_NEW_FORMAT) {
@@ -93,7 +87,7 @@ class Mpg123Decoder final : public Decoder {
           }
           // The end of the data, unless a stream's first frame still waits to be taken.
           if (feed_next_header()) continue;
-          given += finish_conversion(out.subspan(given));
+          given += conversion_.finish(out.subspan(given)).value_or(0);
           break;
         }
         if (frame->begins_stream) {
@@ -117,20 +111,12 @@ class Mpg123Decoder final : public Decoder {
   bool paused() const override { return paused_; }
 
   // Opened anew and fed from the first frame again, which gives what the first time through gave: a seek answers
-  // where libmpg123 finds itself, which after frames of another format is not where they began. libmpg123 keeps the
-  // format it gave last, and says nothing of a stream of that format after it is opened anew: what it gives next is
-  // taken to be of that format, and its conversion begins anew.
+  // where libmpg123 finds itself, which after frames of another format is not where they began.
   bool rewind() override {
     paused_ = false;
     waiting_.reset();
     begin_stream(walk_.first_header());
-    held_.clear();
-    held_at_ = 0;
-    converter_.reset();
-    if (stream_rate_ != rate()) {
-      converter_ = RateConverter::open(stream_rate_, rate(), std::min(stream_channels_, channels()));
-      if (converter_ == nullptr) return false;
-    }
+    conversion_.reset();
     walk_.rewind();
     return mpg123_open_feed(handle_) == MPG123_OK;
   }
@@ -157,8 +143,7 @@ class Mpg123Decoder final : public Decoder {
     stream_header_ = first.substr(0, kFrameHeaderBytes);
   }
 
-  // The format that libmpg123 gives from here on: where its rate is another, the conversion of the one before ends,
-  // and one of the new rate begins unless it is the file's. False where libmpg123 says none, or no converter opens.
+  // The format that libmpg123 gives from here on. False where libmpg123 says none, or libsoxr fails.
   bool take_format(std::span<std::int16_t> out, std::size_t& given) {
     long stream_rate = 0;
     int stream_channels = 0;
@@ -166,72 +151,12 @@ class Mpg123Decoder final : public Decoder {
     if (mpg123_getformat(handle_, &stream_rate, &stream_channels, &encoding) != MPG123_OK) return false;
     if (encoding != MPG123_ENC_SIGNED_16 || stream_rate <= 0 || (stream_channels != 1 && stream_channels != 2))
       return false;
-    const auto new_rate = static_cast<std::uint32_t>(stream_rate);
-    const auto new_channels = static_cast<std::uint32_t>(stream_channels);
-    // The rate is converted in the fewer channels of the stream and the file, which a change between mono and stereo
-    // may leave as they are.
-    const std::uint32_t converted_channels = std::min(new_channels, channels());
-    if (new_rate == stream_rate_ && converted_channels == std::min(stream_channels_, channels())) {
-      stream_channels_ = new_channels;
-      return true;
-    }
-    given += finish_conversion(out.subspan(given));
-    stream_rate_ = new_rate;
-    stream_channels_ = new_channels;
-    if (stream_rate_ == rate()) return true;
-    converter_ = RateConverter::open(stream_rate_, rate(), converted_channels);
-    return converter_ != nullptr;
-  }
-
-  // Decoded samples of the stream in the file's format, as far as `out` takes them; the rest are held for the next
-  // read. Gives the samples written.
-  std::size_t convert(std::span<const std::int16_t> decoded, std::span<std::int16_t> out) {
-    if (decoded.empty()) return 0;
-    std::span<const std::int16_t> samples = decoded;
-    if (stream_channels_ > channels()) {
-      mix_down(samples, mixed_);
-      samples = mixed_;
-    }
-    if (converter_ != nullptr) samples = converter_->convert(samples);
-    return give(samples, out);
-  }
-
-  // What the conversion still holds, as the end of its signal.
-  std::size_t finish_conversion(std::span<std::int16_t> out) {
-    if (converter_ == nullptr) return 0;
-    const std::size_t written = give(converter_->finish(), out);
-    converter_.reset();
-    return written;
-  }
-
-  // Samples of the stream at the file's rate, in the file's channel count, as far as `out` takes them, the rest held
-  // for the next read, once what is held before them has been given: a mono stream is spread to the file's two
-  // channels here. Gives the samples written.
-  std::size_t give(std::span<const std::int16_t> made, std::span<std::int16_t> out) {
-    const std::size_t copies = stream_channels_ < channels() ? 2 : 1;
-    const std::size_t written = held_.empty() ? std::min(made.size(), out.size() / copies) : 0;
-    const std::span<const std::int16_t> rest = made.subspan(written);
-    if (copies == 1) {
-      std::ranges::copy(made.first(written), out.begin());
-      held_.insert(held_.end(), rest.begin(), rest.end());
-      return written;
-    }
-    for (std::size_t i = 0; i < written; ++i) out[2 * i] = out[2 * i + 1] = made[i];
-    const std::size_t held = held_.size();
-    held_.resize(held + 2 * rest.size());
-    for (std::size_t i = 0; i < rest.size(); ++i) held_[held + 2 * i] = held_[held + 2 * i + 1] = rest[i];
-    return 2 * written;
-  }
-
-  std::size_t give_held(std::span<std::int16_t> out) {
-    const std::size_t written = std::min(held_.size() - held_at_, out.size());
-    std::copy_n(held_.begin() + static_cast<std::ptrdiff_t>(held_at_), written, out.begin());
-    held_at_ += written;
-    if (held_at_ == held_.size()) {
-      held_.clear();
-      held_at_ = 0;
-    }
-    return written;
+    const Format format{.rate = static_cast<std::uint32_t>(stream_rate),
+                        .channels = static_cast<std::uint32_t>(stream_channels)};
+    const auto written = conversion_.begin(format, out.subspan(given));
+    if (!written) return false;
+    given += *written;
+    return true;
   }
 
   // The most that a frame of MPEG audio decodes to: 1,152 frames of sound in stereo.
@@ -244,15 +169,8 @@ class Mpg123Decoder final : public Decoder {
   bool next_header_fed_ = false;    // since the stream began
   std::string_view stream_header_;  // of the stream's first frame
   std::optional<Frame> waiting_;    // that begins a stream, fed once libmpg123 has given the stream before
-  // The format that libmpg123 gives, as it last said, and the conversion of it to the file's rate, none while it is
-  // the file's.
-  std::uint32_t stream_rate_ = 0;
-  std::uint32_t stream_channels_ = 0;
-  std::unique_ptr<RateConverter> converter_;
-  std::array<std::int16_t, kFrameSamples> decoded_{};  // in the stream's format
-  std::vector<std::int16_t> mixed_;                    // of a stereo stream, mixed down to the file's one channel
-  std::vector<std::int16_t> held_;                     // in the file's format, that no read has given yet
-  std::size_t held_at_ = 0;                            // the first sample of `held_` that the next read gives
+  FormatConversion conversion_;     // of the format that libmpg123 gives, as it last said, to the file's
+  std::array<std::int16_t, kFrameSamples> decoded_{};  // of a stream in another format than the file's
 };
 
 }  // namespace

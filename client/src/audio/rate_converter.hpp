@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 struct soxr;  // libsoxr's converter, which only rate_converter.cpp sees into
@@ -21,16 +22,17 @@ class RateConverter {
   RateConverter& operator=(const RateConverter&) = delete;
   ~RateConverter();
 
-  // The frames that `in` makes, as far as they are known yet; they last until the next call.
-  std::span<const std::int16_t> convert(std::span<const std::int16_t> in);
+  // The frames that `in` makes, as far as they are known yet; they last until the next call. None where libsoxr
+  // fails.
+  std::optional<std::span<const std::int16_t>> convert(std::span<const std::int16_t> in);
   // The frames that are still held back, as the end of the signal, after which it takes no more; they last until the
-  // next call.
-  std::span<const std::int16_t> finish();
+  // next call. None where libsoxr fails.
+  std::optional<std::span<const std::int16_t>> finish();
 
  private:
   RateConverter(soxr* handle, double ratio, std::uint32_t channels)
       : handle_(handle), ratio_(ratio), channels_(channels) {}
-  std::span<const std::int16_t> take(const std::int16_t* in, std::size_t frames);
+  std::optional<std::span<const std::int16_t>> take(const std::int16_t* in, std::size_t frames);
 
   soxr* handle_;
   double ratio_;  // frames given for each frame taken

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "client/src/audio/rate_converter.hpp"
 #include "client/src/audio/sound_file.hpp"
 #include "client/tests/audio/sound_fixtures.hpp"
 
@@ -102,8 +103,9 @@ void expect_joined_parts_keep_length_and_sound(std::span<const std::string_view>
     SCOPED_TRACE(fmt::format("the part of {} Hz in {} channels", each.alone.rate, each.alone.channels));
     const double ratio = static_cast<double>(sound->rate) / each.alone.rate;
     const double length = static_cast<double>(each.alone.frames()) * ratio;
-    const auto from = static_cast<std::size_t>(std::lround(begins));
-    const auto to = std::min<std::size_t>(static_cast<std::size_t>(std::lround(begins + length)), sound->frames());
+    const auto from = std::min<std::size_t>(static_cast<std::size_t>(std::lround(begins)), sound->frames());
+    const auto to =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::lround(begins + length)), from, sound->frames());
     const auto in_join = std::span(sound->samples).subspan(from * sound->channels, (to - from) * sound->channels);
     const double expected =
         static_cast<double>(heard(each.alone.samples)) * ratio * sound->channels / each.alone.channels;
@@ -130,6 +132,112 @@ TEST(SoundFiles, AnMp3OfPartsOfOtherRatesAndChannelCountsKeepsTheLengthAndSoundO
     for (const std::string_view name : names) all += std::string(name) + " ";
     SCOPED_TRACE(all);
     expect_joined_parts_keep_length_and_sound(names);
+  }
+}
+
+// `alone`, a part decoded alone, as the rules make it in a file of `rate` and `channels`: a stereo part in a mono file
+// as the mean of its two channels, its rate converted in the fewer channels of the part and the file, as one signal,
+// and a mono part in a stereo file as each sample given to both channels.
+std::vector<std::int16_t> in_file_format(const audio::DecodedSound& alone, std::uint32_t rate, std::uint32_t channels) {
+  std::vector<std::int16_t> samples = alone.samples;
+  if (alone.channels == 2 && channels == 1) {
+    std::vector<std::int16_t> mean(samples.size() / 2);
+    for (std::size_t i = 0; i < mean.size(); ++i)
+      mean[i] = static_cast<std::int16_t>((samples[2 * i] + samples[2 * i + 1]) / 2);
+    samples = std::move(mean);
+  }
+  if (alone.rate != rate) {
+    const auto converter = audio::RateConverter::open(alone.rate, rate, std::min(alone.channels, channels));
+    if (converter == nullptr) {
+      ADD_FAILURE() << "no converter from " << alone.rate;
+      return {};
+    }
+    const auto made = converter->convert(samples);
+    if (!made) {
+      ADD_FAILURE() << "libsoxr failed";
+      return {};
+    }
+    std::vector<std::int16_t> converted(made->begin(), made->end());
+    const auto rest = converter->finish();
+    if (!rest) {
+      ADD_FAILURE() << "libsoxr failed";
+      return {};
+    }
+    converted.insert(converted.end(), rest->begin(), rest->end());
+    samples = std::move(converted);
+  }
+  if (alone.channels == 1 && channels == 2) {
+    std::vector<std::int16_t> spread(2 * samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) spread[2 * i] = spread[2 * i + 1] = samples[i];
+    samples = std::move(spread);
+  }
+  return samples;
+}
+
+// Three silent MPEG 2.5 layer III frames of 8 kHz in mono, 72 bytes at 8 kbit/s (72 * 8,000 / 8,000), each 576 frames
+// of sound.
+std::string silent_8k_frames() {
+  std::string frame("\xFF\xE3\x18\xC0", 4);
+  frame.resize(72, '\0');
+  return frame + frame + frame;
+}
+
+TEST(SoundFiles, EachPartOfAnMp3OfOtherFormatsIsMixedSpreadAndConvertedInTheFewerChannels) {
+  // Of lame's 0.25 s tones with -t: tone_left_16k_stereo.mp3 is 700 Hz at half of full scale on the left channel
+  // alone, silence on the right (sox -n -r 16000 -c 2 synth 0.25 sine 700 vol 0.5 remix 1 0, then lame -t -b 32 -m s):
+  // 9 frames of 576 frames of sound at 16 kHz, as tone_16k_mono_700hz.mp3. tone_48k_stereo.mp3 gives 12,000 frames,
+  // tone_24k_mono.mp3 7,488 (13 frames of 576), tone_44k_stereo.mp3 12,672 (11 frames of 1,152).
+  struct Case {
+    const char* what;
+    std::vector<std::string> parts;
+    double frames;  // of the whole, in the first part's rate
+  };
+  const std::string left = test_file("tone_left_16k_stereo.mp3");
+  const std::string mono_16k = test_file("tone_16k_mono_700hz.mp3");
+  const std::string stereo_48k = test_file("tone_48k_stereo.mp3");
+  const std::string stereo_44k = test_file("tone_44k_stereo.mp3");
+  const std::vector<Case> cases{
+      // At 16 kHz, three times as many frames at 48 kHz: 15,552 for each part.
+      {"a stereo stream, then a mono one of the same rate, converted", {stereo_48k, left, mono_16k}, 12000 + 2 * 15552},
+      {"a mono stream, then a stereo one of the same rate, converted", {stereo_48k, mono_16k, left}, 12000 + 2 * 15552},
+      // A stereo part whose channels differ, in a mono file: at 24 kHz, 7,776 frames.
+      {"a stereo stream of another rate in a mono file", {test_file("tone_24k_mono.mp3"), left}, 7488 + 7776},
+      // Of the file's rate, in another channel count: mixed down, or spread, at its own length.
+      {"a stereo stream of the rate of a mono file", {mono_16k, left}, 2 * 5184},
+      {"a mono stream of the rate of a stereo file", {left, mono_16k}, 2 * 5184},
+      // 1,728 frames at 8 kHz, 9,525.6 at 44.1 kHz: what libsoxr holds back of a signal so short, given at its end.
+      {"a short stream of 8 kHz between two of 44.1 kHz",
+       {stereo_44k, silent_8k_frames(), stereo_44k},
+       2 * 12672 + 3 * 576 * 44100.0 / 8000},
+      {"a short stream of 8 kHz at the end of a 44.1 kHz file",
+       {stereo_44k, silent_8k_frames()},
+       12672 + 3 * 576 * 44100.0 / 8000},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    std::string bytes;
+    for (const std::string& part : each.parts) bytes += part;
+    const auto whole = decoded(bytes);
+    ASSERT_TRUE(whole) << whole.error();
+    EXPECT_NEAR(static_cast<double>(whole->frames()), each.frames, 1.0);
+    std::size_t at = 0;  // where the part begins in the joined sound, in samples
+    for (std::size_t i = 0; i < each.parts.size(); ++i) {
+      SCOPED_TRACE(fmt::format("part {}", i + 1));
+      const auto alone = decoded(each.parts[i]);
+      ASSERT_TRUE(alone) << alone.error();
+      const std::vector<std::int16_t> made = in_file_format(*alone, whole->rate, whole->channels);
+      ASSERT_LE(at + made.size(), whole->samples.size());
+      // Of a later part, the first 1,152 frames of sound at its own rate are left out: libmpg123, fed on from a part of
+      // the same rate, overlaps the last frames of that part with them.
+      const std::size_t overlapped =
+          i == 0 ? 0 : static_cast<std::size_t>(1152.0 * whole->rate / alone->rate) * whole->channels;
+      int most = 0;  // the largest difference from what the rules make
+      for (std::size_t j = overlapped; j < made.size(); ++j)
+        most = std::max(most, std::abs(whole->samples[at + j] - made[j]));
+      EXPECT_LE(most, 1);
+      at += made.size();
+    }
+    EXPECT_EQ(at, whole->samples.size());
   }
 }
 
@@ -232,6 +340,19 @@ TEST(LoopingTracks, OfAnMp3RewoundInsideAConvertedStreamGiveTheSameSamplesAgain)
   for (const std::size_t frames : {2000, 6000, 11000, 20000}) {
     SCOPED_TRACE(frames);
     EXPECT_EQ(read_after_a_rewind_at(bytes, frames), whole->samples);
+  }
+}
+
+TEST(LoopingTracks, OfAnMp3RewoundWhileConvertedSamplesAreHeldGiveNoneOfThemAgain) {
+  // The 12,000 frames of sound at 48 kHz in stereo, then the tone at 16 kHz in mono, each of its frames made 1,728 at
+  // 48 kHz: a read that ends a frame, or a thousand, into the converted part leaves the rest of what a frame made held
+  // for the next read, which the rewind drops.
+  const auto join = joined("tone_48k_stereo.mp3", "tone_16k_mono.mp3");
+  ASSERT_TRUE(join);
+  ASSERT_EQ(join->first.alone.frames(), 12000U);
+  for (const std::size_t frames : {12001, 13000}) {
+    SCOPED_TRACE(frames);
+    EXPECT_EQ(read_after_a_rewind_at(join->bytes, frames), join->whole.samples);
   }
 }
 
