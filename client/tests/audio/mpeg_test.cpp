@@ -974,7 +974,8 @@ TEST(SoundFiles, AnMp3CutInsideAFrameOfABitRateGoesOnIntoTheFileJoinedThere) {
 // Where each frame of a free-format file of 417-byte frames begins, 418 bytes where one is padded.
 std::vector<std::size_t> frames_of_417(std::string_view file) {
   std::vector<std::size_t> frames;
-  for (std::size_t at = 0; at + 4 <= file.size(); at += (static_cast<unsigned char>(file[at + 2]) & 2U) != 0 ? 418 : 417)
+  for (std::size_t at = 0; at + 4 <= file.size();
+       at += (static_cast<unsigned char>(file[at + 2]) & 2U) != 0 ? 418 : 417)
     frames.push_back(at);
   return frames;
 }
@@ -1083,8 +1084,11 @@ TEST(SoundFiles, AChanceRunBeforeTheFirstFrameDecidesNothing) {
       {"8,000 bytes mostly 0xFF before the tone", mostly_ones(6), tone},
       {"8,000 other bytes mostly 0xFF before the tone", mostly_ones(8), tone},
       {"8,000 bytes mostly 0xFF before the free-format file", mostly_ones(13), free_format},
-      // Within a program, whose bytes go on past its table of jumps.
+      // Within a program, whose bytes go on past its table of jumps. The chains from each of 700 jumps, 175 frames from
+      // the first four and fewer on, would cost 61,000 checks in all, more than the 16,384 of the read that opens the
+      // file: those that a chain turned down passes are passed with it.
       {"the table of jumps of a program before the tone", no_sync(100) + jump_table(40) + no_sync(100), tone},
+      {"a table of 700 jumps before the tone", no_sync(100) + jump_table(175) + no_sync(100), tone},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -1095,6 +1099,26 @@ TEST(SoundFiles, AChanceRunBeforeTheFirstFrameDecidesNothing) {
     EXPECT_EQ(sound->channels, alone->channels);
     EXPECT_EQ(sound->samples, alone->samples);
   }
+}
+
+TEST(SoundFiles, AnMp3OfAKindThatChanceMakesPlaysBehindJunk) {
+  // 1 kB of random bytes before files of the kinds that chance makes: lame's free-format 0.25 s at 48 kHz in mono, 12
+  // frames of 1,152 frames of sound, alone, joined to its 128 kbit/s one of 12 frames of 384 bytes, or to lame's 0.25 s
+  // at 24 kHz, 7,488 frames of sound there, 14,976 at 48 kHz; and 40 silent layer I frames at 48 kHz in mono, 32 bytes
+  // of 384 frames of sound each. Each plays whole: the stream ends as a file ends, or where another file is joined.
+  const std::string slow = test_file("free_format_48k_mono.mp3");
+  const std::string fast = test_file("free_format_128k_48k_mono.mp3");
+  std::string layer1("\xFF\xFF\x14\xC0", 4);
+  layer1.resize(32, '\0');
+  std::mt19937 generator(68);
+  std::string junk(1000, '\0');
+  for (char& byte : junk) byte = static_cast<char>(generator() % 256);
+  expect_mono_sound(junk + slow, 12 * 1152, 48000);
+  expect_mono_sound(junk + slow + fast, 24 * 1152, 48000);
+  expect_mono_sound(junk + repeated(layer1, 40 * 32), 40 * 384, 48000);
+  const auto joined = mpeg_sound(junk + slow + test_file("tone_24k_mono.mp3"));
+  ASSERT_TRUE(joined) << joined.error();
+  EXPECT_NEAR(static_cast<double>(joined->frames()), 12 * 1152 + 7488 * 2, 1);
 }
 
 TEST(SoundFiles, AnMp3ReadPassesTagsWhereARunEndsAtTheCostOfTheirBytes) {
@@ -1123,6 +1147,17 @@ TEST(SoundFiles, AnMp3ChecksTheRulesOfWhereStreamsBegin) {
   // four bytes after it are no more than the stray bytes before the end of a file.
   const std::string mono_44k("\xFF\xFB\x00\xC0", 4);
   EXPECT_EQ(unexpected_or_empty(free_format_frames(mono_44k, 400, 1) + mono_44k), "");
+
+  // The slow file, then lame's free-format 0.25 s at 48 kHz in mono and 128 kbit/s, 12 frames of 384 bytes, whose first
+  // frame's main data begin a byte back, as its side information's first 9 bits say: no stream begins with it. Its
+  // first 192 bytes are taken as the slow stream's last frame, and the fast file is heard from its second frame, a
+  // stream of its own.
+  std::string fast = test_file("free_format_128k_48k_mono.mp3");
+  ASSERT_EQ(fast.substr(4, 2), std::string(2, '\0')) << "main data from the first frame on";
+  fast[5] = '\x80';
+  const auto joined = mpeg_sound(slow + fast);
+  ASSERT_TRUE(joined) << joined.error();
+  EXPECT_EQ(joined->samples, joined_samples({slow + fast.substr(0, 192), fast.substr(384)}));
 }
 
 }  // namespace
