@@ -82,7 +82,9 @@ struct Budget {
   // and 4 MiB of quiet 16-bit sound, which holds a 0xFF in every other byte, 2 ms. A sync that begins a header costs
   // a check of the headers of a run, 30 to 80 ns for three, and of what a free-format frame's least length holds; the
   // headers that a run chains past its third, and those of other kinds that a look passes, a check each: 16,384 of
-  // them, in 64 kB made of them, 1.3 ms. So a tag whose size lies, or a few MiB of zeros or junk, cost a read or two.
+  // them, in 64 kB made of them, 1.3 ms. Tags passed where a run ends count as the bytes they span, as zeros do: 4 MiB
+  // of copies of a 10-byte tag, 419,430 of them, pass in about 0.3 ms, as copies. So a tag whose size lies, or a few
+  // MiB of zeros, tags or junk, cost a read or two.
   static constexpr std::size_t kMostLookedBytes = std::size_t{4} << 20U;
   static constexpr std::size_t kMostChecks = std::size_t{1} << 14U;
   // Bytes read ahead by the looks for where free-format frames end, up to 3,460 bytes each, through the bytes that
