@@ -269,7 +269,8 @@ bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers,
             Broken& broken) {
   constexpr int kCheckedWithTheFirst = 3;
   const bool long_chain = headers > kCheckedWithTheFirst;
-  const bool to_the_end = ground == Ground::Due || (ground == Ground::Start && long_chain);
+  const bool to_the_end =
+      ground == Ground::Due || ((ground == Ground::Start || ground == Ground::Joined) && long_chain);
   const int least = ground == Ground::Due ? (run.first.length > 0 ? 1 : 2) : kCheckedWithTheFirst;
   const bool same_mode = ground == Ground::Junk && run.first.length == 0;
   std::size_t last = at;
@@ -590,7 +591,7 @@ bool of_chance_kind(const Header& header) { return header.length == 0 || header.
 // frames or at a length of its own where it is of free format; 0 where none is taken.
 int FrameWalk::headers_needed(const Header& header, bool of_stream_length, Ground ground) const {
   if (ground == Ground::Due && of_chance_kind(header)) return kChanceKindHeaders;
-  if (ground == Ground::Start && of_chance_kind(header)) return kStartChanceKindHeaders;
+  if ((ground == Ground::Start || ground == Ground::Joined) && of_chance_kind(header)) return kStartChanceKindHeaders;
   if (ground != Ground::Junk) return kRunHeaders;
   if (!header.agrees_with(stream_kind_)) return of_chance_kind(header) ? 0 : kJunkOtherKindHeaders;
   if (header.length == 0 && !of_stream_length) return kJunkOtherLengthHeaders;
@@ -608,7 +609,7 @@ std::optional<Run> FrameWalk::run_at(std::size_t at, const Header& header, Groun
     if (headers <= 0) return false;
     Broken at_break{.last = at};
     if (chains(bytes_, at, run, headers, ground, budget, at_break)) return true;
-    if (headers <= kRunHeaders) return false;
+    if (headers <= kRunHeaders || ground == Ground::Joined) return false;
     if (own != nullptr) *own = at_break;
     if (at_break.headers < (ground == Ground::Due ? kRunHeaders : kChanceKindHeaders)) return false;
     // A file joined inside its last frame, cut short there; past that, one joined where it ends, which may begin with
@@ -636,20 +637,22 @@ std::optional<Run> FrameWalk::run_at(std::size_t at, const Header& header, Groun
   return std::nullopt;
 }
 
-// Whether a run begins inside the frame at `at`, which ends at `end`, as where a cut file is joined to another: three
-// headers short of the first tag that begins inside it, or past that tag.
+// Whether a run begins inside the frame at `at`, which ends at `end`, as where a cut file is joined to another, short
+// of the first tag that begins inside it, or past that tag. Before the first frame, the run joined to one of a kind
+// that chance makes must chain as a stream does alone: chance runs in fonts run into one another.
 bool FrameWalk::cut_inside(std::size_t at, std::size_t end, Budget& budget) const {
   std::size_t from = at + 1;
   const std::size_t tag = first_tag(bytes_, from, std::min(end, bytes_.size()));
-  if (search(from, tag, Ground::Inside, Ground::Inside, budget)) return true;
+  if (search(from, tag, Ground::Joined, Ground::Joined, budget)) return true;
   return tag < std::min(end, bytes_.size()) && joined_at(tag, budget);
 }
 
-// Whether a run begins at `at` past the tags and zero bytes there, as where a file is joined to another.
+// Whether a run begins at `at` past the tags and zero bytes there, as where a file is joined to another, before the
+// first frame.
 bool FrameWalk::joined_at(std::size_t at, Budget& budget) const {
   at = past_tags_and_zeros(bytes_, at, budget);
   const auto header = header_at(bytes_, at);
-  return header && run_at(at, *header, Ground::RunEnd, budget);
+  return header && run_at(at, *header, Ground::Joined, budget);
 }
 
 bool FrameWalk::frame_of_run_at(std::size_t at) const {

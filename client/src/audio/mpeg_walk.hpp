@@ -130,6 +130,7 @@ struct Frame {
 enum class Ground {
   Due,     // where a file's frames are due: one or two frames that only what ends a file follows are a run
   Start,   // within 64 kB of that, before any run: three headers, but of a kind that chance makes there, a long chain
+  Joined,  // before any run, where a file joined to a run of such a kind begins: of such a kind, a long chain alone
   RunEnd,  // where a run ended, past the tags and padding there, as where files are joined: three headers
   Inside,  // inside a frame that the run cuts short, as where a cut file is joined to another: three headers
   Junk,    // in bytes that belong to no frame and no tag, after a stream has played: by how far its kind lies from it
