@@ -440,7 +440,7 @@ std::optional<Frame> FrameWalk::next(Budget& budget) {
     run_.reset();
     run_ended_at_ = at_;
   }
-  if (at_ == run_ended_at_) {
+  while (at_ == run_ended_at_) {
     if (!pass_tags(budget)) return std::nullopt;
     const Ground ground = ended_at_cut_ ? Ground::Inside : Ground::RunEnd;
     ended_at_cut_ = false;
@@ -448,6 +448,20 @@ std::optional<Frame> FrameWalk::next(Budget& budget) {
       budget.check();
       if (auto run = run_at(at_, *header, ground, budget)) return start(*run, ground, budget);
     }
+    if (byte_at(bytes_, at_) != 0xFF) break;
+    // The first bytes of a header, cut short there, as where a file cut inside a frame's header is joined to another:
+    // a run or a tag that begins within them begins as inside a cut frame.
+    std::size_t inside = at_ + 1;
+    const std::size_t cut = std::min(at_ + kHeaderBytes, bytes_.size());
+    const std::size_t tag = first_tag(bytes_, inside, cut);
+    if (auto found = search(inside, tag, Ground::Inside, Ground::Inside, budget)) {
+      at_ = found->at;
+      return start(found->run, Ground::Inside, budget);
+    }
+    if (tag == cut) break;
+    at_ = tag;
+    run_ended_at_ = at_;
+    ended_at_cut_ = true;
   }
   if (auto found = search(at_, bytes_.size(), Ground::Junk, Ground::Junk, budget)) {
     at_ = found->at;

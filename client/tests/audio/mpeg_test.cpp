@@ -1045,17 +1045,19 @@ TEST(SoundFiles, AnMp3PassesEveryTagThatStandsWhereFilesAreJoined) {
   }
 
   // lame -t, 0.25 s at 44.1 kHz in stereo and 128 kbit/s, 11 frames of 417 or 418 bytes, cut 50 bytes into its sixth,
-  // where the second file's ID3v2 tag of 1,000 bytes begins, reaching past the cut frame's end: the cut frame is not
-  // given, 5 frames of 1,152 frames of sound, and the second file plays past the tag as it does with none, 12,700.8
-  // frames at 44.1 kHz.
+  // or 2 bytes into its header, where the second file begins, or its ID3v2 tag of 1,000 bytes, reaching past the cut
+  // frame's end: the cut frame is not given, 5 frames of 1,152 frames of sound, and the second file plays past the tag
+  // as it does with none, 12,700.8 frames at 44.1 kHz.
   const std::string bit_rate = test_file("tone_128k_44k_stereo.mp3");
   const std::size_t sixth = frames_of_417(bit_rate).at(5);
-  for (const std::string& tag : {std::string(), id3_tag(1000)}) {
-    SCOPED_TRACE(tag.empty() ? "no tag" : "a tag");
-    const auto sound = mpeg_sound(bit_rate.substr(0, sixth + 50) + tag + second);
-    ASSERT_TRUE(sound) << sound.error();
-    EXPECT_EQ(sound->rate, 44100U);
-    EXPECT_NEAR(static_cast<double>(sound->frames()), 5 * 1152 + 12 * 1152 * 44100 / 48000.0, 1);
+  for (const std::size_t cut : {50, 2}) {
+    for (const std::string& tag : {std::string(), id3_tag(1000)}) {
+      SCOPED_TRACE(fmt::format("cut {} bytes in, {}", cut, tag.empty() ? "no tag" : "a tag"));
+      const auto sound = mpeg_sound(bit_rate.substr(0, sixth + cut) + tag + second);
+      ASSERT_TRUE(sound) << sound.error();
+      EXPECT_EQ(sound->rate, 44100U);
+      EXPECT_NEAR(static_cast<double>(sound->frames()), 5 * 1152 + 12 * 1152 * 44100 / 48000.0, 1);
+    }
   }
 }
 
