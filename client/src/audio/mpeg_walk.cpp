@@ -148,8 +148,8 @@ std::size_t past_tags(std::string_view bytes, std::size_t at) {
 
 // Whether only what ends a file follows `at`, where frames are due and one or two frames end at `at`: the tags stacked
 // at its end, and before them zero bytes, ID3v2 tags and no more than a few other bytes, such as a line end or stray
-// padding. Bytes after a header that only happens to be one hold none of these, as random bytes show: such a header
-// begins no run.
+// padding. Bytes after a header that only happens to be one hold none of these, as random
+// bytes show: such a header begins no run.
 bool only_end_follows(std::string_view bytes, std::size_t at) {
   constexpr std::size_t kMostStrayBytes = 16;  // fewer than the shortest frame, 24 bytes
   if (at > bytes.size()) return false;
@@ -162,6 +162,18 @@ bool only_end_follows(std::string_view bytes, std::size_t at) {
     if (past > bytes.size()) return false;
     at = past;
   }
+}
+
+// Whether a stream that ends at `at` ends as a file does: where only what ends a file follows, or tags of every kind,
+// read from their start, and zero bytes, to the end of the bytes.
+bool ends_file(std::string_view bytes, std::size_t at) {
+  if (only_end_follows(bytes, at)) return true;
+  while (at < bytes.size()) {
+    const std::size_t past = tag_end(bytes, at);
+    if (past == at && byte_at(bytes, at) != 0) return false;
+    at = past == at ? past_repeated(bytes, at, bytes.size(), 0) : past;
+  }
+  return at == bytes.size();
 }
 
 // Where the first header from `from` on begins that is of the stream of the free-format `header`, as the next frame
@@ -273,21 +285,28 @@ bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers,
       ground == Ground::Due || ((ground == Ground::Start || ground == Ground::Joined) && long_chain);
   const int least = ground == Ground::Due ? (run.first.length > 0 ? 1 : 2) : kCheckedWithTheFirst;
   const bool same_mode = ground == Ground::Junk && run.first.length == 0;
+  const bool before_first_frame = ground == Ground::Due || ground == Ground::Start;
   std::size_t last = at;
   std::size_t next = at + run.length_of(run.first);
   for (int i = 1; i < headers; ++i) {
     // Past the first three, the end of a file is looked for only where the chain breaks: where a frame of the run
     // stands, the file goes on.
     const bool may_end = to_the_end && i >= least;
-    if (may_end && i <= kCheckedWithTheFirst && only_end_follows(bytes, next)) return true;
+    const auto ends = [&] { return long_chain ? ends_file(bytes, next) : only_end_follows(bytes, next); };
+    if (may_end && i <= kCheckedWithTheFirst && ends()) return true;
     const auto header = header_at(bytes, next);
     const std::size_t length = header && (!same_mode || header->mode == run.first.mode) ? run.length_of(*header) : 0;
     if (length == 0) {
-      if (may_end && i > kCheckedWithTheFirst && only_end_follows(bytes, next)) return true;
-      broken = {.headers = i, .last = last, .next = next};
+      // A chain of three or more whose last frame the end of the data cuts short ends as a cut file does.
+      if (may_end && i >= kCheckedWithTheFirst && next > bytes.size() && long_chain) return true;
+      if (may_end && i > kCheckedWithTheFirst && ends()) return true;
+      broken.headers = i;
+      broken.last = last;
+      broken.next = next;
       return false;
     }
     if (i >= kCheckedWithTheFirst) budget.check();
+    if (before_first_frame) broken.chained.push_back(next);
     last = next;
     next += length;
   }
@@ -539,6 +558,9 @@ std::optional<RunAt> FrameWalk::search(std::size_t& at, std::size_t until, Groun
   // free-format frames end read theirs.
   const bool inside = first == Ground::Inside;
   const auto charge = [&](std::size_t bytes) { inside ? budget.read_ahead(bytes) : budget.look(bytes); };
+  // Before the first frame, the headers that a chain turned down chained, which would be turned down as well, each at
+  // the cost of the chain: in programs, hundreds of headers each.
+  std::vector<std::size_t> turned_down;
   while (at < until && !budget.spent()) {
     const std::size_t limit = inside ? until : std::min(until, at + budget.bytes_left());
     const std::size_t found = next_sync(bytes_, at, limit);
@@ -557,13 +579,18 @@ std::optional<RunAt> FrameWalk::search(std::size_t& at, std::size_t until, Groun
         at = beyond;
         continue;
       }
+      if (std::ranges::binary_search(turned_down, at)) {
+        ++at;
+        continue;
+      }
       budget.check();
       const Ground ground = at == from ? first : rest;
       Broken broken{.last = at};
       if (auto run = run_at(at, *header, ground, budget, &broken)) return RunAt{.at = at, .run = *run};
-      // Before the first frame, the later headers of a chain turned down would be turned down as well, each at the
-      // cost of the chain: in programs, hundreds of headers each.
-      if (ground == Ground::Due || ground == Ground::Start) at = broken.last;
+      if (!broken.chained.empty()) {
+        const auto middle = turned_down.insert(turned_down.end(), broken.chained.begin(), broken.chained.end());
+        std::inplace_merge(turned_down.begin(), middle, turned_down.end());
+      }
     }
     ++at;
   }
@@ -624,13 +651,15 @@ std::optional<Run> FrameWalk::run_at(std::size_t at, const Header& header, Groun
     Broken at_break{.last = at};
     if (chains(bytes_, at, run, headers, ground, budget, at_break)) return true;
     if (headers <= kRunHeaders || ground == Ground::Joined) return false;
-    if (own != nullptr) *own = at_break;
-    if (at_break.headers < (ground == Ground::Due ? kRunHeaders : kChanceKindHeaders)) return false;
     // A file joined inside its last frame, cut short there; past that, one joined where it ends, which may begin with
     // the last header chained, a free-format frame of another length, as the walk takes the first frame of a stream
     // where a run ends.
-    if (cut_inside(at_break.last, at_break.next, budget)) return true;
-    return ground == Ground::Start && (joined_at(at_break.last, budget) || joined_at(at_break.next, budget));
+    const bool joined =
+        at_break.headers >= (ground == Ground::Due ? kRunHeaders : kChanceKindHeaders) &&
+        (cut_inside(at_break.last, at_break.next, budget) ||
+         (ground == Ground::Start && (joined_at(at_break.last, budget) || joined_at(at_break.next, budget))));
+    if (!joined && own != nullptr) *own = std::move(at_break);
+    return joined;
   };
   if (header.length != 0) {
     const Run run{.first = header};

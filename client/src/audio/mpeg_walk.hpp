@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace client::audio::mpeg {
 
@@ -61,11 +62,12 @@ struct Run {
 };
 
 // Where a chain of headers broke off: how many it chained, the first among them, where the last begins, and where the
-// next was due.
+// next was due; before the first frame, where each past the first begins.
 struct Broken {
   int headers = 0;
   std::size_t last = 0;
   std::size_t next = 0;
+  std::vector<std::size_t> chained;
 };
 
 // A run, and where its first frame begins.

@@ -1121,6 +1121,11 @@ TEST(SoundFiles, AnMp3OfAKindThatChanceMakesPlaysBehindJunk) {
   const auto joined = mpeg_sound(junk + slow + test_file("tone_24k_mono.mp3"));
   ASSERT_TRUE(joined) << joined.error();
   EXPECT_NEAR(static_cast<double>(joined->frames()), 12 * 1152 + 7488 * 2, 1);
+
+  // Where frames are due, three frames end as a file does before tags of every kind, or where the end of the data cuts
+  // a fourth short, which is not decoded.
+  expect_mono_sound(slow.substr(0, 3 * 192) + ape_tag(true) + id3_tag(50), 3 * 1152, 48000);
+  expect_mono_sound(slow.substr(0, 3 * 192 + 100), 3 * 1152, 48000);
 }
 
 TEST(SoundFiles, AnMp3ReadPassesTagsWhereARunEndsAtTheCostOfTheirBytes) {
