@@ -292,7 +292,9 @@ bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers,
     // Past the first three, the end of a file is looked for only where the chain breaks: where a frame of the run
     // stands, the file goes on.
     const bool may_end = to_the_end && i >= least;
-    const auto ends = [&] { return long_chain ? ends_file(bytes, next) : only_end_follows(bytes, next); };
+    const auto ends = [&] {
+      return long_chain && i >= kCheckedWithTheFirst ? ends_file(bytes, next) : only_end_follows(bytes, next);
+    };
     if (may_end && i <= kCheckedWithTheFirst && ends()) return true;
     const auto header = header_at(bytes, next);
     const std::size_t length = header && (!same_mode || header->mode == run.first.mode) ? run.length_of(*header) : 0;
