@@ -1038,7 +1038,10 @@ TEST(SoundFiles, AnMp3PassesEveryTagThatStandsWhereFilesAreJoined) {
   };
   for (const auto& [name, stack] : stacks) {
     SCOPED_TRACE(name);
-    const auto sound = mpeg_sound(first + stack + second);
+    std::string bytes = first;
+    bytes += stack;
+    bytes += second;
+    const auto sound = mpeg_sound(bytes);
     ASSERT_TRUE(sound) << sound.error();
     EXPECT_EQ(sound->rate, 24000U);
     EXPECT_NEAR(static_cast<double>(sound->frames()), kJoined, 1);
@@ -1053,7 +1056,10 @@ TEST(SoundFiles, AnMp3PassesEveryTagThatStandsWhereFilesAreJoined) {
   for (const std::size_t cut : {50, 2}) {
     for (const std::string& tag : {std::string(), id3_tag(1000)}) {
       SCOPED_TRACE(fmt::format("cut {} bytes in, {}", cut, tag.empty() ? "no tag" : "a tag"));
-      const auto sound = mpeg_sound(bit_rate.substr(0, sixth + cut) + tag + second);
+      std::string bytes = bit_rate.substr(0, sixth + cut);
+      bytes += tag;
+      bytes += second;
+      const auto sound = mpeg_sound(bytes);
       ASSERT_TRUE(sound) << sound.error();
       EXPECT_EQ(sound->rate, 44100U);
       EXPECT_NEAR(static_cast<double>(sound->frames()), 5 * 1152 + 12 * 1152 * 44100 / 48000.0, 1);
