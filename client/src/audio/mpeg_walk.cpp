@@ -274,9 +274,8 @@ bool may_begin_stream(std::string_view bytes, std::size_t at, const Header& head
 // free-format frames end. Where frames are due, one or two frames that end the file, or that only tags or padding
 // follow, are a run too, as a file of one or two frames holds; of free format, two, as one does not show its length.
 // Before the first frame, a run that must chain far is taken where it chains three and only what ends a file follows,
-// as a stream behind junk ends. In junk, the headers of a free-format run share the first one's channel mode, which
-// the frames of its stream are free to change, as chance runs there share it seldom. Each header past the third is
-// charged to `budget` as a check. Where the run does not chain so, `broken` says where it broke off.
+// as a stream behind junk ends. Each header past the third is charged to `budget` as a check. Where the run does not
+// chain so, `broken` says where it broke off.
 bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers, Ground ground, Budget& budget,
             Broken& broken) {
   constexpr int kCheckedWithTheFirst = 3;
@@ -284,7 +283,6 @@ bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers,
   const bool to_the_end =
       ground == Ground::Due || ((ground == Ground::Start || ground == Ground::Joined) && long_chain);
   const int least = ground == Ground::Due ? (run.first.length > 0 ? 1 : 2) : kCheckedWithTheFirst;
-  const bool same_mode = ground == Ground::Junk && run.first.length == 0;
   const bool before_first_frame = ground == Ground::Due || ground == Ground::Start;
   std::size_t last = at;
   std::size_t next = at + run.length_of(run.first);
@@ -297,7 +295,7 @@ bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers,
     };
     if (may_end && i <= kCheckedWithTheFirst && ends()) return true;
     const auto header = header_at(bytes, next);
-    const std::size_t length = header && (!same_mode || header->mode == run.first.mode) ? run.length_of(*header) : 0;
+    const std::size_t length = header ? run.length_of(*header) : 0;
     if (length == 0) {
       // A chain of three or more whose last frame the end of the data cuts short ends as a cut file does.
       if (may_end && i >= kCheckedWithTheFirst && next > bytes.size() && long_chain) return true;
@@ -605,12 +603,15 @@ namespace {
 // three headers, as structured data repeats with a period. In 79 MB of fonts, programs, pictures, 16-bit sound, Ogg,
 // gzip, text and Python bytecode, no run of the stream's own version, layer and rate chains more than three: of bit
 // rates or at the stream's free-format length, none chains two, and free-format ones at a length of their own chain
-// three at most. A run of 4-byte free-format headers whose low bits are random chains one more with a chance of 1 in 8,
-// as a header agrees in its channel mode and is not padded. Of other versions, layers or rates, runs of layers II and
-// III that say their bit rate chain two at most, but free-format ones chain 65 frames in fonts, and layer I ones 751
-// in programs, whose tables of 16-byte jumps read as frames of 64 bytes. So a free-format run of another length than
-// the stream's must chain 8 headers before any of it plays, one of another version, layer or rate 16, and a
-// free-format or layer I run of another kind is never taken there (0).
+// three at most. A run of free-format headers in stereo whose low bits are random chains one more with a chance of 3 in
+// 8, as a header has two channels in three modes of four and is not padded (4-byte ones crowd each other, and are
+// passed before any is checked). Of other versions, layers or rates, runs of layers II and III that say their bit rate
+// chain two at most, but free-format ones chain 65 frames in fonts, and layer I ones 751 in programs, whose tables of
+// 16-byte jumps read as frames of 64 bytes. So a free-format run of another length than the stream's must chain 8
+// headers before any of it plays, one of another version, layer or rate 16, and a free-format or layer I run of another
+// kind is never taken there (0). That a free-format run's headers share the first one's channel mode there as well, as
+// before its stream's frames were free to change it, changes nothing in 891 files of fonts, programs, pictures,
+// sound and text after, between and before tones, nor in 967 files joined of every kind.
 // Before the first frame, where no stream has played yet, runs of the kinds that chance makes are taken only where they
 // chain as a stream does, not as the chance runs that stand before a file's frames, in padding of 0xFF bytes or the
 // bytes of another file, do, which chain three headers and end where the file's first frame begins. Where frames are
