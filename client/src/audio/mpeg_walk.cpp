@@ -314,27 +314,31 @@ bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers,
 }
 
 // Past the tags and zero bytes from `at` on, as where files are joined end to end: every kind of tag that the client
-// reads, in whatever order they stand, as far as `budget` lets a read pass. Each is charged as the bytes that it spans,
-// as the zero bytes are, so that a read pauses over millions of tags as it does over megabytes of zeros.
+// reads, in whatever order they stand, as far as `budget` lets a read pass.
 std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& budget) {
   // The first tag passed. Where one of the same bytes begins again, the tags and zero bytes since then may be copies
   // of what stands after it, over and over, as a stack of tags copied a million times: the copies are passed as
-  // copies, at the cost of their bytes.
+  // copies, at the cost of their bytes. A tag or a run of zero bytes passed alone costs a check as well.
   std::size_t first = at;
   std::size_t first_end = at;
   while (!budget.spent()) {
-    const std::size_t until = std::min(bytes.size(), at + budget.bytes_left());
-    std::size_t past = std::min(tag_end(bytes, at), bytes.size());
-    if (past == at) {
+    const std::size_t until = std::min(bytes.size(), at + budget.passing_left());
+    const std::size_t tag = std::min(tag_end(bytes, at), bytes.size());
+    std::size_t past = at;
+    if (tag == at) {
       past = past_repeated(bytes, at, until, 0);
+      if (past == at) break;
     } else if (first_end == first) {
       first = at;
-      first_end = past;
-    } else if (past - at == first_end - first && bytes.substr(at, past - at) == bytes.substr(first, past - at)) {
-      past = std::max(past, past_copies(bytes, first, at, until));
+      first_end = tag;
+    } else if (tag - at == first_end - first && bytes.substr(at, tag - at) == bytes.substr(first, tag - at)) {
+      past = past_copies(bytes, first, at, until);
     }
-    if (past == at) break;
-    budget.look(past - at);
+    if (past == at || tag == at) {
+      past = std::max(past, tag);
+      budget.check();
+    }
+    budget.pass(past - at);
     at = past;
   }
   return at;

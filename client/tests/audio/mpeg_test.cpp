@@ -675,10 +675,10 @@ TEST(SoundFiles, AnMp3ReadPassesARunOfOneFreeFormatHeaderAtTheCostOfItsBytes) {
   }
 }
 
-TEST(SoundFiles, AnMp3ReadLooksThroughNoMoreThan4MibAndDecodesNoMoreThan32Frames) {
-  // 9 MiB of zeros between two runs of 20 silent frames: the first read gives the first run and stops 4 MiB into the
-  // zeros, the second stops 8 MiB in, and the third gives the second run.
-  const std::string zeros_between = silent_frames(20) + std::string(std::size_t{9} << 20U, '\0') + silent_frames(20);
+TEST(SoundFiles, AnMp3ReadPassesNoMoreThan12MibAndDecodesNoMoreThan32Frames) {
+  // 25 MiB of zeros between two runs of 20 silent frames, passed where the first run ends: the first read gives the
+  // first run and stops 12 MiB into the zeros, the second stops 24 MiB in, and the third gives the second run.
+  const std::string zeros_between = silent_frames(20) + std::string(std::size_t{25} << 20U, '\0') + silent_frames(20);
   auto decoder = audio::open_decoder(".mp3", zeros_between);
   ASSERT_TRUE(decoder) << decoder.error();
   std::vector<std::int16_t> block(audio::kBlockSamples);
@@ -1135,16 +1135,28 @@ TEST(SoundFiles, AnMp3OfAKindThatChanceMakesPlaysBehindJunk) {
 }
 
 TEST(SoundFiles, AnMp3ReadPassesTagsWhereARunEndsAtTheCostOfTheirBytes) {
-  // 9 MiB of tags between two copies of the 0.25 s tone, each charged as the bytes it spans: a read that passes 4 MiB
-  // pauses 4 and 8 MiB into them, and one more may where they begin or end, as over as many zero bytes. Nothing of
-  // them plays.
-  constexpr std::size_t kTags = std::size_t{9} << 20U;
+  // 13 MiB of tags between two copies of the 0.25 s tone, each charged as the bytes it spans: a read that passes 12 MiB
+  // pauses 12 MiB into them, and one more may where they begin or end, as over as many zero bytes. Nothing of them
+  // plays.
+  constexpr std::size_t kTags = std::size_t{13} << 20U;
   const std::string empty_id3v2("ID3\x03\0\0\0\0\0\0", 10);
-  expect_paused_reads_between_tones(repeated(empty_id3v2, kTags), 2, 3);
-  expect_paused_reads_between_tones(repeated(id3v1_tag(), kTags), 2, 3);
+  expect_paused_reads_between_tones(repeated(empty_id3v2, kTags), 1, 2);
+  expect_paused_reads_between_tones(repeated(id3v1_tag(), kTags), 1, 2);
   const std::string stack = empty_id3v2 + std::string(7, '\0') + id3v1_tag() + ape_tag(true) + lyrics3v2_tag() +
                             std::string(3, '\0') + id3_tag(20) + ape_tag(false);
-  expect_paused_reads_between_tones(repeated(stack, kTags), 2, 3);
+  expect_paused_reads_between_tones(repeated(stack, kTags), 1, 2);
+
+  // 20,000 empty ID3v2 tags whose flags are drawn at random, none of them with a footer: no copies of each other, each
+  // passed alone at the cost of a check, and a read checks 16,384 at most: 1 read pauses in them, and one more may
+  // where they begin or end.
+  std::mt19937 generator(5);
+  std::string drawn;
+  for (int i = 0; i < 20000; ++i) {
+    std::string tag = empty_id3v2;
+    tag[5] = static_cast<char>(generator() % 4 * 0x40);
+    drawn += tag;
+  }
+  expect_paused_reads_between_tones(drawn, 1, 2);
 }
 
 TEST(SoundFiles, AnMp3ChecksTheRulesOfWhereStreamsBegin) {
