@@ -283,7 +283,9 @@ bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers,
   const bool to_the_end =
       ground == Ground::Due || ((ground == Ground::Start || ground == Ground::Joined) && long_chain);
   const int least = ground == Ground::Due ? (run.first.length > 0 ? 1 : 2) : kCheckedWithTheFirst;
-  const bool before_first_frame = ground == Ground::Due || ground == Ground::Start;
+  // Before the first frame, where each header of a chain of a bit rate begins, as the same chain goes on from each:
+  // a free-format header there may begin a chain of a length of its own.
+  const bool keep_chained = (ground == Ground::Due || ground == Ground::Start) && run.first.length != 0;
   std::size_t last = at;
   std::size_t next = at + run.length_of(run.first);
   for (int i = 1; i < headers; ++i) {
@@ -306,7 +308,7 @@ bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers,
       return false;
     }
     if (i >= kCheckedWithTheFirst) budget.check();
-    if (before_first_frame) broken.chained.push_back(next);
+    if (keep_chained) broken.chained.push_back(next);
     last = next;
     next += length;
   }

@@ -62,7 +62,7 @@ struct Run {
 };
 
 // Where a chain of headers broke off: how many it chained, the first among them, where the last begins, and where the
-// next was due; before the first frame, where each past the first begins.
+// next was due; before the first frame, of a chain of a bit rate, where each past the first begins.
 struct Broken {
   int headers = 0;
   std::size_t last = 0;
