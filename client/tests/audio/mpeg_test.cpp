@@ -1130,7 +1130,7 @@ TEST(SoundFiles, AnMp3OfAKindThatChanceMakesPlaysBehindJunk) {
 
   // Where frames are due, three frames end as a file does before tags of every kind, or where the end of the data cuts
   // a fourth short, which is not decoded.
-  expect_mono_sound(slow.substr(0, 3 * 192) + ape_tag(true) + id3_tag(50), 3 * 1152, 48000);
+  expect_mono_sound(slow.substr(0, 3 * 192) + ape_tag(true) + id3_text_tag(50), 3 * 1152, 48000);
   expect_mono_sound(slow.substr(0, 3 * 192 + 100), 3 * 1152, 48000);
 }
 
