@@ -167,24 +167,51 @@ class SndfileDecoder final : public Decoder {
   std::uint32_t rate() const override { return static_cast<std::uint32_t>(std::max(info_.samplerate, 0)); }
   std::uint32_t channels() const override { return static_cast<std::uint32_t>(std::max(info_.channels, 0)); }
 
+  // libsndfile is asked for the same number of frames each time, whatever the caller asks for: its MPEG reader gives
+  // a damaged stream by how much a read asks for, so that a track read a block at a time would not begin as the sound
+  // read whole does.
   std::size_t read(std::span<std::int16_t> samples) override {
     if (file_ == nullptr || channels() == 0) return 0;
-    const auto wanted = static_cast<sf_count_t>(samples.size() / channels());
-    if (!floating_)
-      return static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_short(file_, samples.data(), wanted), 0));
-    floats_.resize(samples.size());
-    const auto frames =
-        static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_float(file_, floats_.data(), wanted), 0));
-    std::ranges::transform(std::span(floats_).first(frames * channels()), samples.begin(), from_float);
-    return frames;
+    const std::size_t wanted = samples.size() / channels() * channels();
+    std::size_t given = 0;
+    while (given < wanted) {
+      if (pending_at_ == pending_.size() && !read_piece()) break;
+      const std::size_t taken = std::min(wanted - given, pending_.size() - pending_at_);
+      std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pending_at_), taken, samples.begin() + given);
+      pending_at_ += taken;
+      given += taken;
+    }
+    return given / channels();
   }
 
-  bool rewind() override { return file_ != nullptr && sf_seek(file_, 0, SEEK_SET) == 0; }
+  // Opened anew, which gives what the first time through gave: libsndfile's MPEG reader, gone back to the first frame,
+  // gives a damaged stream otherwise.
+  bool rewind() override { return file_ != nullptr && open(); }
 
  private:
   void close() {
     if (file_ != nullptr) sf_close(file_);
     file_ = nullptr;
+    pending_.clear();
+    pending_at_ = 0;
+  }
+
+  // The next frames from libsndfile, as many as a piece holds; false at the end of the data, or where nothing more
+  // decodes.
+  bool read_piece() {
+    constexpr sf_count_t kPieceFrames = 4096;
+    pending_.resize(static_cast<std::size_t>(kPieceFrames) * channels());
+    pending_at_ = 0;
+    std::size_t frames = 0;
+    if (!floating_) {
+      frames = static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_short(file_, pending_.data(), kPieceFrames), 0));
+    } else {
+      floats_.resize(pending_.size());
+      frames = static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_float(file_, floats_.data(), kPieceFrames), 0));
+      std::ranges::transform(std::span(floats_).first(frames * channels()), pending_.begin(), from_float);
+    }
+    pending_.resize(frames * channels());
+    return frames > 0;
   }
 
   ChunkView view_;
@@ -193,6 +220,8 @@ class SndfileDecoder final : public Decoder {
   SNDFILE* file_ = nullptr;
   bool floating_ = false;
   std::vector<float> floats_;
+  std::vector<std::int16_t> pending_;  // the frames of the last piece read from libsndfile
+  std::size_t pending_at_ = 0;         // the first sample of `pending_` that no read has given yet
 };
 
 // A decoder that opened, refused when its format is none that the device plays.
