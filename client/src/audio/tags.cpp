@@ -1,4 +1,4 @@
-#include "client/src/audio/end_tags.hpp"
+#include "client/src/audio/tags.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,58 @@
+// What one read of an MPEG audio file's frames may spend, looking, passing and decoding.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+namespace client::audio::mpeg {
+
+// What one read may do, so that a fill takes a small part of a frame whatever the file holds.
+struct Budget {
+  // Bytes looked through for a frame sync, and syncs that begin a header, each checked as the start of a run. memchr
+  // passes over bytes with no sync at about 0.1 ns a byte, and 0xFF bytes that begin no header are turned down at
+  // about 0.4 ns a byte where they lie close together: 4 MiB of zeros take about 0.5 ms, 4 MiB of random bytes 1 ms
+  // and 4 MiB of quiet 16-bit sound, which holds a 0xFF in every other byte, 2 ms. A sync that begins a header costs
+  // a check of the headers of a run, 30 to 80 ns for three, and of what a free-format frame's least length holds; the
+  // headers that a run chains past its third, and those of other kinds that a look passes, a check each: 16,384 of
+  // them, in 64 kB made of them, 1.3 ms. So a tag whose size lies, or a few MiB of junk, cost a read or two.
+  static constexpr std::size_t kMostLookedBytes = std::size_t{4} << 20U;
+  static constexpr std::size_t kMostChecks = std::size_t{1} << 14U;
+  // Bytes passed where a run ends, tags and zero bytes, each tag as the bytes that it spans. Zeros, and copies of a tag
+  // or of a stack of tags, are passed as fast as memcmp compares, about 0.09 ns a byte, 12 MiB in 1.1 ms: 50 MB of
+  // them take 4 reads, and the device is never left with nothing to play. A tag or a run of zeros passed alone, as no
+  // copy, also costs a check, as a header does, about 17 ns for a tag: 16,384 of them take 0.3 ms.
+  static constexpr std::size_t kMostPassedBytes = std::size_t{12} << 20U;
+  // Bytes read ahead by the looks for where free-format frames end, up to 3,460 bytes each, through the bytes that
+  // the looking then passes over again: counted apart, so that junk which holds a few of them, as 16 MiB of random
+  // bytes holds 8 of the stream's kind, is looked through in as many reads as without them, and headers that each cost
+  // a look, 1,225 of them, pause a read as 4 MiB of bytes looked through do.
+  static constexpr std::size_t kMostAheadBytes = std::size_t{4} << 20U;
+  // Frames given to libmpg123, which decodes one of 320 kbit/s layer III in about 45 us, 1.5 ms for all: a block of
+  // 8,192 frames of sound takes 22 of them at most, of 384 frames of sound each, and the first frame says only what
+  // the stream holds.
+  static constexpr int kMostFrames = 32;
+
+  std::size_t looked = 0;
+  std::size_t passed = 0;
+  std::size_t ahead = 0;
+  std::size_t checks = 0;
+  int frames = 0;
+
+  // What a read spends: bytes looked through; bytes passed where a run ends; bytes read ahead; headers and tags
+  // checked; frames that the walk gives to be decoded.
+  void look(std::size_t bytes) { looked += bytes; }
+  void pass(std::size_t bytes) { passed += bytes; }
+  void read_ahead(std::size_t bytes) { ahead += bytes; }
+  void check() { ++checks; }
+  void count_frame() { ++frames; }
+  // What this read may still look through.
+  std::size_t bytes_left() const { return kMostLookedBytes - std::min(looked, kMostLookedBytes); }
+  // What this read may still pass.
+  std::size_t passing_left() const { return kMostPassedBytes - std::min(passed, kMostPassedBytes); }
+  bool spent() const {
+    return looked >= kMostLookedBytes || passed >= kMostPassedBytes || ahead >= kMostAheadBytes ||
+           checks >= kMostChecks || frames >= kMostFrames;
+  }
+};
+
+}  // namespace client::audio::mpeg

@@ -1,0 +1,94 @@
+// A run of MPEG audio frames, each header where the one before says its frame ends, and what a run must chain to be
+// taken on each ground where one is looked for.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "client/src/audio/mpeg_budget.hpp"
+#include "client/src/audio/mpeg_header.hpp"
+
+namespace client::audio::mpeg {
+
+// A run of frames: the first one's header, and of a free-format stream, the length of its frames without padding,
+// which no header says and the spacing of the first two gives.
+struct Run {
+  Header first;
+  std::size_t free_length = 0;
+
+  // The length of the frame of `header` as a frame of this run; 0 where it is none: a frame of another version, layer
+  // or rate, a free-format frame among others or the other way round, or one of another channel count than the first
+  // of a free-format run.
+  std::size_t length_of(const Header& header) const {
+    if (first.length == 0) return of_free_stream(header.word, first) ? free_length + header.padding : 0;
+    return header.agrees_with(first) && header.length != 0 ? header.length : 0;
+  }
+};
+
+// Where a chain of headers broke off: how many it chained, the first among them, where the last begins, and where the
+// next was due; before the first frame, of a chain of a bit rate, where each past the first begins.
+struct Broken {
+  int headers = 0;
+  std::size_t last = 0;
+  std::size_t next = 0;
+  std::vector<std::size_t> chained;
+};
+
+// A run, and where its first frame begins.
+struct RunAt {
+  std::size_t at = 0;
+  Run run;
+};
+
+// Where a run of frames is looked for, which says what must be found to take one.
+enum class Ground {
+  Due,     // where a file's frames are due: one or two frames that only what ends a file follows are a run
+  Start,   // within 64 kB of that, before any run: three headers, but of a kind that chance makes there, a long chain
+  Joined,  // before any run, where a file joined to a run of such a kind begins: of such a kind, a long chain alone
+  RunEnd,  // where a run ended, past the tags and padding there, as where files are joined: three headers
+  Inside,  // inside a frame that the run cuts short, as where a cut file is joined to another: three headers
+  Junk,    // in bytes that belong to no frame and no tag, after a stream has played: by how far its kind lies from it
+};
+
+// In bytes that belong to no frame and no tag, chance runs of other kinds than the stream's chain far longer than
+// three headers, as structured data repeats with a period. In 79 MB of fonts, programs, pictures, 16-bit sound, Ogg,
+// gzip, text and Python bytecode, no run of the stream's own version, layer and rate chains more than three: of bit
+// rates or at the stream's free-format length, none chains two, and free-format ones at a length of their own chain
+// three at most. A run of free-format headers in stereo whose low bits are random chains one more with a chance of 3 in
+// 8, as a header has two channels in three modes of four and is not padded (4-byte ones crowd each other, and are
+// passed before any is checked). Of other versions, layers or rates, runs of layers II and III that say their bit rate
+// chain two at most, but free-format ones chain 65 frames in fonts, and layer I ones 751 in programs, whose tables of
+// 16-byte jumps read as frames of 64 bytes. So a free-format run of another length than the stream's must chain 8
+// headers before any of it plays, one of another version, layer or rate 16, and a free-format or layer I run of another
+// kind is never taken there (0). That a free-format run's headers share the first one's channel mode there as well, as
+// before its stream's frames were free to change it, changes nothing in 891 files of fonts, programs, pictures,
+// sound and text after, between and before tones, nor in 967 files joined of every kind.
+// Before the first frame, where no stream has played yet, runs of the kinds that chance makes are taken only where they
+// chain as a stream does, not as the chance runs that stand before a file's frames, in padding of 0xFF bytes or the
+// bytes of another file, do, which chain three headers and end where the file's first frame begins. Where frames are
+// due: 8 headers, as far as one of another length in junk; three to where only what ends a file follows, or to a
+// frame inside which another file begins, cut short there. Past that, in bytes that may be a font's or a program's:
+// 1,024 headers, more than chance makes in 64 kB of them; three to where only what ends a file follows; or 8 to where
+// another file begins, inside the last frame or past tags and zero bytes. A chance run there ends in the bytes it was
+// found in.
+inline constexpr int kRunHeaders = 3;
+inline constexpr int kJunkOtherLengthHeaders = 8;
+inline constexpr int kJunkOtherKindHeaders = 16;
+inline constexpr int kChanceKindHeaders = kJunkOtherLengthHeaders;
+inline constexpr int kStartChanceKindHeaders = 1024;
+
+// How many headers a run of `header` must chain to be taken on `ground`, at the length of the stream's free-format
+// frames or at a length of its own where it is of free format; 0 where none is taken.
+int headers_needed(const Header& header, const Header& stream_kind, bool of_stream_length, Ground ground);
+
+// Whether `run`, which begins at `at`, chains `headers` headers, each where the one before says its frame ends, or its
+// free-format frames end. Where frames are due, one or two frames that end the file, or that only tags or padding
+// follow, are a run too, as a file of one or two frames holds; of free format, two, as one does not show its length.
+// Before the first frame, a run that must chain far is taken where it chains three and only what ends a file follows,
+// as a stream behind junk ends. Each header past the third is charged to `budget` as a check. Where the run does not
+// chain so, `broken` says where it broke off.
+bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers, Ground ground, Budget& budget,
+            Broken& broken);
+
+}  // namespace client::audio::mpeg
