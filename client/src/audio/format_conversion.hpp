@@ -28,7 +28,8 @@ struct Format {
 // channels of the stream and the file, as one signal from one push to the next, which ends where another rate begins,
 // or another count of the channels that it is converted in, or the data end. Samples are held only where the span that
 // they are given into is full, and a converter is there only while the stream's rate is not the file's, from the first
-// samples pushed at that rate to the end of their signal. Where libsoxr fails, nothing more is given until a reset.
+// samples pushed at that rate to the end of their signal. Where libsoxr fails, `begin`, `push` and `finish`
+// give nothing until a reset; `drain` still gives what is held.
 class FormatConversion {
  public:
   // Of streams in the file's format, until `begin` says another.

@@ -20,13 +20,14 @@ struct Budget {
   // Bytes passed where a run ends, tags and zero bytes, each tag as the bytes that it spans. Zeros, and copies of a tag
   // or of a stack of tags, are passed as fast as memcmp compares, about 0.09 ns a byte, 12 MiB in 1.1 ms: 50 MB of
   // them take 4 reads, and the device is never left with nothing to play. A tag or a run of zeros passed alone, as no
-  // copy, also costs a check, as a header does, about 17 ns for a tag: 16,384 of them take 0.3 ms.
+  // copy, also costs a check, as a header does.
   static constexpr std::size_t kMostPassedBytes = std::size_t{12} << 20U;
-  // Bytes read ahead by the looks for where free-format frames end, up to 3,460 bytes each, through the bytes that
-  // the looking then passes over again: counted apart, so that junk which holds a few of them, as 16 MiB of random
-  // bytes holds 8 of the stream's kind, is looked through in as many reads as without them, and headers that each cost
-  // a look, 1,225 of them, pause a read as 4 MiB of bytes looked through do.
-  static constexpr std::size_t kMostAheadBytes = std::size_t{4} << 20U;
+  // Bytes looked through inside frames: by the looks for where free-format frames end, up to 3,460 bytes each,
+  // through the bytes that the looking then passes over again, and by the looks inside a run's last frame for a header
+  // of its kind or a run that begins there. Counted apart, so that junk which holds a few free-format headers, as 16
+  // MiB of random bytes holds 8 of the stream's kind, is looked through in as many reads as without them, and headers
+  // that each cost a look, 1,225 of them, pause a read as 4 MiB of bytes looked through do.
+  static constexpr std::size_t kMostInFrameBytes = std::size_t{4} << 20U;
   // Frames given to libmpg123, which decodes one of 320 kbit/s layer III in about 45 us, 1.5 ms for all: a block of
   // 8,192 frames of sound takes 22 of them at most, of 384 frames of sound each, and the first frame says only what
   // the stream holds.
@@ -34,15 +35,15 @@ struct Budget {
 
   std::size_t looked = 0;
   std::size_t passed = 0;
-  std::size_t ahead = 0;
+  std::size_t in_frames = 0;
   std::size_t checks = 0;
   int frames = 0;
 
-  // What a read spends: bytes looked through; bytes passed where a run ends; bytes read ahead; headers and tags
-  // checked; frames that the walk gives to be decoded.
+  // What a read spends: bytes looked through; bytes passed where a run ends; bytes looked through inside frames;
+  // headers and tags checked; frames that the walk gives to be decoded.
   void look(std::size_t bytes) { looked += bytes; }
   void pass(std::size_t bytes) { passed += bytes; }
-  void read_ahead(std::size_t bytes) { ahead += bytes; }
+  void look_in_frames(std::size_t bytes) { in_frames += bytes; }
   void check() { ++checks; }
   void count_frame() { ++frames; }
   // What this read may still look through.
@@ -50,7 +51,7 @@ struct Budget {
   // What this read may still pass.
   std::size_t passing_left() const { return kMostPassedBytes - std::min(passed, kMostPassedBytes); }
   bool spent() const {
-    return looked >= kMostLookedBytes || passed >= kMostPassedBytes || ahead >= kMostAheadBytes ||
+    return looked >= kMostLookedBytes || passed >= kMostPassedBytes || in_frames >= kMostInFrameBytes ||
            checks >= kMostChecks || frames >= kMostFrames;
   }
 };

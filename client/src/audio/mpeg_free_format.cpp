@@ -37,7 +37,7 @@ std::optional<std::size_t> free_frame_end(std::string_view bytes, std::size_t at
   const std::size_t from = std::min(at + header.smallest, bytes.size());
   const std::size_t until = std::min(bytes.size(), at + kMostFrameBytes + 1);
   const std::size_t next = next_of_kind(bytes, header, from, until, budget);
-  budget.read_ahead(std::min(next + kHeaderBytes, until) - std::min(from, until));
+  budget.look_in_frames(std::min(next + kHeaderBytes, until) - std::min(from, until));
   if (next >= until) return std::nullopt;
   return next;
 }

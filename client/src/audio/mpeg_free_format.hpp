@@ -20,7 +20,7 @@ std::size_t next_of_kind(std::string_view bytes, const Header& header, std::size
 // header follows, as in text whose first bytes happen to read as a header and hold no second one; where one crowds it;
 // or where it is further than libmpg123 takes a frame to be: MAXFRAMESIZE in its frame.h, 3,456 bytes after the
 // header, bounds both its look for the next header and the frames it decodes (guess_freeformat_framesize and
-// decode_header in its parse.c). What the look reads past the frame's least length is read ahead.
+// decode_header in its parse.c). What the look reads past the frame's least length is looked through inside frames.
 std::optional<std::size_t> free_frame_end(std::string_view bytes, std::size_t at, const Header& header, Budget& budget);
 
 // Past the free-format headers of the kind of `first`, at `at`, each of which a header of its kind crowds, as in a run

@@ -11,7 +11,7 @@ bool of_chance_kind(const Header& header) { return header.length == 0 || header.
 }  // namespace
 
 int headers_needed(const Header& header, const Header& stream_kind, bool of_stream_length, Ground ground) {
-  if (ground == Ground::Due && of_chance_kind(header)) return kChanceKindHeaders;
+  if (ground == Ground::Due && of_chance_kind(header)) return kDueChanceKindHeaders;
   if ((ground == Ground::Start || ground == Ground::Joined) && of_chance_kind(header)) return kStartChanceKindHeaders;
   if (ground != Ground::Junk) return kRunHeaders;
   if (!header.agrees_with(stream_kind)) return of_chance_kind(header) ? 0 : kJunkOtherKindHeaders;

@@ -26,8 +26,8 @@ struct Run {
   }
 };
 
-// Where a chain of headers broke off: how many it chained, the first among them, where the last begins, and where the
-// next was due; before the first frame, of a chain of a bit rate, where each past the first begins.
+// Where a chain of headers broke off: how many it chained, where the last begins, and where the next was due; before
+// the first frame, of a chain of a bit rate, where each past the first begins.
 struct Broken {
   int headers = 0;
   std::size_t last = 0;
@@ -47,8 +47,8 @@ enum class Ground {
   Start,   // within 64 kB of that, before any run: three headers, but of a kind that chance makes there, a long chain
   Joined,  // before any run, where a file joined to a run of such a kind begins: of such a kind, a long chain alone
   RunEnd,  // where a run ended, past the tags and padding there, as where files are joined: three headers
-  Inside,  // inside a frame that the run cuts short, as where a cut file is joined to another: three headers
-  Junk,    // in bytes that belong to no frame and no tag, after a stream has played: by how far its kind lies from it
+  InCutFrame,  // inside a frame that the run cuts short, as where a cut file is joined to another: three headers
+  Junk,  // in bytes that belong to no frame and no tag, after a stream has played: by how far its kind lies from it
 };
 
 // In bytes that belong to no frame and no tag, chance runs of other kinds than the stream's chain far longer than
@@ -75,8 +75,9 @@ enum class Ground {
 inline constexpr int kRunHeaders = 3;
 inline constexpr int kJunkOtherLengthHeaders = 8;
 inline constexpr int kJunkOtherKindHeaders = 16;
-inline constexpr int kChanceKindHeaders = kJunkOtherLengthHeaders;
+inline constexpr int kDueChanceKindHeaders = 8;
 inline constexpr int kStartChanceKindHeaders = 1024;
+inline constexpr int kStartJoinedChanceKindHeaders = 8;  // to where another file begins
 
 // How many headers a run of `header` must chain to be taken on `ground`, at the length of the stream's free-format
 // frames or at a length of its own where it is of free format; 0 where none is taken.

@@ -35,7 +35,7 @@ void FrameWalk::rewind() {
   at_ = first_.at;
   run_ = first_.run;
   run_ended_at_.reset();
-  inside_at_.reset();
+  last_frame_look_at_.reset();
   ended_at_cut_ = false;
   stream_kind_ = first_.run.first;
   stream_free_length_ = first_.run.free_length;
@@ -44,27 +44,27 @@ void FrameWalk::rewind() {
 std::optional<Frame> FrameWalk::next(Budget& budget) {
   if (run_) {
     if (auto frame = next_in_run(budget)) return frame;
-    if (inside_at_) return std::nullopt;
+    if (last_frame_look_at_) return std::nullopt;
     run_.reset();
     run_ended_at_ = at_;
   }
   while (at_ == run_ended_at_) {
     if (!pass_tags(budget)) return std::nullopt;
-    const Ground ground = ended_at_cut_ ? Ground::Inside : Ground::RunEnd;
+    const Ground ground = ended_at_cut_ ? Ground::InCutFrame : Ground::RunEnd;
     ended_at_cut_ = false;
     if (const auto header = header_at(bytes_, at_)) {
       budget.check();
-      if (auto run = run_at(at_, *header, ground, budget)) return start(*run, ground, budget);
+      if (auto run = run_at(at_, *header, ground, budget)) return take_first_frame(*run, ground, budget);
     }
     if (byte_at(bytes_, at_) != 0xFF) break;
     // The first bytes of a header, cut short there, as where a file cut inside a frame's header is joined to another:
     // a run or a tag that begins within them begins as inside a cut frame.
     std::size_t inside = at_ + 1;
     const std::size_t cut = std::min(at_ + kHeaderBytes, bytes_.size());
-    const std::size_t tag = first_tag(bytes_, inside, cut);
-    if (auto found = search(inside, tag, Ground::Inside, Ground::Inside, budget)) {
+    const std::size_t tag = first_headed_tag(bytes_, inside, cut);
+    if (auto found = search(inside, tag, Ground::InCutFrame, Ground::InCutFrame, budget)) {
       at_ = found->at;
-      return start(found->run, Ground::Inside, budget);
+      return take_first_frame(found->run, Ground::InCutFrame, budget);
     }
     if (tag == cut) break;
     at_ = tag;
@@ -73,7 +73,7 @@ std::optional<Frame> FrameWalk::next(Budget& budget) {
   }
   if (auto found = search(at_, bytes_.size(), Ground::Junk, Ground::Junk, budget)) {
     at_ = found->at;
-    return start(found->run, Ground::Junk, budget);
+    return take_first_frame(found->run, Ground::Junk, budget);
   }
   return std::nullopt;
 }
@@ -98,15 +98,16 @@ std::optional<Frame> FrameWalk::next_in_run(Budget& budget) {
   if (length == 0) return std::nullopt;
   const std::size_t end = std::min(at_ + length, bytes_.size());
   const bool free = header->length == 0;
-  if (!frame_of_run_at(at_ + length) || (free && of_kind_inside(*header, end, budget))) {
-    if (free && !inside_at_ && may_begin_stream(bytes_, at_, *header)) {
-      if (auto run = run_at(at_, *header, Ground::RunEnd, budget)) return start(*run, Ground::RunEnd, budget);
+  if (!frame_of_run_at(at_ + length) || (free && header_of_kind_in_frame(*header, end, budget))) {
+    if (free && !last_frame_look_at_ && may_begin_stream(bytes_, at_, *header)) {
+      if (auto run = run_at(at_, *header, Ground::RunEnd, budget))
+        return take_first_frame(*run, Ground::RunEnd, budget);
     }
-    if (auto found = run_inside(end, budget)) {
+    if (auto found = run_in_last_frame(end, budget)) {
       at_ = found->at;
-      return start(found->run, Ground::Inside, budget);
+      return take_first_frame(found->run, Ground::InCutFrame, budget);
     }
-    if (inside_at_ || ended_at_cut_) return std::nullopt;
+    if (last_frame_look_at_ || ended_at_cut_) return std::nullopt;
   }
   if (length > bytes_.size() - at_) return std::nullopt;
   return advance(length, budget);
@@ -114,15 +115,15 @@ std::optional<Frame> FrameWalk::next_in_run(Budget& budget) {
 
 // A run that begins inside the frame at `at_`, which ends at `end`, as where a file cut inside a frame is joined to
 // another: three headers, short of the first tag that begins inside the frame. Where such a tag begins, the run ends
-// there, and a run past the tags is taken as inside the frame. The bytes looked through are read ahead. None where no
-// run begins inside, where a tag does, or where the budget ends the look, which the next read goes on with.
-std::optional<RunAt> FrameWalk::run_inside(std::size_t end, Budget& budget) {
-  std::size_t at = inside_at_.value_or(at_ + 1);
-  inside_at_.reset();
-  const std::size_t tag = first_tag(bytes_, at, end);
-  if (auto found = search(at, tag, Ground::Inside, Ground::Inside, budget)) return found;
+// there, and a run past the tags is taken as inside the frame. The bytes are looked through inside frames. None where
+// no run begins inside, where a tag does, or where the budget ends the look, which the next read goes on with.
+std::optional<RunAt> FrameWalk::run_in_last_frame(std::size_t end, Budget& budget) {
+  std::size_t at = last_frame_look_at_.value_or(at_ + 1);
+  last_frame_look_at_.reset();
+  const std::size_t tag = first_headed_tag(bytes_, at, end);
+  if (auto found = search(at, tag, Ground::InCutFrame, Ground::InCutFrame, budget)) return found;
   if (at < tag) {
-    inside_at_ = at;
+    last_frame_look_at_ = at;
   } else if (tag < end) {
     at_ = tag;
     ended_at_cut_ = true;
@@ -131,9 +132,9 @@ std::optional<RunAt> FrameWalk::run_inside(std::size_t end, Budget& budget) {
 }
 
 // Whether a header of the kind of the free-format `header` at `at_` begins inside its frame, which ends at `end`; the
-// look reads the frame ahead.
-bool FrameWalk::of_kind_inside(const Header& header, std::size_t end, Budget& budget) const {
-  budget.read_ahead(end - at_);
+// look goes through the frame, inside frames.
+bool FrameWalk::header_of_kind_in_frame(const Header& header, std::size_t end, Budget& budget) const {
+  budget.look_in_frames(end - at_);
   return next_of_kind(bytes_, header, at_ + 1, end, budget) < end;
 }
 
@@ -143,15 +144,15 @@ bool FrameWalk::of_kind_inside(const Header& header, std::size_t end, Budget& bu
 std::optional<RunAt> FrameWalk::search(std::size_t& at, std::size_t until, Ground first, Ground rest,
                                        Budget& budget) const {
   const std::size_t from = at;
-  // The bytes of a frame that a run is looked for inside, a few kB at most, are read ahead, as the looks for where
-  // free-format frames end read theirs.
-  const bool inside = first == Ground::Inside;
-  const auto charge = [&](std::size_t bytes) { inside ? budget.read_ahead(bytes) : budget.look(bytes); };
+  // The bytes of a frame that a run is looked for inside, a few kB at most, are charged as looked through inside
+  // frames, as the looks for where free-format frames end charge theirs.
+  const bool in_frame = first == Ground::InCutFrame;
+  const auto charge = [&](std::size_t bytes) { in_frame ? budget.look_in_frames(bytes) : budget.look(bytes); };
   // Before the first frame, the headers that a chain turned down chained, which would be turned down as well, each at
   // the cost of the chain: in programs, hundreds of headers each.
   std::vector<std::size_t> turned_down;
   while (at < until && !budget.spent()) {
-    const std::size_t limit = inside ? until : std::min(until, at + budget.bytes_left());
+    const std::size_t limit = in_frame ? until : std::min(until, at + budget.bytes_left());
     const std::size_t found = next_sync(bytes_, at, limit);
     if (found == limit) {
       charge(limit - at);
@@ -202,8 +203,8 @@ std::optional<Run> FrameWalk::run_at(std::size_t at, const Header& header, Groun
     // the last header chained, a free-format frame of another length, as the walk takes the first frame of a stream
     // where a run ends.
     const bool joined =
-        at_break.headers >= (ground == Ground::Due ? kRunHeaders : kChanceKindHeaders) &&
-        (cut_inside(at_break.last, at_break.next, budget) ||
+        at_break.headers >= (ground == Ground::Due ? kRunHeaders : kStartJoinedChanceKindHeaders) &&
+        (file_joined_in_frame(at_break.last, at_break.next, budget) ||
          (ground == Ground::Start && (joined_at(at_break.last, budget) || joined_at(at_break.next, budget))));
     if (!joined && own != nullptr) *own = std::move(at_break);
     return joined;
@@ -231,9 +232,9 @@ std::optional<Run> FrameWalk::run_at(std::size_t at, const Header& header, Groun
 // Whether a run begins inside the frame at `at`, which ends at `end`, as where a cut file is joined to another, short
 // of the first tag that begins inside it, or past that tag. Before the first frame, the run joined to one of a kind
 // that chance makes must chain as a stream does alone: chance runs in fonts run into one another.
-bool FrameWalk::cut_inside(std::size_t at, std::size_t end, Budget& budget) const {
+bool FrameWalk::file_joined_in_frame(std::size_t at, std::size_t end, Budget& budget) const {
   std::size_t from = at + 1;
-  const std::size_t tag = first_tag(bytes_, from, std::min(end, bytes_.size()));
+  const std::size_t tag = first_headed_tag(bytes_, from, std::min(end, bytes_.size()));
   if (search(from, tag, Ground::Joined, Ground::Joined, budget)) return true;
   return tag < std::min(end, bytes_.size()) && joined_at(tag, budget);
 }
@@ -251,17 +252,18 @@ bool FrameWalk::frame_of_run_at(std::size_t at) const {
   return header && run_->length_of(*header) > 0;
 }
 
-// The first frame of `run`, which begins at `at_`. It begins a stream where it begins inside a frame that it cuts
-// short, whatever its kind, as the frames before are of a file that was cut there; and where its frames are of free
-// format and of another length than the free-format frames of the stream before, or that stream had none.
-Frame FrameWalk::start(const Run& run, Ground ground, Budget& budget) {
+// Takes `run` as the walk's, and gives its first frame, which begins at `at_`. It begins a stream where it begins
+// inside a frame that it cuts short, whatever its kind, as the frames before are of a file that was cut there; and
+// where its frames are of free format and of another length than the free-format frames of the stream before, or that
+// stream had none.
+Frame FrameWalk::take_first_frame(const Run& run, Ground ground, Budget& budget) {
   const bool begins_stream =
-      ground == Ground::Inside || (run.first.length == 0 && run.free_length != stream_free_length_);
+      ground == Ground::InCutFrame || (run.first.length == 0 && run.free_length != stream_free_length_);
   stream_kind_ = run.first;
   stream_free_length_ = run.free_length;
   run_ = run;
   run_ended_at_.reset();
-  inside_at_.reset();
+  last_frame_look_at_.reset();
   Frame frame = advance(run.length_of(run.first), budget);
   frame.begins_stream = begins_stream;
   return frame;

@@ -29,7 +29,7 @@ struct Frame {
 
 // The frames of the MPEG audio in `bytes`, from the first run of frames within 64 kB of where they are due on: runs of
 // frames that chain from one header to the next, and past what lies between runs, tags, zero bytes, junk or damage,
-// the next run, which three headers begin.
+// the next run, which chains as many headers as where it is found asks (mpeg_run_rules.hpp).
 class FrameWalk {
  public:
   // None where no run begins within 64 kB of `due`: the bytes are not MPEG audio. The bytes must outlive the walk.
@@ -52,16 +52,16 @@ class FrameWalk {
   explicit FrameWalk(std::string_view bytes) : bytes_(bytes) {}
 
   std::optional<Frame> next_in_run(Budget& budget);
-  std::optional<RunAt> run_inside(std::size_t end, Budget& budget);
+  std::optional<RunAt> run_in_last_frame(std::size_t end, Budget& budget);
   bool pass_tags(Budget& budget);
-  bool of_kind_inside(const Header& header, std::size_t end, Budget& budget) const;
+  bool header_of_kind_in_frame(const Header& header, std::size_t end, Budget& budget) const;
   std::optional<RunAt> search(std::size_t& at, std::size_t until, Ground first, Ground rest, Budget& budget) const;
   std::optional<Run> run_at(std::size_t at, const Header& header, Ground ground, Budget& budget,
                             Broken* broken = nullptr) const;
   bool joined_at(std::size_t at, Budget& budget) const;
-  bool cut_inside(std::size_t at, std::size_t end, Budget& budget) const;
+  bool file_joined_in_frame(std::size_t at, std::size_t end, Budget& budget) const;
   bool frame_of_run_at(std::size_t at) const;
-  Frame start(const Run& run, Ground ground, Budget& budget);
+  Frame take_first_frame(const Run& run, Ground ground, Budget& budget);
   Frame advance(std::size_t length, Budget& budget);
 
   std::string_view bytes_;
@@ -72,7 +72,7 @@ class FrameWalk {
   std::optional<std::size_t> run_ended_at_;
   // Where the look for a run inside the frame at `at_`, the last of its run, goes on, where the budget of a read ended
   // it; none while no such look is left off.
-  std::optional<std::size_t> inside_at_;
+  std::optional<std::size_t> last_frame_look_at_;
   // The run ended where a tag begins inside its last frame, which was cut short there and not given: a run past the
   // tags is taken as inside a cut frame.
   bool ended_at_cut_ = false;

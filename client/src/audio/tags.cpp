@@ -11,17 +11,27 @@
 
 namespace client::audio {
 // Named, as the sound files' own private functions are built with these in one unit.
-namespace end_tags {
+namespace tag_kinds {
 namespace {
 
 constexpr std::size_t kApeFooterBytes = 32;  // and its header, of the same layout
 constexpr std::size_t kLyricsEndBytes = 9;   // "LYRICS200" or "LYRICSEND"
 constexpr std::string_view kLyricsBegin = "LYRICSBEGIN";
+constexpr std::size_t kMostLyrics = 5100;     // of Lyrics3 v1, which says no size
+constexpr std::size_t kLyricsSizeDigits = 6;  // of Lyrics3 v2's size, before "LYRICS200"
 
 std::uint32_t little_endian_at(std::string_view bytes, std::size_t at) {
   std::uint32_t value = 0;
   for (std::size_t i = 4; i-- > 0;) value = (value << 8U) | byte_at(bytes, at + i);
   return value;
+}
+
+// The number that the `count` decimal digits at `from` say, as Lyrics3 v2 writes its sizes; none where any is no digit.
+std::optional<std::size_t> decimal_at(std::string_view bytes, std::size_t from, std::size_t count) {
+  std::size_t value = 0;
+  const char* const last = bytes.data() + from + count;
+  const auto [past, error] = std::from_chars(bytes.data() + from, last, value);
+  return error == std::errc{} && past == last ? std::optional(value) : std::nullopt;
 }
 
 // Each of these gives where its kind of tag begins that ends at `end`, or nothing where none ends there that begins at
@@ -46,23 +56,19 @@ std::optional<std::size_t> ape_before(std::string_view bytes, std::size_t from, 
 
 // Of version 2: its size in six decimal digits before "LYRICS200", of all that lies from "LYRICSBEGIN" up to them.
 std::optional<std::size_t> lyrics3v2_before(std::string_view bytes, std::size_t from, std::size_t end) {
-  constexpr std::size_t kSizeDigits = 6;
-  if (end - from < kLyricsEndBytes + kSizeDigits || !holds_at(bytes, end - kLyricsEndBytes, "LYRICS200")) {
+  if (end - from < kLyricsEndBytes + kLyricsSizeDigits || !holds_at(bytes, end - kLyricsEndBytes, "LYRICS200")) {
     return std::nullopt;
   }
-  const std::size_t digits = end - kLyricsEndBytes - kSizeDigits;
-  std::size_t size = 0;
-  const char* const last = bytes.data() + digits + kSizeDigits;
-  const auto [past, error] = std::from_chars(bytes.data() + digits, last, size);
-  if (error != std::errc{} || past != last || size > digits - from) return std::nullopt;
-  if (!holds_at(bytes, digits - size, kLyricsBegin)) return std::nullopt;
-  return digits - size;
+  const std::size_t digits = end - kLyricsEndBytes - kLyricsSizeDigits;
+  const auto size = decimal_at(bytes, digits, kLyricsSizeDigits);
+  if (!size || *size > digits - from) return std::nullopt;
+  if (!holds_at(bytes, digits - *size, kLyricsBegin)) return std::nullopt;
+  return digits - *size;
 }
 
 // Of version 1, which says no size: from the last "LYRICSBEGIN" within the 5,100 bytes of lyrics that it may hold
 // before "LYRICSEND", which its lyrics may not hold.
 std::optional<std::size_t> lyrics3v1_before(std::string_view bytes, std::size_t from, std::size_t end) {
-  constexpr std::size_t kMostLyrics = 5100;
   if (end - from < kLyricsBegin.size() + kLyricsEndBytes || !holds_at(bytes, end - kLyricsEndBytes, "LYRICSEND")) {
     return std::nullopt;
   }
@@ -127,30 +133,24 @@ std::optional<std::size_t> ape_after(std::string_view bytes, std::size_t at) {
 }
 
 // Of version 2: by its fields, each three capital letters, a size in five decimal digits and its text, up to its size
-// in six digits and "LYRICS200", which must say that the tag begins at `at`. It holds each of its 8 kinds of field
-// once.
+// in six digits and "LYRICS200", which must say that the tag begins at `at`. It has 8 kinds of field, each held once
+// at most, so a tag of more than 8 fields is none; the kinds themselves are not checked.
 std::optional<std::size_t> lyrics3v2_after(std::string_view bytes, std::size_t at) {
   constexpr int kMostFields = 8;
   constexpr std::size_t kFieldHead = 8;
-  constexpr std::size_t kSizeDigits = 6;
   if (!holds_at(bytes, at, kLyricsBegin)) return std::nullopt;
-  const auto digits = [&](std::size_t from, std::size_t count) {
-    std::size_t value = 0;
-    const char* const last = bytes.data() + from + count;
-    const auto [past, error] = std::from_chars(bytes.data() + from, last, value);
-    return error == std::errc{} && past == last ? std::optional(value) : std::nullopt;
-  };
   std::size_t field = at + kLyricsBegin.size();
   for (int fields = 0; fields <= kMostFields; ++fields) {
-    if (bytes.size() - field >= kSizeDigits + kLyricsEndBytes && holds_at(bytes, field + kSizeDigits, "LYRICS200")) {
-      const std::size_t end = field + kSizeDigits + kLyricsEndBytes;
+    if (bytes.size() - field >= kLyricsSizeDigits + kLyricsEndBytes &&
+        holds_at(bytes, field + kLyricsSizeDigits, "LYRICS200")) {
+      const std::size_t end = field + kLyricsSizeDigits + kLyricsEndBytes;
       return lyrics3v2_before(bytes, at, end) == at ? std::optional(end) : std::nullopt;
     }
     if (bytes.size() - field < kFieldHead) return std::nullopt;
     for (std::size_t i = 0; i < 3; ++i) {
       if (byte_at(bytes, field + i) < 'A' || byte_at(bytes, field + i) > 'Z') return std::nullopt;
     }
-    const auto size = digits(field + 3, kFieldHead - 3);
+    const auto size = decimal_at(bytes, field + 3, kFieldHead - 3);
     if (!size || *size > bytes.size() - field - kFieldHead) return std::nullopt;
     field += kFieldHead + *size;
   }
@@ -159,7 +159,6 @@ std::optional<std::size_t> lyrics3v2_after(std::string_view bytes, std::size_t a
 
 // Of version 1: up to the first "LYRICSEND" within the 5,100 bytes of lyrics that it may hold.
 std::optional<std::size_t> lyrics3v1_after(std::string_view bytes, std::size_t at) {
-  constexpr std::size_t kMostLyrics = 5100;
   if (!holds_at(bytes, at, kLyricsBegin)) return std::nullopt;
   const std::size_t lyrics = at + kLyricsBegin.size();
   const std::size_t end = bytes.substr(lyrics, kMostLyrics + kLyricsEndBytes).find("LYRICSEND");
@@ -217,7 +216,7 @@ std::size_t padding_before(std::string_view bytes, std::size_t from, std::size_t
 }
 
 }  // namespace
-}  // namespace end_tags
+}  // namespace tag_kinds
 
 bool id3v1_at(std::string_view bytes, std::size_t at) {
   return at <= bytes.size() && bytes.size() - at >= kId3v1Bytes && holds_at(bytes, at, "TAG");
@@ -234,11 +233,11 @@ std::size_t end_tags_begin(std::string_view bytes, std::size_t from) {
   constexpr int kMostTags = 8;
   // The padding at the end, then each tag with the padding before it: however tags and padding alternate, the work is
   // that of 8 tags and 9 runs of padding at most.
-  std::size_t end = end_tags::padding_before(bytes, from, bytes.size());
+  std::size_t end = tag_kinds::padding_before(bytes, from, bytes.size());
   for (int tags = 0; tags < kMostTags && from < end; ++tags) {
-    const auto tag = end_tags::tag_before(bytes, from, end);
+    const auto tag = tag_kinds::tag_before(bytes, from, end);
     if (!tag) break;
-    end = end_tags::padding_before(bytes, from, *tag);
+    end = tag_kinds::padding_before(bytes, from, *tag);
   }
   return end;
 }
@@ -247,11 +246,11 @@ std::size_t tag_end(std::string_view bytes, std::size_t at) {
   if (at >= bytes.size()) return at;
   // Each kind that says what it is at its start is tried where its first letter stands, as millions of tags of a few
   // bytes each may stand one after another; an APE tag without its header begins with an item, any byte.
-  for (const end_tags::TagKind& kind : end_tags::kTagKinds) {
+  for (const tag_kinds::TagKind& kind : tag_kinds::kTagKinds) {
     if (kind.first == '\0' || kind.first != bytes[at]) continue;
     if (const auto end = kind.after(bytes, at)) return *end;
   }
-  for (const end_tags::TagKind& kind : end_tags::kTagKinds) {
+  for (const tag_kinds::TagKind& kind : tag_kinds::kTagKinds) {
     if (kind.first != '\0') continue;
     if (const auto end = kind.after(bytes, at)) return *end;
   }
@@ -259,7 +258,7 @@ std::size_t tag_end(std::string_view bytes, std::size_t at) {
 }
 
 std::size_t id3v2_end(std::string_view bytes, std::size_t at) {
-  return at < bytes.size() ? end_tags::id3v2_after(bytes, at).value_or(at) : at;
+  return at < bytes.size() ? tag_kinds::id3v2_after(bytes, at).value_or(at) : at;
 }
 
 }  // namespace client::audio

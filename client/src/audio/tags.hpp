@@ -1,7 +1,8 @@
-// The tags that tag editors stack at the end of an audio file, after its last frame, in whatever order they were
-// added: ID3v1, APE (with or without its header), Lyrics3 of either version and ID3v2 by its footer, and the line ends
-// or zero bytes that some leave after a tag. Where they begin is where the audio ends. Read from their start, the same
-// tags stand where files are joined end to end.
+// The tags of an audio file, read from either end. From the end: those that tag editors stack after its last frame,
+// in whatever order they were added: ID3v1, APE (with or without its header), Lyrics3 of either version and ID3v2 by
+// its footer, and the line ends or zero bytes that some leave after a tag; where they begin is where the audio ends.
+// From the start: the same tags, as they stand where files are joined end to end. Where the walk of an MPEG file's
+// frames passes them is in tags_passed.hpp.
 #pragma once
 
 #include <cstddef>

@@ -82,7 +82,7 @@ std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& 
   return at;
 }
 
-bool tag_begins_at(std::string_view bytes, std::size_t at) {
+bool headed_tag_at(std::string_view bytes, std::size_t at) {
   switch (byte_at(bytes, at)) {
     case 'I': {
       if (!holds_at(bytes, at, "ID3") || byte_at(bytes, at + 3) == 0xFF || byte_at(bytes, at + 4) == 0xFF) return false;
@@ -97,9 +97,9 @@ bool tag_begins_at(std::string_view bytes, std::size_t at) {
   }
 }
 
-std::size_t first_tag(std::string_view bytes, std::size_t from, std::size_t until) {
+std::size_t first_headed_tag(std::string_view bytes, std::size_t from, std::size_t until) {
   for (std::size_t at = from; at < until; ++at) {
-    if (tag_begins_at(bytes, at)) return at;
+    if (headed_tag_at(bytes, at)) return at;
   }
   return until;
 }

@@ -30,10 +30,10 @@ std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& 
 // Whether a tag that says what it is at its start begins at `at`, as the tag of a file joined where another was cut
 // short: ID3v2 whose version, revision and size are as coded, APE with its header, or Lyrics3. Three letters alone,
 // as an ID3v1 tag begins with, frames hold by chance.
-bool tag_begins_at(std::string_view bytes, std::size_t at);
+bool headed_tag_at(std::string_view bytes, std::size_t at);
 
 // Where the first tag that says what it is at its start begins, from `from` on, short of `until`; `until` where none
 // does.
-std::size_t first_tag(std::string_view bytes, std::size_t from, std::size_t until);
+std::size_t first_headed_tag(std::string_view bytes, std::size_t from, std::size_t until);
 
 }  // namespace client::audio::mpeg
