@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -51,37 +52,45 @@ enum class Ground {
   Junk,  // in bytes that belong to no frame and no tag, after a stream has played: by how far its kind lies from it
 };
 
-// In bytes that belong to no frame and no tag, chance runs of other kinds than the stream's chain far longer than
-// three headers, as structured data repeats with a period. In 79 MB of fonts, programs, pictures, 16-bit sound, Ogg,
-// gzip, text and Python bytecode, no run of the stream's own version, layer and rate chains more than three: of bit
-// rates or at the stream's free-format length, none chains two, and free-format ones at a length of their own chain
-// three at most. A run of free-format headers in stereo whose low bits are random chains one more with a chance of 3 in
-// 8, as a header has two channels in three modes of four and is not padded (4-byte ones crowd each other, and are
-// passed before any is checked). Of other versions, layers or rates, runs of layers II and III that say their bit rate
-// chain two at most, but free-format ones chain 65 frames in fonts, and layer I ones 751 in programs, whose tables of
-// 16-byte jumps read as frames of 64 bytes. So a free-format run of another length than the stream's must chain 8
-// headers before any of it plays, one of another version, layer or rate 16, and a free-format or layer I run of another
-// kind is never taken there (0). That a free-format run's headers share the first one's channel mode there as well, as
-// before its stream's frames were free to change it, changes nothing in 891 files of fonts, programs, pictures,
-// sound and text after, between and before tones, nor in 967 files joined of every kind.
+// How far a run must chain to be taken, by where it is looked for; how the numbers were chosen from chance runs in
+// bytes that are no sound is in the notes on files.
+// Where a run ended, past the tags and padding there, or inside a frame that a run cuts short: three headers.
+// In bytes that belong to no frame and no tag, after a stream has played, where chance runs of other kinds than the
+// stream's chain far longer than three headers, as structured data repeats with a period: a run of the stream's own
+// version, layer and rate three, of a bit rate or at the stream's free-format length; a free-format one of another
+// length 8; one of another version, layer or rate that says its bit rate 16; a free-format or layer I run of another
+// kind is never taken there (0).
 // Before the first frame, where no stream has played yet, runs of the kinds that chance makes are taken only where they
 // chain as a stream does, not as the chance runs that stand before a file's frames, in padding of 0xFF bytes or the
 // bytes of another file, do, which chain three headers and end where the file's first frame begins. Where frames are
-// due: 8 headers, as far as one of another length in junk; three to where only what ends a file follows, or to a
-// frame inside which another file begins, cut short there. Past that, in bytes that may be a font's or a program's:
-// 1,024 headers, more than chance makes in 64 kB of them; three to where only what ends a file follows; or 8 to where
-// another file begins, inside the last frame or past tags and zero bytes. A chance run there ends in the bytes it was
-// found in.
+// due: 8 headers; three to where only what ends a file follows, or to a frame inside which another file begins, cut
+// short there. Past that, in bytes that may be a font's or a program's: 1,024 headers, more than chance makes in 64 kB
+// of them; three to where only what ends a file follows; or 8 to where another file begins, inside the last frame or
+// past tags and zero bytes. A chance run there ends in the bytes it was found in. In junk too, a run that must chain 8
+// or 16 is taken where it chains 8 to a frame inside which another file begins.
 inline constexpr int kRunHeaders = 3;
 inline constexpr int kJunkOtherLengthHeaders = 8;
 inline constexpr int kJunkOtherKindHeaders = 16;
 inline constexpr int kDueChanceKindHeaders = 8;
 inline constexpr int kStartChanceKindHeaders = 1024;
-inline constexpr int kStartJoinedChanceKindHeaders = 8;  // to where another file begins
+inline constexpr int kJoinedAtBreakHeaders = 8;  // chained before the break, past where frames are due
 
 // How many headers a run of `header` must chain to be taken on `ground`, at the length of the stream's free-format
-// frames or at a length of its own where it is of free format; 0 where none is taken.
+// frames or at a length of its own where it is of free format; 0 where none is taken. `stream_kind` is the first header
+// of the run that began the stream that played last.
 int headers_needed(const Header& header, const Header& stream_kind, bool of_stream_length, Ground ground);
+
+// Where a run that must chain `headers` headers on `ground` breaks off short of them, it is still taken where another
+// file is joined at the break, as a file cut short there ends, once it has chained `least_headers`: inside its last
+// frame, and where `past_end` says so, where it ends, past tags and zero bytes.
+struct JoinedAtBreak {
+  int least_headers = 0;
+  bool past_end = false;
+};
+
+// The rule of `JoinedAtBreak` on `ground` for a run that must chain `headers`: none where it needs no more than three,
+// or where a run is looked for where a file is joined, before the first frame.
+std::optional<JoinedAtBreak> joined_at_break(int headers, Ground ground);
 
 // Whether `run`, which begins at `at`, chains `headers` headers, each where the one before says its frame ends, or its
 // free-format frames end. Where frames are due, one or two frames that end the file, or that only tags or padding

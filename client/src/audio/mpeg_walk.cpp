@@ -48,32 +48,39 @@ std::optional<Frame> FrameWalk::next(Budget& budget) {
     run_.reset();
     run_ended_at_ = at_;
   }
+  // Where a run ended, past the tags there, and again past a tag that begins in the first bytes of a header cut short
+  // there; then the bytes are junk.
   while (at_ == run_ended_at_) {
     if (!pass_tags(budget)) return std::nullopt;
     const Ground ground = ended_at_cut_ ? Ground::InCutFrame : Ground::RunEnd;
     ended_at_cut_ = false;
     if (const auto header = header_at(bytes_, at_)) {
       budget.check();
-      if (auto run = run_at(at_, *header, ground, budget)) return take_first_frame(*run, ground, budget);
+      if (auto run = run_at(at_, *header, ground, budget))
+        return take_first_frame({.at = at_, .run = *run}, ground, budget);
     }
     if (byte_at(bytes_, at_) != 0xFF) break;
-    // The first bytes of a header, cut short there, as where a file cut inside a frame's header is joined to another:
-    // a run or a tag that begins within them begins as inside a cut frame.
-    std::size_t inside = at_ + 1;
-    const std::size_t cut = std::min(at_ + kHeaderBytes, bytes_.size());
-    const std::size_t tag = first_headed_tag(bytes_, inside, cut);
-    if (auto found = search(inside, tag, Ground::InCutFrame, Ground::InCutFrame, budget)) {
-      at_ = found->at;
-      return take_first_frame(found->run, Ground::InCutFrame, budget);
-    }
-    if (tag == cut) break;
+    if (auto frame = next_in_cut_header(budget)) return frame;
+    if (!ended_at_cut_) break;
+  }
+  if (auto found = search(at_, bytes_.size(), Ground::Junk, Ground::Junk, budget))
+    return take_first_frame(*found, Ground::Junk, budget);
+  return std::nullopt;
+}
+
+// The first bytes of a header at `at_`, cut short there, as where a file cut inside a frame's header is joined to
+// another: a run that begins within them begins as inside a cut frame, and its first frame is given; where a tag with a
+// header begins within them first, the walk goes on past it as where a run ended inside a cut frame.
+std::optional<Frame> FrameWalk::next_in_cut_header(Budget& budget) {
+  std::size_t from = at_ + 1;
+  const std::size_t cut = std::min(at_ + kHeaderBytes, bytes_.size());
+  const std::size_t tag = first_headed_tag(bytes_, from, cut);
+  if (auto found = search(from, tag, Ground::InCutFrame, Ground::InCutFrame, budget))
+    return take_first_frame(*found, Ground::InCutFrame, budget);
+  if (tag < cut) {
     at_ = tag;
     run_ended_at_ = at_;
     ended_at_cut_ = true;
-  }
-  if (auto found = search(at_, bytes_.size(), Ground::Junk, Ground::Junk, budget)) {
-    at_ = found->at;
-    return take_first_frame(found->run, Ground::Junk, budget);
   }
   return std::nullopt;
 }
@@ -97,20 +104,31 @@ std::optional<Frame> FrameWalk::next_in_run(Budget& budget) {
   const std::size_t length = header ? run_->length_of(*header) : 0;
   if (length == 0) return std::nullopt;
   const std::size_t end = std::min(at_ + length, bytes_.size());
-  const bool free = header->length == 0;
-  if (!frame_of_run_at(at_ + length) || (free && header_of_kind_in_frame(*header, end, budget))) {
-    if (free && !last_frame_look_at_ && may_begin_stream(bytes_, at_, *header)) {
-      if (auto run = run_at(at_, *header, Ground::RunEnd, budget))
-        return take_first_frame(*run, Ground::RunEnd, budget);
-    }
-    if (auto found = run_in_last_frame(end, budget)) {
-      at_ = found->at;
-      return take_first_frame(found->run, Ground::InCutFrame, budget);
-    }
+  if (last_of_run(*header, length, end, budget)) {
+    if (auto frame = first_after_last(*header, end, budget)) return frame;
+    // The look inside it goes on in the next read, or a tag cut it short: it is not given.
     if (last_frame_look_at_ || ended_at_cut_) return std::nullopt;
   }
   if (length > bytes_.size() - at_) return std::nullopt;
   return advance(length, budget);
+}
+
+// Whether the frame of `header` at `at_`, `length` bytes long to `end`, is its run's last: where no frame of the run
+// follows it, or a header of its kind begins inside a free-format one.
+bool FrameWalk::last_of_run(const Header& header, std::size_t length, std::size_t end, Budget& budget) const {
+  return !frame_of_run_at(at_ + length) || (header.length == 0 && header_of_kind_in_frame(header, end, budget));
+}
+
+// The first frame of a run that the run's last frame, of `header` at `at_` to `end`, gives way to: of free format, the
+// frame itself as the first of a stream of its own, where it may be one and no look inside it was left off; else that
+// of a run that begins inside it. None where neither is found.
+std::optional<Frame> FrameWalk::first_after_last(const Header& header, std::size_t end, Budget& budget) {
+  if (header.length == 0 && !last_frame_look_at_ && may_begin_stream(bytes_, at_, header)) {
+    if (auto run = run_at(at_, header, Ground::RunEnd, budget))
+      return take_first_frame({.at = at_, .run = *run}, Ground::RunEnd, budget);
+  }
+  if (auto found = run_in_last_frame(end, budget)) return take_first_frame(*found, Ground::InCutFrame, budget);
+  return std::nullopt;
 }
 
 // A run that begins inside the frame at `at_`, which ends at `end`, as where a file cut inside a frame is joined to
@@ -194,39 +212,47 @@ std::optional<RunAt> FrameWalk::search(std::size_t& at, std::size_t until, Groun
 // frames, which go on so after damage. Where none is taken, `broken` says where a chain of its own length broke off.
 std::optional<Run> FrameWalk::run_at(std::size_t at, const Header& header, Ground ground, Budget& budget,
                                      Broken* broken) const {
-  const auto taken = [&](const Run& run, int headers, Broken* own) {
-    if (headers <= 0) return false;
-    Broken at_break{.last = at};
-    if (chains(bytes_, at, run, headers, ground, budget, at_break)) return true;
-    if (headers <= kRunHeaders || ground == Ground::Joined) return false;
-    // A file joined inside its last frame, cut short there; past that, one joined where it ends, which may begin with
-    // the last header chained, a free-format frame of another length, as the walk takes the first frame of a stream
-    // where a run ends.
-    const bool joined =
-        at_break.headers >= (ground == Ground::Due ? kRunHeaders : kStartJoinedChanceKindHeaders) &&
-        (file_joined_in_frame(at_break.last, at_break.next, budget) ||
-         (ground == Ground::Start && (joined_at(at_break.last, budget) || joined_at(at_break.next, budget))));
-    if (!joined && own != nullptr) *own = std::move(at_break);
-    return joined;
-  };
   if (header.length != 0) {
     const Run run{.first = header};
-    if (taken(run, headers_needed(header, stream_kind_, true, ground), broken)) return run;
+    if (taken(at, run, headers_needed(header, stream_kind_, true, ground), ground, budget, broken)) return run;
     return std::nullopt;
   }
   // The look for the second header costs its bytes: where no run of a length of its own could be taken, it is not made.
   if (headers_needed(header, stream_kind_, false, ground) > 0) {
     if (const auto end = free_frame_end(bytes_, at, header, budget)) {
       const Run run{.first = header, .free_length = *end - at - header.padding};
-      if (taken(run, headers_needed(header, stream_kind_, run.free_length == stream_free_length_, ground), broken))
-        return run;
+      const int headers = headers_needed(header, stream_kind_, run.free_length == stream_free_length_, ground);
+      if (taken(at, run, headers, ground, budget, broken)) return run;
     }
   }
   if (stream_free_length_ > 0) {
     const Run run{.first = header, .free_length = stream_free_length_};
-    if (taken(run, headers_needed(header, stream_kind_, true, ground), nullptr)) return run;
+    if (taken(at, run, headers_needed(header, stream_kind_, true, ground), ground, budget, nullptr)) return run;
   }
   return std::nullopt;
+}
+
+// Whether `run`, which begins at `at`, is taken on `ground`, where it must chain `headers` headers (none where that is
+// 0): where it chains them, or where it breaks off short of them where another file is joined, as the rules of
+// `joined_at_break` allow. Where it is not taken, `broken`, unless null, says where it broke off.
+bool FrameWalk::taken(std::size_t at, const Run& run, int headers, Ground ground, Budget& budget,
+                      Broken* broken) const {
+  if (headers <= 0) return false;
+  Broken at_break{.last = at};
+  if (chains(bytes_, at, run, headers, ground, budget, at_break)) return true;
+  const auto rule = joined_at_break(headers, ground);
+  if (!rule) return false;
+  const bool joined = at_break.headers >= rule->least_headers && joined_where_broken(at_break, rule->past_end, budget);
+  if (!joined && broken != nullptr) *broken = std::move(at_break);
+  return joined;
+}
+
+// Whether a file is joined where a chain broke off: inside its last frame, cut short there; with `past_end`, also where
+// it ends, which may begin with the last header chained, a free-format frame of another length, as the walk takes the
+// first frame of a stream where a run ends.
+bool FrameWalk::joined_where_broken(const Broken& at_break, bool past_end, Budget& budget) const {
+  return file_joined_in_frame(at_break.last, at_break.next, budget) ||
+         (past_end && (joined_at(at_break.last, budget) || joined_at(at_break.next, budget)));
 }
 
 // Whether a run begins inside the frame at `at`, which ends at `end`, as where a cut file is joined to another, short
@@ -252,11 +278,13 @@ bool FrameWalk::frame_of_run_at(std::size_t at) const {
   return header && run_->length_of(*header) > 0;
 }
 
-// Takes `run` as the walk's, and gives its first frame, which begins at `at_`. It begins a stream where it begins
+// Takes the run `found` as the walk's, and gives its first frame. It begins a stream where it begins
 // inside a frame that it cuts short, whatever its kind, as the frames before are of a file that was cut there; and
 // where its frames are of free format and of another length than the free-format frames of the stream before, or that
 // stream had none.
-Frame FrameWalk::take_first_frame(const Run& run, Ground ground, Budget& budget) {
+Frame FrameWalk::take_first_frame(const RunAt& found, Ground ground, Budget& budget) {
+  const Run& run = found.run;
+  at_ = found.at;
   const bool begins_stream =
       ground == Ground::InCutFrame || (run.first.length == 0 && run.free_length != stream_free_length_);
   stream_kind_ = run.first;

@@ -51,17 +51,22 @@ class FrameWalk {
  private:
   explicit FrameWalk(std::string_view bytes) : bytes_(bytes) {}
 
+  std::optional<Frame> next_in_cut_header(Budget& budget);
   std::optional<Frame> next_in_run(Budget& budget);
+  bool last_of_run(const Header& header, std::size_t length, std::size_t end, Budget& budget) const;
+  std::optional<Frame> first_after_last(const Header& header, std::size_t end, Budget& budget);
   std::optional<RunAt> run_in_last_frame(std::size_t end, Budget& budget);
   bool pass_tags(Budget& budget);
   bool header_of_kind_in_frame(const Header& header, std::size_t end, Budget& budget) const;
   std::optional<RunAt> search(std::size_t& at, std::size_t until, Ground first, Ground rest, Budget& budget) const;
   std::optional<Run> run_at(std::size_t at, const Header& header, Ground ground, Budget& budget,
                             Broken* broken = nullptr) const;
+  bool taken(std::size_t at, const Run& run, int headers, Ground ground, Budget& budget, Broken* broken) const;
+  bool joined_where_broken(const Broken& at_break, bool past_end, Budget& budget) const;
   bool joined_at(std::size_t at, Budget& budget) const;
   bool file_joined_in_frame(std::size_t at, std::size_t end, Budget& budget) const;
   bool frame_of_run_at(std::size_t at) const;
-  Frame take_first_frame(const Run& run, Ground ground, Budget& budget);
+  Frame take_first_frame(const RunAt& found, Ground ground, Budget& budget);
   Frame advance(std::size_t length, Budget& budget);
 
   std::string_view bytes_;
