@@ -62,8 +62,8 @@ std::string ape_items(int items, bool with_header, std::int64_t size_off = 0) {
 
 // An APE tag with its header, of one item whose value is `value` bytes of 'v'.
 std::string big_ape_tag(std::size_t value) {
-  const std::string item = little_endian(value, 4) + little_endian(0, 4) + std::string("Comment\0", 8) +
-                           std::string(value, 'v');
+  const std::string item =
+      little_endian(value, 4) + little_endian(0, 4) + std::string("Comment\0", 8) + std::string(value, 'v');
   const auto part = [&](std::uint32_t flags) {
     return "APETAGEX" + little_endian(2000, 4) + little_endian(item.size() + 32, 4) + little_endian(1, 4) +
            little_endian(flags, 4) + std::string(8, '\0');
@@ -90,8 +90,8 @@ TEST(SoundFiles, EndTagsAreReadWithinTheirBounds) {
   struct Case {
     std::string name;
     std::string tag;
-    bool from_end;          // read by `end_tags_begin`, the tag after the stray bytes; else by `tag_end`, before them
-    std::size_t from = 0;   // of `end_tags_begin`, past the stray bytes
+    bool from_end;         // read by `end_tags_begin`, the tag after the stray bytes; else by `tag_end`, before them
+    std::size_t from = 0;  // of `end_tags_begin`, past the stray bytes
     // From the end: where the tags begin, past the stray bytes, the tag's size where it is not peeled; from the start:
     // where it ends, 0 where it is no tag.
     std::size_t expected;
@@ -122,8 +122,7 @@ TEST(SoundFiles, EndTagsAreReadWithinTheirBounds) {
       // of an APE tag, whose footer says that the header stands before its 19 bytes of items; its footer's last 8
       // bytes, zeros, are then padding.
       {"a Lyrics3v2 tag that begins a byte before where the tags are looked for", lyrics3v2_of(11), true, 1, 55},
-      {"an APE tag whose header begins a byte before where the tags are looked for", ape_tag(true), true, 1,
-       83 - 8},
+      {"an APE tag whose header begins a byte before where the tags are looked for", ape_tag(true), true, 1, 83 - 8},
       // A Lyrics3 tag of version 1 holds 5,100 bytes of lyrics at most, read from either end.
       {"a Lyrics3v1 tag of 5,100 bytes of lyrics", lyrics3v1_of(5100), true, 0, 0},
       {"a Lyrics3v1 tag of 5,101 bytes of lyrics", lyrics3v1_of(5101), true, 0, 11 + 5101 + 9},
@@ -214,6 +213,12 @@ TEST(SoundFiles, BeforeTheFirstFrameARunOfAKindThatChanceMakesChainsAsAStreamDoe
       {"two layer I runs joined, then layer III",
        stray(100) + times(kLayer1At48k, 10) + times(kLayer1At32k, 10) + times(kLayer3At32k, 20), 32000,
        10 * 384 + 20 * 1152},
+      // The same where the second run begins 16 bytes into the first one's tenth frame, which it cuts short: the first
+      // is looked inside for a run joined there, which must chain as it would alone, and is not taken.
+      {"a layer I run cut short by two runs joined, then layer III",
+       stray(100) + times(kLayer1At48k, 9) + kLayer1At48k.substr(0, 16) + times(kLayer1At32k, 10) +
+           times(kLayer3At32k, 20),
+       32000, 10 * 384 + 20 * 1152},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
