@@ -730,7 +730,7 @@ Frame FrameWalk::start(const Run& run, Ground ground, Budget& budget) {
 
 // The frame of `length` bytes at `at_`, which ends within the file.
 Frame FrameWalk::advance(std::size_t length, Budget& budget) {
-  const Frame frame{.bytes = bytes_.substr(at_, length)};
+  const Frame frame{.bytes = bytes_.substr(at_, length), .free_length = stream_free_length_};
   at_ += length;
   budget.count_frame();
   return frame;

@@ -134,6 +134,7 @@ struct Budget {
 struct Frame {
   std::string_view bytes;
   bool begins_stream = false;
+  std::size_t free_length = 0;  // of the stream's free-format frames, without padding; 0 where they say their bit rate
 };
 
 // Where a run of frames is looked for, which says what must be found to take one.

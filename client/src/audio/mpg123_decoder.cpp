@@ -97,9 +97,13 @@ class Mpg123Decoder final : public Decoder {
             waiting_ = frame;
             continue;
           }
-          if (mpg123_open_feed(handle_) != MPG123_OK) break;
+          if (!open_stream(frame->free_length)) break;
           begin_stream(frame->bytes);
+        } else if (length_untold_ && frame->free_length != 0) {
+          // The first frame since a rewind, of free format: libmpg123, fed nothing yet, is opened anew to be told.
+          if (!open_stream(frame->free_length)) break;
         }
+        length_untold_ = false;
         if (!feed(frame->bytes)) break;
       } else if (result != MPG123_OK) {
         break;
@@ -118,10 +122,24 @@ class Mpg123Decoder final : public Decoder {
     begin_stream(walk_.first_header());
     conversion_.reset();
     walk_.rewind();
-    return mpg123_open_feed(handle_) == MPG123_OK;
+    length_untold_ = true;
+    return open_stream(0);
   }
 
  private:
+  // libmpg123 opened anew, for a stream whose free-format frames are `free_length` bytes long, their header included
+  // and their padding not, or whose frames say their bit rate (0). Unless told the length, libmpg123 takes it from the
+  // first header to the next one of the same channel mode, which is two frames or more where the stereo coding of the
+  // first ones differs. It is told the length of a frame past its header and without padding, and adds a slot where a
+  // header says so; told -1, as for a stream of a bit rate, it finds the length itself. It takes the length where it
+  // is opened.
+  bool open_stream(std::size_t free_length) {
+    constexpr long kFindsIt = -1;
+    const long size = free_length == 0 ? kFindsIt : static_cast<long>(free_length - kFrameHeaderBytes);
+    if (mpg123_param(handle_, MPG123_FREEFORMAT_SIZE, size, 0.0) != MPG123_OK) return false;
+    return mpg123_open_feed(handle_) == MPG123_OK;
+  }
+
   bool feed(std::string_view bytes) {
     return mpg123_feed(handle_, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) == MPG123_OK;
   }
@@ -137,7 +155,6 @@ class Mpg123Decoder final : public Decoder {
 
   // From the frame whose bytes begin a stream on, libmpg123 opened anew before it.
   void begin_stream(std::string_view first) {
-    constexpr std::size_t kFrameHeaderBytes = 4;
     nothing_decoded_ = true;
     next_header_fed_ = false;
     stream_header_ = first.substr(0, kFrameHeaderBytes);
@@ -159,12 +176,14 @@ class Mpg123Decoder final : public Decoder {
     return true;
   }
 
+  static constexpr std::size_t kFrameHeaderBytes = 4;
   // The most that a frame of MPEG audio decodes to: 1,152 frames of sound in stereo.
   static constexpr std::size_t kFrameSamples = 2 * 1152;
 
   FrameWalk walk_;
   mpg123_handle* handle_ = nullptr;
   bool paused_ = false;
+  bool length_untold_ = false;      // libmpg123 was opened at a rewind, before the first frame's stream was known
   bool nothing_decoded_ = true;     // libmpg123 has given no sound since the stream began
   bool next_header_fed_ = false;    // since the stream began
   std::string_view stream_header_;  // of the stream's first frame
