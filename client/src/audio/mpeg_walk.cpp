@@ -29,8 +29,6 @@ std::optional<FrameWalk> FrameWalk::open(std::string_view bytes, std::size_t due
   return walk;
 }
 
-std::string_view FrameWalk::first_header() const { return bytes_.substr(first_.at, kHeaderBytes); }
-
 void FrameWalk::rewind() {
   at_ = first_.at;
   run_ = first_.run;
@@ -299,7 +297,7 @@ Frame FrameWalk::take_first_frame(const RunAt& found, Ground ground, Budget& bud
 
 // The frame of `length` bytes at `at_`, which ends within the file.
 Frame FrameWalk::advance(std::size_t length, Budget& budget) {
-  const Frame frame{.bytes = bytes_.substr(at_, length)};
+  const Frame frame{.bytes = bytes_.substr(at_, length), .free_length = stream_free_length_};
   at_ += length;
   budget.count_frame();
   return frame;

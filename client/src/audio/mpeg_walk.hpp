@@ -25,6 +25,7 @@ namespace client::audio::mpeg {
 struct Frame {
   std::string_view bytes;
   bool begins_stream = false;
+  std::size_t free_length = 0;  // of the stream's free-format frames, without padding; 0 where they say their bit rate
 };
 
 // The frames of the MPEG audio in `bytes`, from the first run of frames within 64 kB of where they are due on: runs of
@@ -38,8 +39,8 @@ class FrameWalk {
   // Those of the first run, which the whole file is to be given in.
   std::uint32_t rate() const { return first_.run.first.rate; }
   std::uint32_t channels() const { return first_.run.first.channels; }
-  // The header of the first frame.
-  std::string_view first_header() const;
+  // The length of the first run's free-format frames, without padding; 0 where they say their bit rate.
+  std::size_t first_free_length() const { return first_.run.free_length; }
 
   // The next frame; none where `budget` ends the looking, short of the end of the bytes, or at their end.
   std::optional<Frame> next(Budget& budget);

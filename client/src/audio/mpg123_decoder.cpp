@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <utility>
 
 #include "client/src/audio/format_conversion.hpp"
 #include "client/src/audio/mpeg.hpp"
@@ -33,7 +32,10 @@ class Mpg123Decoder final : public Decoder {
     [[maybe_unused]] static const int initialized = mpg123_init();
     handle_ = mpg123_new(nullptr, nullptr);
     if (handle_ == nullptr) return false;
-    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    // Fed whole frames, libmpg123 decodes each as it is fed, and holds none back to see where the next one begins: a
+    // stream of one frame plays, and opening it anew where a stream begins drops nothing. It then takes free-format
+    // frames only at the length that it is told, as it is for every free-format stream.
+    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_NO_READAHEAD, 0.0);
     mpg123_format_none(handle_);
     const long* rates = nullptr;
     std::size_t count = 0;
@@ -69,7 +71,6 @@ class Mpg123Decoder final : public Decoder {
       } else {
         given += decoded;
       }
-      nothing_decoded_ = nothing_decoded_ && decoded == 0;
       idle = done > 0 || result == MPG123_NEED_MORE ? 0 : idle + 1;
       if (result == MPG123_NEW_FORMAT) {
         if (!take_format(out, given)) break;
@@ -79,27 +80,16 @@ class Mpg123Decoder final : public Decoder {
           paused_ = true;
           break;
         }
-        const auto frame = waiting_ ? std::exchange(waiting_, std::nullopt) : walk_.next(budget);
+        const auto frame = walk_.next(budget);
         if (!frame) {
           if (!walk_.at_end()) {
             paused_ = true;
             break;
           }
-          // The end of the data, unless a stream's first frame still waits to be taken.
-          if (feed_next_header()) continue;
           given += conversion_.finish(out.subspan(given)).value_or(0);
           break;
         }
-        if (frame->begins_stream) {
-          // The stream before may be one frame that libmpg123 still holds: it is given before the handle is opened
-          // anew, which would drop it.
-          if (feed_next_header()) {
-            waiting_ = frame;
-            continue;
-          }
-          if (mpg123_open_feed(handle_) != MPG123_OK) break;
-          begin_stream(frame->bytes);
-        }
+        if (frame->begins_stream && !open_stream(frame->free_length)) break;
         if (!feed(frame->bytes)) break;
       } else if (result != MPG123_OK) {
         break;
@@ -114,33 +104,26 @@ class Mpg123Decoder final : public Decoder {
   // where libmpg123 finds itself, which after frames of another format is not where they began.
   bool rewind() override {
     paused_ = false;
-    waiting_.reset();
-    begin_stream(walk_.first_header());
     conversion_.reset();
     walk_.rewind();
-    return mpg123_open_feed(handle_) == MPG123_OK;
+    return open_stream(walk_.first_free_length());
   }
 
  private:
+  // libmpg123 opened anew, for a stream whose free-format frames are `free_length` bytes long, their header included
+  // and their padding not, or whose frames say their bit rate (0). It takes the length as it is opened, past the
+  // header, and adds a slot where a header says so; -1 tells it none. Left to find the length, libmpg123 would take it
+  // from the first header to the next one of the same channel mode, two frames or more where the stereo coding of the
+  // first ones differs; fed whole frames, it finds none.
+  bool open_stream(std::size_t free_length) {
+    constexpr long kNone = -1;
+    const long size = free_length == 0 ? kNone : static_cast<long>(free_length - kFrameHeaderBytes);
+    if (mpg123_param(handle_, MPG123_FREEFORMAT_SIZE, size, 0.0) != MPG123_OK) return false;
+    return mpg123_open_feed(handle_) == MPG123_OK;
+  }
+
   bool feed(std::string_view bytes) {
     return mpg123_feed(handle_, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) == MPG123_OK;
-  }
-
-  // libmpg123 takes the first frame of a stream only once it sees where the next one begins, which a stream of one
-  // frame never shows it: at the end of the data, or where another stream begins, the first frame's header is fed once
-  // more, as the start of a frame that never comes, where the stream has given no sound.
-  bool feed_next_header() {
-    if (!nothing_decoded_ || next_header_fed_) return false;
-    next_header_fed_ = true;
-    return feed(stream_header_);
-  }
-
-  // From the frame whose bytes begin a stream on, libmpg123 opened anew before it.
-  void begin_stream(std::string_view first) {
-    constexpr std::size_t kFrameHeaderBytes = 4;
-    nothing_decoded_ = true;
-    next_header_fed_ = false;
-    stream_header_ = first.substr(0, kFrameHeaderBytes);
   }
 
   // The format that libmpg123 gives from here on. False where libmpg123 says none, or libsoxr fails.
@@ -159,17 +142,14 @@ class Mpg123Decoder final : public Decoder {
     return true;
   }
 
+  static constexpr std::size_t kFrameHeaderBytes = 4;
   // The most that a frame of MPEG audio decodes to: 1,152 frames of sound in stereo.
   static constexpr std::size_t kFrameSamples = 2 * 1152;
 
   FrameWalk walk_;
   mpg123_handle* handle_ = nullptr;
   bool paused_ = false;
-  bool nothing_decoded_ = true;     // libmpg123 has given no sound since the stream began
-  bool next_header_fed_ = false;    // since the stream began
-  std::string_view stream_header_;  // of the stream's first frame
-  std::optional<Frame> waiting_;    // that begins a stream, fed once libmpg123 has given the stream before
-  FormatConversion conversion_;     // of the format that libmpg123 gives, as it last said, to the file's
+  FormatConversion conversion_;  // of the format that libmpg123 gives, as it last said, to the file's
   std::array<std::int16_t, kFrameSamples> decoded_{};  // of a stream in another format than the file's
 };
 

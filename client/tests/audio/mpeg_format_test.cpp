@@ -328,6 +328,23 @@ std::vector<std::int16_t> read_after_a_rewind_at(std::string_view bytes, std::si
   return read_to_the_end(**decoder, audio::kBlockSamples / (*decoder)->channels());
 }
 
+TEST(LoopingTracks, OfFreeFormatStreamsWhoseSecondFramesChangeTheirStereoCodingGiveTheSameSamplesAfterARewind) {
+  // lame --freeformat -b 160 -t, then lame --freeformat -b 128 -m s -t, each of 0.25 s of 440 Hz at 44.1 kHz in
+  // stereo, the second's second frame set to joint stereo, mode extension 0, which decodes as stereo: rewound inside
+  // either stream, the file gives the samples of the same file with every header as lame wrote it.
+  const std::string first = test_file("free_format_160k_44k_stereo.mp3");
+  const std::string second = test_file("free_format_true_stereo_128k_44k.mp3");
+  const auto whole = decoded(first + second);
+  ASSERT_TRUE(whole) << whole.error();
+  std::string bytes = first + second;
+  const std::size_t second_frame = first.size() + ((static_cast<unsigned char>(second[2]) & 2U) != 0 ? 418 : 417);
+  bytes[second_frame + 3] = static_cast<char>((bytes[second_frame + 3] & 0x0F) | 0x40);
+  for (const std::size_t frames : {1000, 20000}) {
+    SCOPED_TRACE(frames);
+    EXPECT_EQ(read_after_a_rewind_at(bytes, frames), whole->samples);
+  }
+}
+
 TEST(LoopingTracks, OfAnMp3RewoundInsideAConvertedStreamGiveTheSameSamplesAgain) {
   // A find of the sound fuzz target: three frames of 24 kHz, then streams of free-format and fixed-rate frames of 48
   // kHz in mono, and more of 24 kHz. libmpg123, opened anew, says nothing of a stream in the format that it gave last,

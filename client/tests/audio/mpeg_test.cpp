@@ -460,13 +460,13 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenFromItsFirstRunWhereverItBegins) {
   std::mt19937 generator(59);
   std::ranges::generate(junk, [&] { return static_cast<char>(generator()); });
   // Layer II at 32 kHz, free format: frames of 864 bytes, as 192 kbit/s codes them (144 * 192,000 / 32,000), silent,
-  // each of 1,152 frames of sound. The first in stereo has no next header of its channel mode, so the run begins at the
-  // second.
+  // each of 1,152 frames of sound. The first in stereo, though no later header is, plays: the stereo coding changes
+  // from frame to frame.
   const std::string layer2_stereo("\xFF\xFD\x08\x00", 4);
   const std::string layer2_joint("\xFF\xFD\x08\x40", 4);
   const std::string layer2 = free_format_frames(layer2_stereo, 864, 1) + free_format_frames(layer2_joint, 864, 48);
-  // The same in layer III at 44.1 kHz, a first frame in mono and the rest in stereo, each of 400 bytes: that the run
-  // begins at the second shows in the channels it plays in.
+  // In layer III at 44.1 kHz, a first frame in mono and the rest in stereo, each of 400 bytes: a frame of another
+  // channel count is of no stream with them, and that the run begins at the second shows in the channels it plays in.
   const std::string mono_then_stereo = free_format_frames(std::string_view("\xFF\xFB\x00\xC0", 4), 400, 1) +
                                        free_format_frames(std::string_view("\xFF\xFB\x00\x00", 4), 400, 5);
   // Each a free-format header of MPEG-1 layer III at 44.1 kHz in joint stereo, 4 bytes from the next of its kind.
@@ -476,7 +476,7 @@ TEST(SoundFiles, AFreeFormatMp3IsTakenFromItsFirstRunWhereverItBegins) {
       {"cut 100 bytes into its first frame", lame.substr(100), 48000, 1, 11 * 1152},
       {"behind 64 kB - 1 stray bytes", no_sync((std::size_t{64} << 10U) - 1) + lame, 48000, 1, 12 * 1152},
       {"behind 64 kB of stray bytes", no_sync(std::size_t{64} << 10U) + lame, 0, 0, 0},
-      {"of layer II, its first frame of another channel mode", layer2, 32000, 2, 48 * 1152},
+      {"of layer II, its first frame of another stereo coding", layer2, 32000, 2, 49 * 1152},
       {"of layer II in one channel mode", free_format_frames(layer2_joint, 864, 49), 32000, 2, 49 * 1152},
       {"its first frame in mono, the rest in stereo", mono_then_stereo, 44100, 2, 5 * 1152},
       // Each of them is crowded by the next of its kind and passed at the cost of its bytes, within the 64 kB where
@@ -983,15 +983,20 @@ std::vector<std::size_t> frames_of_417(std::string_view file) {
 TEST(SoundFiles, AFreeFormatStreamsFramesMayChangeTheirStereoCodingFromOneToTheNext) {
   // lame --freeformat -b 128 -m s -t, of 0.25 s of 440 Hz at 44.1 kHz in stereo: 11 frames of 417 bytes, or 418 where
   // padded. In layer III, joint stereo with neither of its codings (mode extension 0) and dual channel decode as
-  // stereo does, so frames set to either, however often, give lame's own sound. libmpg123 takes the length of a
-  // free-format stream's frames from its first frame to the next header of the same channel mode, so the first two
-  // keep theirs.
+  // stereo does, so frames set to either, however often, the second among them, give lame's own sound; so they do
+  // behind lame --freeformat -b 160 of the same tone, a free-format stream of another length, which begins a stream of
+  // its own.
   const std::string lame = test_file("free_format_true_stereo_128k_44k.mp3");
   const auto alone = mpeg_sound(lame);
   ASSERT_TRUE(alone) << alone.error();
   ASSERT_EQ(alone->frames(), 11U * 1152);
   const std::vector<std::size_t> frames = frames_of_417(lame);
   ASSERT_EQ(frames.size(), 11U);
+  const std::string before = test_file("free_format_160k_44k_stereo.mp3");
+  const auto first = mpeg_sound(before);
+  const auto behind = mpeg_sound(before + lame);
+  ASSERT_TRUE(first && behind);
+  ASSERT_EQ(behind->frames(), first->frames() + alone->frames());
   constexpr char kJointStereo = 0x40;
   constexpr char kDualChannel = static_cast<char>(0x80);
   struct Case {
@@ -1006,6 +1011,10 @@ TEST(SoundFiles, AFreeFormatStreamsFramesMayChangeTheirStereoCodingFromOneToTheN
       {"every other frame from the third in joint stereo", kJointStereo, 2, 2},
       {"the last frame in joint stereo", kJointStereo, 10, 11},
       {"every other frame from the third in dual channel", kDualChannel, 2, 2},
+      {"the second frame in joint stereo", kJointStereo, 1, 11},
+      {"every other frame from the second in joint stereo", kJointStereo, 1, 2},
+      {"every other frame from the second in dual channel", kDualChannel, 1, 2},
+      {"the first frame in joint stereo", kJointStereo, 0, 11},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -1016,6 +1025,9 @@ TEST(SoundFiles, AFreeFormatStreamsFramesMayChangeTheirStereoCodingFromOneToTheN
     ASSERT_TRUE(sound) << sound.error();
     EXPECT_EQ(sound->channels, 2U);
     EXPECT_EQ(sound->samples, alone->samples);
+    const auto joined = mpeg_sound(before + bytes);
+    ASSERT_TRUE(joined) << joined.error();
+    EXPECT_EQ(joined->samples, behind->samples);
   }
 }
 
