@@ -158,6 +158,8 @@ class SndfileDecoder final : public Decoder {
     // Integer samples are read as they are, at 16 bits; floating-point ones, which may lie beyond full scale or be no
     // number at all, are converted here.
     floating_ = codec == SF_FORMAT_FLOAT || codec == SF_FORMAT_DOUBLE || codec == SF_FORMAT_VORBIS;
+    // libsndfile marks an MPEG stream inside a WAV with the code of layer III or'ed with that of the layer it finds.
+    mpeg_ = codec >= SF_FORMAT_MPEG_LAYER_I && codec <= (SF_FORMAT_MPEG_LAYER_II | SF_FORMAT_MPEG_LAYER_III);
     // libsndfile's MPEG decoder makes floating-point samples and gives them at 16 bits: unclipped, what lies beyond
     // full scale wraps to the other side. Clipped, they are what libmpg123 gives for the same frames.
     sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -184,34 +186,55 @@ class SndfileDecoder final : public Decoder {
     return given / channels();
   }
 
-  // Opened anew, which gives what the first time through gave: libsndfile's MPEG reader, gone back to the first frame,
-  // gives a damaged stream otherwise.
-  bool rewind() override { return file_ != nullptr && open(); }
+  // Back to the first frame by libsndfile's seek, which gives again what its first read gave, of every codec that it
+  // reads in these containers, damaged or not, Vorbis too, with a comment of megabytes or none; but two kinds. Its MPEG
+  // reader, gone back, gives other samples within the first half second, of damaged streams and of some that lame
+  // writes (mono at 16 and 22.05 kHz); and it cannot seek in GSM 6.10, G.721, NMS ADPCM or 12-bit DWVW at all. Those
+  // are opened anew, which gives what the first time through gave. An Ogg opened anew would read its headers and its
+  // comment again, a cover picture in it too, within one fill at every loop of a track.
+  bool rewind() override {
+    if (file_ == nullptr) return false;
+    if (mpeg_ || sf_seek(file_, 0, SEEK_SET) != 0) return open();
+    start_over();
+    return true;
+  }
 
  private:
   void close() {
     if (file_ != nullptr) sf_close(file_);
     file_ = nullptr;
+    start_over();
+  }
+
+  // As at the first frame: nothing left of a piece.
+  void start_over() {
     pending_.clear();
     pending_at_ = 0;
   }
 
   // The next frames from libsndfile, as many as a piece holds; false at the end of the data, or where nothing more
-  // decodes.
+  // decodes. Its MPEG reader gives nothing once at a damaged frame and goes on past it: a piece that gives nothing is
+  // asked for once more, and two in a row (after which it gives nothing more of any file tried) end the data, so that
+  // where it ends does not depend on how much each read asks for.
   bool read_piece() {
-    constexpr sf_count_t kPieceFrames = 4096;
-    pending_.resize(static_cast<std::size_t>(kPieceFrames) * channels());
     pending_at_ = 0;
-    std::size_t frames = 0;
-    if (!floating_) {
-      frames = static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_short(file_, pending_.data(), kPieceFrames), 0));
-    } else {
-      floats_.resize(pending_.size());
-      frames = static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_float(file_, floats_.data(), kPieceFrames), 0));
-      std::ranges::transform(std::span(floats_).first(frames * channels()), pending_.begin(), from_float);
-    }
+    std::size_t frames = piece_from_libsndfile();
+    if (frames == 0) frames = piece_from_libsndfile();
     pending_.resize(frames * channels());
     return frames > 0;
+  }
+
+  // Up to 4,096 frames from libsndfile into `pending_`; the frames read.
+  std::size_t piece_from_libsndfile() {
+    constexpr sf_count_t kPieceFrames = 4096;
+    pending_.resize(static_cast<std::size_t>(kPieceFrames) * channels());
+    if (!floating_)
+      return static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_short(file_, pending_.data(), kPieceFrames), 0));
+    floats_.resize(pending_.size());
+    const auto frames =
+        static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_float(file_, floats_.data(), kPieceFrames), 0));
+    std::ranges::transform(std::span(floats_).first(frames * channels()), pending_.begin(), from_float);
+    return frames;
   }
 
   ChunkView view_;
@@ -219,6 +242,7 @@ class SndfileDecoder final : public Decoder {
   SF_INFO info_{};
   SNDFILE* file_ = nullptr;
   bool floating_ = false;
+  bool mpeg_ = false;  // read by libsndfile's MPEG reader
   std::vector<float> floats_;
   std::vector<std::int16_t> pending_;  // the frames of the last piece read from libsndfile
   std::size_t pending_at_ = 0;         // the first sample of `pending_` that no read has given yet
