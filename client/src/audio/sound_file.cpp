@@ -158,6 +158,8 @@ class SndfileDecoder final : public Decoder {
     // Integer samples are read as they are, at 16 bits; floating-point ones, which may lie beyond full scale or be no
     // number at all, are converted here.
     floating_ = codec == SF_FORMAT_FLOAT || codec == SF_FORMAT_DOUBLE || codec == SF_FORMAT_VORBIS;
+    // libsndfile marks an MPEG stream inside a WAV with the code of layer III or'ed with that of the layer it finds.
+    mpeg_ = codec >= SF_FORMAT_MPEG_LAYER_I && codec <= (SF_FORMAT_MPEG_LAYER_II | SF_FORMAT_MPEG_LAYER_III);
     // libsndfile's MPEG decoder makes floating-point samples and gives them at 16 bits: unclipped, what lies beyond
     // full scale wraps to the other side. Clipped, they are what libmpg123 gives for the same frames.
     sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -167,51 +169,73 @@ class SndfileDecoder final : public Decoder {
   std::uint32_t rate() const override { return static_cast<std::uint32_t>(std::max(info_.samplerate, 0)); }
   std::uint32_t channels() const override { return static_cast<std::uint32_t>(std::max(info_.channels, 0)); }
 
-  // libsndfile is asked for the same number of frames each time, whatever the caller asks for: its MPEG reader gives
-  // a damaged stream by how much a read asks for, so that a track read a block at a time would not begin as the sound
-  // read whole does.
+  // libsndfile's MPEG reader is asked for 4,096 frames at a time, whatever the caller asks for: it gives a damaged
+  // stream by how much a read asks for, so that a track read a block at a time would not begin as the sound read whole
+  // does. Every other codec gives the same however much each read asks for, and is read straight into the caller's
+  // samples.
   std::size_t read(std::span<std::int16_t> samples) override {
     if (file_ == nullptr || channels() == 0) return 0;
-    const std::size_t wanted = samples.size() / channels() * channels();
+    const std::span<std::int16_t> wanted = samples.first(samples.size() / channels() * channels());
+    if (!mpeg_) return from_libsndfile(wanted);
     std::size_t given = 0;
-    while (given < wanted) {
+    while (given < wanted.size()) {
       if (pending_at_ == pending_.size() && !read_piece()) break;
-      const std::size_t taken = std::min(wanted - given, pending_.size() - pending_at_);
-      std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pending_at_), taken, samples.begin() + given);
+      const std::size_t taken = std::min(wanted.size() - given, pending_.size() - pending_at_);
+      std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pending_at_), taken, wanted.begin() + given);
       pending_at_ += taken;
       given += taken;
     }
     return given / channels();
   }
 
-  // Opened anew, which gives what the first time through gave: libsndfile's MPEG reader, gone back to the first frame,
-  // gives a damaged stream otherwise.
-  bool rewind() override { return file_ != nullptr && open(); }
+  // Back to the first frame by libsndfile's seek, which gives again what its first read gave, of every codec that it
+  // reads in these containers, damaged or not, Vorbis too, with a comment of megabytes or none; but two kinds. Its MPEG
+  // reader, gone back, gives other samples within the first half second, of damaged streams and of some that lame
+  // writes (mono at 16 and 22.05 kHz); and it cannot seek in GSM 6.10, G.721, NMS ADPCM or 12-bit DWVW at all. Those
+  // are opened anew, which gives what the first time through gave. An Ogg opened anew would read its headers and its
+  // comment again, a cover picture in it too, within one fill at every loop of a track.
+  bool rewind() override {
+    if (file_ == nullptr) return false;
+    if (mpeg_ || sf_seek(file_, 0, SEEK_SET) != 0) return open();
+    start_over();
+    return true;
+  }
 
  private:
   void close() {
     if (file_ != nullptr) sf_close(file_);
     file_ = nullptr;
+    start_over();
+  }
+
+  // As at the first frame: nothing left of a piece.
+  void start_over() {
     pending_.clear();
     pending_at_ = 0;
   }
 
-  // The next frames from libsndfile, as many as a piece holds; false at the end of the data, or where nothing more
-  // decodes.
+  // The next 4,096 frames of the MPEG reader, or fewer; false at the end of the data, or where nothing more decodes.
+  // It gives nothing once at a damaged frame and goes on past it: a piece that gives nothing is asked for once more,
+  // and two in a row (after which it gives nothing more of any file tried) end the data, so that where it ends does not
+  // depend on how much each read asks for.
   bool read_piece() {
-    constexpr sf_count_t kPieceFrames = 4096;
-    pending_.resize(static_cast<std::size_t>(kPieceFrames) * channels());
+    constexpr std::size_t kPieceFrames = 4096;
+    pending_.resize(kPieceFrames * channels());
     pending_at_ = 0;
-    std::size_t frames = 0;
-    if (!floating_) {
-      frames = static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_short(file_, pending_.data(), kPieceFrames), 0));
-    } else {
-      floats_.resize(pending_.size());
-      frames = static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_float(file_, floats_.data(), kPieceFrames), 0));
-      std::ranges::transform(std::span(floats_).first(frames * channels()), pending_.begin(), from_float);
-    }
+    std::size_t frames = from_libsndfile(pending_);
+    if (frames == 0) frames = from_libsndfile(pending_);
     pending_.resize(frames * channels());
     return frames > 0;
+  }
+
+  // Frames from libsndfile into `out`, as many as it holds; the frames read.
+  std::size_t from_libsndfile(std::span<std::int16_t> out) {
+    const auto asked = static_cast<sf_count_t>(out.size() / channels());
+    if (!floating_) return static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_short(file_, out.data(), asked), 0));
+    floats_.resize(out.size());
+    const auto frames = static_cast<std::size_t>(std::max<sf_count_t>(sf_readf_float(file_, floats_.data(), asked), 0));
+    std::ranges::transform(std::span(floats_).first(frames * channels()), out.begin(), from_float);
+    return frames;
   }
 
   ChunkView view_;
@@ -219,8 +243,9 @@ class SndfileDecoder final : public Decoder {
   SF_INFO info_{};
   SNDFILE* file_ = nullptr;
   bool floating_ = false;
+  bool mpeg_ = false;  // read by libsndfile's MPEG reader
   std::vector<float> floats_;
-  std::vector<std::int16_t> pending_;  // the frames of the last piece read from libsndfile
+  std::vector<std::int16_t> pending_;  // the frames of the last piece read from the MPEG reader
   std::size_t pending_at_ = 0;         // the first sample of `pending_` that no read has given yet
 };
 

@@ -311,18 +311,20 @@ TEST(LoopingTracks, OfAnMp3WhoseSecondPartIsConvertedGiveTheSameSamplesEachTimeA
   }
 }
 
-// The samples of `bytes` read whole, after a read of `frames` frames first and a rewind.
-std::vector<std::int16_t> read_after_a_rewind_at(std::string_view bytes, std::size_t frames) {
+// The samples of `bytes` read whole, after reads of so many frames each first, and a rewind.
+std::vector<std::int16_t> read_after_a_rewind_at(std::string_view bytes, const std::vector<std::size_t>& reads) {
   auto decoder = audio::open_decoder(".mp3", bytes);
   if (!decoder) {
     ADD_FAILURE() << decoder.error();
     return {};
   }
-  std::vector<std::int16_t> span(frames * (*decoder)->channels());
-  for (std::size_t read = 0; read < frames;) {
-    const std::size_t given = (*decoder)->read(std::span(span).subspan(read * (*decoder)->channels()));
-    read += given;
-    if (given == 0 && !(*decoder)->paused()) break;
+  for (const std::size_t frames : reads) {
+    std::vector<std::int16_t> span(frames * (*decoder)->channels());
+    for (std::size_t read = 0; read < frames;) {
+      const std::size_t given = (*decoder)->read(std::span(span).subspan(read * (*decoder)->channels()));
+      read += given;
+      if (given == 0 && !(*decoder)->paused()) break;
+    }
   }
   EXPECT_TRUE((*decoder)->rewind());
   return read_to_the_end(**decoder, audio::kBlockSamples / (*decoder)->channels());
@@ -341,7 +343,7 @@ TEST(LoopingTracks, OfFreeFormatStreamsWhoseSecondFramesChangeTheirStereoCodingG
   bytes[second_frame + 3] = static_cast<char>((bytes[second_frame + 3] & 0x0F) | 0x40);
   for (const std::size_t frames : {1000, 20000}) {
     SCOPED_TRACE(frames);
-    EXPECT_EQ(read_after_a_rewind_at(bytes, frames), whole->samples);
+    EXPECT_EQ(read_after_a_rewind_at(bytes, {frames}), whole->samples);
   }
 }
 
@@ -356,20 +358,22 @@ TEST(LoopingTracks, OfAnMp3RewoundInsideAConvertedStreamGiveTheSameSamplesAgain)
   ASSERT_EQ(whole->rate, 24000U);
   for (const std::size_t frames : {2000, 6000, 11000, 20000}) {
     SCOPED_TRACE(frames);
-    EXPECT_EQ(read_after_a_rewind_at(bytes, frames), whole->samples);
+    EXPECT_EQ(read_after_a_rewind_at(bytes, {frames}), whole->samples);
   }
 }
 
 TEST(LoopingTracks, OfAnMp3RewoundWhileConvertedSamplesAreHeldGiveNoneOfThemAgain) {
   // The 12,000 frames of sound at 48 kHz in stereo, then the tone at 16 kHz in mono, each of its frames made 1,728 at
   // 48 kHz: a read that ends a frame, or a thousand, into the converted part leaves the rest of what a frame made held
-  // for the next read, which the rewind drops.
+  // for the next read, which the rewind drops; a read after it of a frame, or of ten, gives a part of them and leaves
+  // the rest held.
   const auto join = joined("tone_48k_stereo.mp3", "tone_16k_mono.mp3");
   ASSERT_TRUE(join);
   ASSERT_EQ(join->first.alone.frames(), 12000U);
-  for (const std::size_t frames : {12001, 13000}) {
-    SCOPED_TRACE(frames);
-    EXPECT_EQ(read_after_a_rewind_at(join->bytes, frames), join->whole.samples);
+  for (const std::vector<std::size_t>& reads :
+       std::vector<std::vector<std::size_t>>{{12001}, {13000}, {12001, 1}, {13000, 10}}) {
+    SCOPED_TRACE(testing::PrintToString(reads));
+    EXPECT_EQ(read_after_a_rewind_at(join->bytes, reads), join->whole.samples);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
@@ -350,6 +351,104 @@ TEST(LoopingTracks, GoOnFromTheirFirstSampleAtTheSeam) {
     EXPECT_TRUE(std::ranges::equal(std::span(twice).first(3000), std::span(twice).last(3000)));
     EXPECT_NE(std::ranges::count(twice, 0), 6000) << "a tone, not silence";
   }
+}
+
+// The sound fuzz target's find: a WAV of MPEG audio (codec 0x55) whose frames are damaged, which libsndfile's MPEG
+// reader gives by how many frames each read asks for.
+std::string damaged_mpeg_in_wav() {
+  const auto path =
+      std::filesystem::path(VESKAR_SOURCE_DIR) / "fuzz/corpus/sound/mp3_in_wav_damaged_read_by_how_much_is_asked.wav";
+  return read_file(path, kMebibyte).value_or("");
+}
+
+// The samples that `decoder` gives from here to its end, read `frames` frames at a time.
+std::vector<std::int16_t> given_to_the_end(audio::Decoder& decoder, std::size_t frames) {
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> span(frames * decoder.channels());
+  for (std::size_t given = 0; (given = decoder.read(span)) > 0;)
+    samples.insert(samples.end(), span.begin(), span.begin() + static_cast<std::ptrdiff_t>(given * decoder.channels()));
+  return samples;
+}
+
+TEST(SoundFiles, AWavIsReadAsLibsndfileGivesIt4096FramesAtATimeWhateverEachReadAsks) {
+  // The first four frames of a lame file (96 kbit/s at 44.1 kHz in stereo, 1,152 frames of sound each), then 5,000
+  // bytes of the damage in the fuzz target's find, which begins past its first two frames (522 and 523 bytes), under
+  // the find's format chunk (codec 0x55). libsndfile gives the first read that it is asked for, which ends inside the
+  // fourth frame, then nothing, once, and then what it makes of the damage: where each read ends decides what it gives.
+  const std::string find = damaged_mpeg_in_wav();
+  const std::size_t data = find.find("data") + 8;
+  ASSERT_LT(data, find.size());
+  const std::string mp3 =
+      test_file("tone_44k_stereo.mp3").substr(0, 313 + 314 + 313 + 314) + find.substr(data + 1045, 5000);
+  const std::string wav = wav_file(find.substr(20, 30), static_cast<std::uint32_t>(mp3.size()), mp3);
+  const std::vector<std::int16_t> by_4096 = sndfile_read(wav, 4096);
+  ASSERT_GT(by_4096.size(), 2U * 4096) << "it goes on past the read that gives nothing";
+  ASSERT_NE(sndfile_read(wav, 4097), by_4096);
+  for (const std::size_t frames : {1, 1000, 4096, 4097, 10000}) {
+    SCOPED_TRACE(frames);
+    auto decoder = audio::open_decoder(".wav", wav);
+    ASSERT_TRUE(decoder) << decoder.error();
+    EXPECT_EQ(given_to_the_end(**decoder, frames), by_4096);
+  }
+}
+
+TEST(SoundFiles, GiveAfterARewindWhatTheyGaveFromTheirStart) {
+  constexpr std::size_t kFrames = 12000;  // three of libsndfile's pieces of 4,096, less a few
+  const auto tone = [&](int format, int channels = 1) { return sndfile_tone(format, 8000, channels, kFrames); };
+  struct Case {
+    std::string name;
+    std::string extension;
+    std::string bytes;
+  };
+  const std::vector<Case> cases{
+      {"16 bits", ".wav", tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2)},
+      {"8 bits", ".wav", tone(SF_FORMAT_WAV | SF_FORMAT_PCM_U8)},
+      {"floats", ".wav", tone(SF_FORMAT_WAV | SF_FORMAT_FLOAT)},
+      {"A-law", ".wav", tone(SF_FORMAT_WAV | SF_FORMAT_ALAW)},
+      {"IMA ADPCM", ".wav", tone(SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2)},
+      {"MS ADPCM", ".wav", tone(SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM)},
+      // libsndfile cannot seek in these.
+      {"GSM 6.10", ".wav", tone(SF_FORMAT_WAV | SF_FORMAT_GSM610)},
+      {"G.721", ".wav", tone(SF_FORMAT_WAV | SF_FORMAT_G721_32)},
+      {"extensible", ".wav", tone(SF_FORMAT_WAVEX | SF_FORMAT_PCM_24)},
+      {"RF64", ".wav", tone(SF_FORMAT_RF64 | SF_FORMAT_DOUBLE)},
+      {"Wave64", ".wav", tone(SF_FORMAT_W64 | SF_FORMAT_ULAW)},
+      {"AIFF", ".wav", tone(SF_FORMAT_AIFF | SF_FORMAT_PCM_16)},
+      {"damaged MPEG", ".wav", damaged_mpeg_in_wav()},
+      {"Vorbis", ".ogg", ogg_tone(8000, 6, kFrames)},
+      {"Vorbis with a comment of 1 MiB", ".ogg", ogg_with_comment(ogg_tone(8000, 2, kFrames), kMebibyte)},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const auto whole = decoded(test.extension, test.bytes);
+    ASSERT_TRUE(whole) << whole.error();
+    // Gone back at its start, inside libsndfile's first piece, at its end, inside its second, and at the end.
+    for (const std::size_t frames : {std::size_t{0}, std::size_t{1}, std::size_t{4096}, std::size_t{5000}, kFrames}) {
+      SCOPED_TRACE(frames);
+      auto decoder = audio::open_decoder(test.extension, test.bytes);
+      ASSERT_TRUE(decoder) << decoder.error();
+      std::vector<std::int16_t> start(frames * (*decoder)->channels());
+      (*decoder)->read(start);
+      ASSERT_TRUE((*decoder)->rewind());
+      EXPECT_EQ(given_to_the_end(**decoder, 4096), whole->samples);
+    }
+  }
+}
+
+TEST(SoundFiles, AnOggGoesBackToItsFirstFrameWithoutReadingItsHeadersAgain) {
+  std::string ogg = ogg_with_comment(ogg_tone(8000, 2, 12000), kMebibyte);
+  auto decoder = audio::open_decoder(".ogg", ogg);
+  ASSERT_TRUE(decoder) << decoder.error();
+  const std::vector<std::int16_t> first = given_to_the_end(**decoder, 4096);
+  ASSERT_EQ(first.size(), 2U * 12000);
+  // The pages of the header packets, the comment's megabyte among them, are those before the first whose granule
+  // position says how many frames its packets have ended on. Gone, they could not be read again.
+  std::size_t headers = 0;
+  while (std::string_view(ogg).substr(headers + 6, 8) == std::string(8, '\0')) headers += ogg_page_size(ogg, headers);
+  ASSERT_GT(headers, kMebibyte);
+  std::fill_n(ogg.begin(), headers, '\0');
+  ASSERT_TRUE((*decoder)->rewind());
+  EXPECT_EQ(given_to_the_end(**decoder, 4096), first);
 }
 
 // Gives its frames, numbered from 1, then nothing; after `good_starts` starts, nothing at all. One that cannot rewind

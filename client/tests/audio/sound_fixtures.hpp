@@ -9,6 +9,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -90,6 +91,49 @@ inline std::string sndfile_written(int format, int rate, int channels, const std
   sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size() / static_cast<std::size_t>(channels)));
   sf_close(file);
   return output.bytes;
+}
+
+// The 16-bit samples that libsndfile gives of `bytes` through its own calls, with what lies beyond full scale clipped,
+// asked for `frames` frames at a time, and once more where it gives none, until it gives none twice in a row; empty
+// when it does not open them.
+inline std::vector<std::int16_t> sndfile_read(std::string_view bytes, sf_count_t frames) {
+  struct Input {
+    std::string_view bytes;
+    sf_count_t at = 0;
+  } input{bytes};
+  SF_VIRTUAL_IO io{
+      .get_filelen = [](void* in) -> sf_count_t {
+        return static_cast<sf_count_t>(static_cast<Input*>(in)->bytes.size());
+      },
+      .seek = [](sf_count_t offset, int whence, void* in) -> sf_count_t {
+        auto& i = *static_cast<Input*>(in);
+        i.at = offset + (whence == SEEK_CUR ? i.at : whence == SEEK_END ? static_cast<sf_count_t>(i.bytes.size()) : 0);
+        return i.at;
+      },
+      .read = [](void* into, sf_count_t count, void* in) -> sf_count_t {
+        auto& i = *static_cast<Input*>(in);
+        const sf_count_t taken =
+            std::max<sf_count_t>(0, std::min<sf_count_t>(count, static_cast<sf_count_t>(i.bytes.size()) - i.at));
+        if (taken > 0) std::memcpy(into, i.bytes.data() + i.at, static_cast<std::size_t>(taken));
+        i.at += taken;
+        return taken;
+      },
+      .write = [](const void*, sf_count_t, void*) -> sf_count_t { return 0; },
+      .tell = [](void* in) -> sf_count_t { return static_cast<Input*>(in)->at; },
+  };
+  SF_INFO info{};
+  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &input);
+  if (file == nullptr) return {};
+  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> piece(static_cast<std::size_t>(frames * info.channels));
+  for (int none = 0; none < 2;) {
+    const sf_count_t read = sf_readf_short(file, piece.data(), frames);
+    none = read > 0 ? 0 : none + 1;
+    samples.insert(samples.end(), piece.begin(), piece.begin() + std::max<sf_count_t>(read, 0) * info.channels);
+  }
+  sf_close(file);
+  return samples;
 }
 
 // A tone written by libsndfile in `format`: `frames` frames at `rate`, the same on each channel.
