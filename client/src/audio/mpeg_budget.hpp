@@ -28,31 +28,52 @@ struct Budget {
   // MiB of random bytes holds 8 of the stream's kind, is looked through in as many reads as without them, and headers
   // that each cost a look, 1,225 of them, pause a read as 4 MiB of bytes looked through do.
   static constexpr std::size_t kMostInFrameBytes = std::size_t{4} << 20U;
+  // Bytes that the readers of tags read one at a time, wherever a tag is read from its start or its end: an APE tag
+  // without its header item by item, each up to its value (which is stepped over), and its key a byte at a time, at 0.4
+  // to 0.6 ns a byte where they are in cache and up to 1.2 ns where tens of MB of them are not; each byte that the
+  // look for a tag inside a frame looks at; the fields of Lyrics3 and the bytes that its looks for a word pass, as 8
+  // each, as where every byte may begin the word each costs 5 ns; and 10 bytes of an ID3v2 header. 1 MiB of them take
+  // 0.4 to 1.3 ms. A tag or zero bytes passed alone, read from its start, also cost a check, about 17 ns for a tag.
+  // So 50 MB of APE tags that are no copies of one another pause a track for 50 reads, each a small part of a frame.
+  static constexpr std::size_t kMostTagBytes = std::size_t{1} << 20U;
   // Frames given to libmpg123, which decodes one of 320 kbit/s layer III in about 45 us, 1.5 ms for all: a block of
   // 8,192 frames of sound takes 22 of them at most, of 384 frames of sound each, and the first frame says only what
   // the stream holds.
   static constexpr int kMostFrames = 32;
 
+  // Whether a look that spends the budget leaves off, to go on where it left off in the next read; not in the one read
+  // that opens a file, where each look goes on to its end, as that read ends with what it found.
+  bool resumable = true;
+
   std::size_t looked = 0;
   std::size_t passed = 0;
   std::size_t in_frames = 0;
+  std::size_t tag_bytes = 0;
   std::size_t checks = 0;
   int frames = 0;
+  bool look_left_off = false;
 
-  // What a read spends: bytes looked through; bytes passed where a run ends; bytes looked through inside frames;
-  // headers and tags checked; frames that the walk gives to be decoded.
+  // What a read spends: bytes looked through; bytes passed where a run ends, and zero bytes passed elsewhere; bytes
+  // looked through inside frames; bytes that the readers of tags read; headers and tags checked; frames that the walk
+  // gives to be decoded.
   void look(std::size_t bytes) { looked += bytes; }
   void pass(std::size_t bytes) { passed += bytes; }
   void look_in_frames(std::size_t bytes) { in_frames += bytes; }
+  void read_tags(std::size_t bytes) { tag_bytes += bytes; }
   void check() { ++checks; }
   void count_frame() { ++frames; }
+  // A look inside the check of a header that the budget ended, which spends the read: the header is checked again in
+  // the next, where the look goes on from where it left off.
+  void leave_off() { look_left_off = true; }
+  bool left_off() const { return look_left_off; }
   // What this read may still look through.
   std::size_t bytes_left() const { return kMostLookedBytes - std::min(looked, kMostLookedBytes); }
   // What this read may still pass.
   std::size_t passing_left() const { return kMostPassedBytes - std::min(passed, kMostPassedBytes); }
   bool spent() const {
-    return looked >= kMostLookedBytes || passed >= kMostPassedBytes || in_frames >= kMostInFrameBytes ||
-           checks >= kMostChecks || frames >= kMostFrames;
+    return look_left_off || looked >= kMostLookedBytes || passed >= kMostPassedBytes ||
+           in_frames >= kMostInFrameBytes || tag_bytes >= kMostTagBytes || checks >= kMostChecks ||
+           frames >= kMostFrames;
   }
 };
 

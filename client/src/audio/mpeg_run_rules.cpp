@@ -25,16 +25,20 @@ std::optional<int> least_before_file_ends(const Run& run, int headers, Ground gr
 
 // Whether the file ends at `next`, after `chained` headers of a chain, long or not: where only what ends a file
 // follows; past the first three of a long chain, where tags of every kind, read from their start, and zero bytes do.
-bool file_ends_at(std::string_view bytes, std::size_t next, int chained, bool long_chain) {
-  return long_chain && chained >= kCheckedWithTheFirst ? ends_file(bytes, next) : only_end_follows(bytes, next);
+// None where the look left off.
+std::optional<bool> file_ends_at(std::string_view bytes, std::size_t next, int chained, bool long_chain, Budget& budget,
+                                 std::vector<EndLook>& end_looks) {
+  return file_ends_from(bytes, next, long_chain && chained >= kCheckedWithTheFirst, budget, end_looks);
 }
 
 // Whether the file ends where a chain breaks off at `next` after `chained` headers, where past the first three the end
 // is looked for: a long chain of three or more whose last frame the end of the data cuts short ends as a cut file
 // does; and past three, as `file_ends_at` says.
-bool file_ends_at_break(std::string_view bytes, std::size_t next, int chained, bool long_chain) {
+std::optional<bool> file_ends_at_break(std::string_view bytes, std::size_t next, int chained, bool long_chain,
+                                       Budget& budget, std::vector<EndLook>& end_looks) {
   if (chained >= kCheckedWithTheFirst && next > bytes.size() && long_chain) return true;
-  return chained > kCheckedWithTheFirst && file_ends_at(bytes, next, chained, long_chain);
+  if (chained <= kCheckedWithTheFirst) return false;
+  return file_ends_at(bytes, next, chained, long_chain, budget, end_looks);
 }
 
 // Whether `broken` is to say where each header past the first of the chain of `run` begins: before the first frame, of
@@ -62,7 +66,7 @@ std::optional<JoinedAtBreak> joined_at_break(int headers, Ground ground) {
 }
 
 bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers, Ground ground, Budget& budget,
-            Broken& broken) {
+            Broken& broken, std::vector<EndLook>& end_looks) {
   const bool long_chain = headers > kCheckedWithTheFirst;
   const std::optional<int> least = least_before_file_ends(run, headers, ground);
   const bool keep_chained = keeps_chained(run, ground);
@@ -72,11 +76,19 @@ bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers,
     // Past the first three, the end of a file is looked for only where the chain breaks: where a frame of the run
     // stands, the file goes on.
     const bool may_end = least && i >= *least;
-    if (may_end && i <= kCheckedWithTheFirst && file_ends_at(bytes, next, i, long_chain)) return true;
+    if (may_end && i <= kCheckedWithTheFirst) {
+      const auto ends = file_ends_at(bytes, next, i, long_chain, budget, end_looks);
+      if (!ends) return false;
+      if (*ends) return true;
+    }
     const auto header = header_at(bytes, next);
     const std::size_t length = header ? run.length_of(*header) : 0;
     if (length == 0) {
-      if (may_end && file_ends_at_break(bytes, next, i, long_chain)) return true;
+      if (may_end) {
+        const auto ends = file_ends_at_break(bytes, next, i, long_chain, budget, end_looks);
+        if (!ends) return false;
+        if (*ends) return true;
+      }
       broken.headers = i;
       broken.last = last;
       broken.next = next;

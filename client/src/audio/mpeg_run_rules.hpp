@@ -9,6 +9,7 @@
 
 #include "client/src/audio/mpeg_budget.hpp"
 #include "client/src/audio/mpeg_header.hpp"
+#include "client/src/audio/tags_passed.hpp"
 
 namespace client::audio::mpeg {
 
@@ -96,9 +97,10 @@ std::optional<JoinedAtBreak> joined_at_break(int headers, Ground ground);
 // free-format frames end. Where frames are due, one or two frames that end the file, or that only tags or padding
 // follow, are a run too, as a file of one or two frames holds; of free format, two, as one does not show its length.
 // Before the first frame, a run that must chain far is taken where it chains three and only what ends a file follows,
-// as a stream behind junk ends. Each header past the third is charged to `budget` as a check. Where the run does not
-// chain so, `broken` says where it broke off.
+// as a stream behind junk ends. Each header past the third is charged to `budget` as a check, and the looks for what
+// ends a file charge what they read; where one leaves off (`end_looks` keeps it), the chain is not taken, and the
+// budget says so. Where the run does not chain so, `broken` says where it broke off.
 bool chains(std::string_view bytes, std::size_t at, const Run& run, int headers, Ground ground, Budget& budget,
-            Broken& broken);
+            Broken& broken, std::vector<EndLook>& end_looks);
 
 }  // namespace client::audio::mpeg

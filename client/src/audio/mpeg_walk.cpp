@@ -14,14 +14,15 @@ namespace mpeg {
 std::optional<FrameWalk> FrameWalk::open(std::string_view bytes, std::size_t due) {
   constexpr std::size_t kSearchedBytes = std::size_t{64} << 10U;
   FrameWalk walk(bytes);
-  Budget budget;
+  // One read, in which each look goes on to its end.
+  Budget budget{.resumable = false};
   std::size_t at = due;
   const auto first = walk.search(at, std::min(bytes.size(), due + kSearchedBytes), Ground::Due, Ground::Start, budget);
   if (!first) return std::nullopt;
   walk.first_ = *first;
   walk.rewind();
   // The first frame given is the file's first: a run that begins inside the first run's last frame cuts it short.
-  Budget first_frame;
+  Budget first_frame{.resumable = false};
   if (const auto frame = walk.next(first_frame); frame && frame->bytes.data() != bytes.data() + first->at) {
     walk.first_ = {.at = static_cast<std::size_t>(frame->bytes.data() - bytes.data()), .run = *walk.run_};
   }
@@ -34,7 +35,10 @@ void FrameWalk::rewind() {
   run_ = first_.run;
   run_ended_at_.reset();
   last_frame_look_at_.reset();
+  last_frame_tag_.reset();
   ended_at_cut_ = false;
+  end_looks_.clear();
+  tag_looks_.clear();
   stream_kind_ = first_.run.first;
   stream_free_length_ = first_.run.free_length;
 }
@@ -72,7 +76,8 @@ std::optional<Frame> FrameWalk::next(Budget& budget) {
 std::optional<Frame> FrameWalk::next_in_cut_header(Budget& budget) {
   std::size_t from = at_ + 1;
   const std::size_t cut = std::min(at_ + kHeaderBytes, bytes_.size());
-  const std::size_t tag = first_headed_tag(bytes_, from, cut);
+  // Three bytes, each read as the tag that may begin there, goes on to its end.
+  const std::size_t tag = first_headed_tag(bytes_, from, cut, budget, false).at;
   if (auto found = search(from, tag, Ground::InCutFrame, Ground::InCutFrame, budget))
     return take_first_frame(*found, Ground::InCutFrame, budget);
   if (tag < cut) {
@@ -131,15 +136,22 @@ std::optional<Frame> FrameWalk::first_after_last(const Header& header, std::size
 
 // A run that begins inside the frame at `at_`, which ends at `end`, as where a file cut inside a frame is joined to
 // another: three headers, short of the first tag that begins inside the frame. Where such a tag begins, the run ends
-// there, and a run past the tags is taken as inside the frame. The bytes are looked through inside frames. None where
-// no run begins inside, where a tag does, or where the budget ends the look, which the next read goes on with.
+// there, and a run past the tags is taken as inside the frame. The bytes are looked through inside frames, and read as
+// the tags that may begin there. None where no run begins inside, where a tag does, or where the budget ends the look
+// for a run or for a tag, which the next read goes on with, each from where it left off.
 std::optional<RunAt> FrameWalk::run_in_last_frame(std::size_t end, Budget& budget) {
   std::size_t at = last_frame_look_at_.value_or(at_ + 1);
+  const TagLook look =
+      last_frame_tag_ && last_frame_tag_->done
+          ? *last_frame_tag_
+          : first_headed_tag(bytes_, last_frame_tag_.value_or(TagLook{.at = at}).at, end, budget, true);
   last_frame_look_at_.reset();
-  const std::size_t tag = first_headed_tag(bytes_, at, end);
+  last_frame_tag_.reset();
+  const std::size_t tag = look.at;
   if (auto found = search(at, tag, Ground::InCutFrame, Ground::InCutFrame, budget)) return found;
-  if (at < tag) {
+  if (at < tag || !look.done) {
     last_frame_look_at_ = at;
+    last_frame_tag_ = look;
   } else if (tag < end) {
     at_ = tag;
     ended_at_cut_ = true;
@@ -193,6 +205,8 @@ std::optional<RunAt> FrameWalk::search(std::size_t& at, std::size_t until, Groun
       const Ground ground = at == from ? first : rest;
       Broken broken{.last = at};
       if (auto run = run_at(at, *header, ground, budget, &broken)) return RunAt{.at = at, .run = *run};
+      // A look that the check made, left off: the header is checked again in the next read, where it goes on.
+      if (budget.left_off()) return std::nullopt;
       if (!broken.chained.empty()) {
         const auto middle = turned_down.insert(turned_down.end(), broken.chained.begin(), broken.chained.end());
         std::inplace_merge(turned_down.begin(), middle, turned_down.end());
@@ -223,7 +237,7 @@ std::optional<Run> FrameWalk::run_at(std::size_t at, const Header& header, Groun
       if (taken(at, run, headers, ground, budget, broken)) return run;
     }
   }
-  if (stream_free_length_ > 0) {
+  if (stream_free_length_ > 0 && !budget.left_off()) {
     const Run run{.first = header, .free_length = stream_free_length_};
     if (taken(at, run, headers_needed(header, stream_kind_, true, ground), ground, budget, nullptr)) return run;
   }
@@ -237,9 +251,9 @@ bool FrameWalk::taken(std::size_t at, const Run& run, int headers, Ground ground
                       Broken* broken) const {
   if (headers <= 0) return false;
   Broken at_break{.last = at};
-  if (chains(bytes_, at, run, headers, ground, budget, at_break)) return true;
+  if (chains(bytes_, at, run, headers, ground, budget, at_break, end_looks_)) return true;
   const auto rule = joined_at_break(headers, ground);
-  if (!rule) return false;
+  if (!rule || budget.left_off()) return false;
   const bool joined = at_break.headers >= rule->least_headers && joined_where_broken(at_break, rule->past_end, budget);
   if (!joined && broken != nullptr) *broken = std::move(at_break);
   return joined;
@@ -250,7 +264,7 @@ bool FrameWalk::taken(std::size_t at, const Run& run, int headers, Ground ground
 // first frame of a stream where a run ends.
 bool FrameWalk::joined_where_broken(const Broken& at_break, bool past_end, Budget& budget) const {
   return file_joined_in_frame(at_break.last, at_break.next, budget) ||
-         (past_end && (joined_at(at_break.last, budget) || joined_at(at_break.next, budget)));
+         (past_end && !budget.left_off() && (joined_at(at_break.last, budget) || joined_at(at_break.next, budget)));
 }
 
 // Whether a run begins inside the frame at `at`, which ends at `end`, as where a cut file is joined to another, short
@@ -258,9 +272,27 @@ bool FrameWalk::joined_where_broken(const Broken& at_break, bool past_end, Budge
 // that chance makes must chain as a stream does alone: chance runs in fonts run into one another.
 bool FrameWalk::file_joined_in_frame(std::size_t at, std::size_t end, Budget& budget) const {
   std::size_t from = at + 1;
-  const std::size_t tag = first_headed_tag(bytes_, from, std::min(end, bytes_.size()));
+  const TagLook look = tag_in_frame(from, std::min(end, bytes_.size()), budget);
+  if (!look.done) return false;
+  const std::size_t tag = look.at;
   if (search(from, tag, Ground::Joined, Ground::Joined, budget)) return true;
-  return tag < std::min(end, bytes_.size()) && joined_at(tag, budget);
+  return !budget.left_off() && tag < std::min(end, bytes_.size()) && joined_at(tag, budget);
+}
+
+// The look for the first tag that says what it is at its start inside a frame, from `from` on, short of `until`, that
+// the check of a header makes: one that a read left off goes on from where it left off, and one that concluded after
+// it was left off gives what it found; where the budget ends this one, it is kept, and the budget is told.
+TagLook FrameWalk::tag_in_frame(std::size_t from, std::size_t until, Budget& budget) const {
+  const auto kept = std::ranges::find(tag_looks_, from, &KeptTagLook::from);
+  if (kept != tag_looks_.end() && kept->look.done) return kept->look;
+  const TagLook look = first_headed_tag(bytes_, kept != tag_looks_.end() ? kept->look.at : from, until, budget, true);
+  if (kept != tag_looks_.end()) {
+    kept->look = look;
+  } else if (!look.done) {
+    tag_looks_.push_back({.from = from, .look = look});
+  }
+  if (!look.done) budget.leave_off();
+  return look;
 }
 
 // Whether a run begins at `at` past the tags and zero bytes there, as where a file is joined to another, before the
@@ -290,6 +322,9 @@ Frame FrameWalk::take_first_frame(const RunAt& found, Ground ground, Budget& bud
   run_ = run;
   run_ended_at_.reset();
   last_frame_look_at_.reset();
+  last_frame_tag_.reset();
+  end_looks_.clear();
+  tag_looks_.clear();
   Frame frame = advance(run.length_of(run.first), budget);
   frame.begins_stream = begins_stream;
   return frame;

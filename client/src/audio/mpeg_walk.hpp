@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "client/src/audio/mpeg_budget.hpp"
 #include "client/src/audio/mpeg_header.hpp"
 #include "client/src/audio/mpeg_run_rules.hpp"
+#include "client/src/audio/tags_passed.hpp"
 
 namespace client::audio::mpeg {
 
@@ -66,6 +68,7 @@ class FrameWalk {
   bool joined_where_broken(const Broken& at_break, bool past_end, Budget& budget) const;
   bool joined_at(std::size_t at, Budget& budget) const;
   bool file_joined_in_frame(std::size_t at, std::size_t end, Budget& budget) const;
+  TagLook tag_in_frame(std::size_t from, std::size_t until, Budget& budget) const;
   bool frame_of_run_at(std::size_t at) const;
   Frame take_first_frame(const RunAt& found, Ground ground, Budget& budget);
   Frame advance(std::size_t length, Budget& budget);
@@ -79,6 +82,8 @@ class FrameWalk {
   // Where the look for a run inside the frame at `at_`, the last of its run, goes on, where the budget of a read ended
   // it; none while no such look is left off.
   std::optional<std::size_t> last_frame_look_at_;
+  // Where the look for a tag inside that frame left off, or the tag it found.
+  std::optional<TagLook> last_frame_tag_;
   // The run ended where a tag begins inside its last frame, which was cut short there and not given: a run past the
   // tags is taken as inside a cut frame.
   bool ended_at_cut_ = false;
@@ -86,6 +91,17 @@ class FrameWalk {
   // free-format frames, as libmpg123 has found it; 0 where its frames say their bit rate.
   Header stream_kind_;
   std::size_t stream_free_length_ = 0;
+  // The looks that the check of a header makes, for what ends a file and for a tag inside a frame, that a read's budget
+  // ended, to go on from where they left off when the header is checked again in the next read, and once concluded,
+  // what they found, as the checks of the next headers ask for the same. What the bytes hold never changes, so none is
+  // ever wrong; they are dropped where a run begins and at a rewind, as each took a read and they add up where none
+  // begins.
+  struct KeptTagLook {
+    std::size_t from = 0;
+    TagLook look;
+  };
+  mutable std::vector<EndLook> end_looks_;
+  mutable std::vector<KeptTagLook> tag_looks_;
 };
 
 }  // namespace client::audio::mpeg

@@ -25,14 +25,17 @@ std::size_t id3v2_size(std::string_view bytes, std::size_t at);
 
 // Where the tag that begins at `at` ends, of any kind that `end_tags_begin` peels off, read from its start as where a
 // file is joined to another: an ID3v2 tag by its size, which may reach past the bytes; `at` itself where none begins.
-std::size_t tag_end(std::string_view bytes, std::size_t at);
+// What its readers read is added to `read`: of an APE tag without its header, each item up to its value, which is
+// stepped over; of Lyrics3 v1, each byte that the look for its end passes as 8.
+std::size_t tag_end(std::string_view bytes, std::size_t at, std::size_t& read);
 
 // The same of an ID3v2 tag alone, as stands at the start of a file.
 std::size_t id3v2_end(std::string_view bytes, std::size_t at);
 
 // Where the tags stacked at the end of `bytes` begin, peeled off its end one at a time with the line ends and zero
 // bytes around them, none of them before `from`: the end itself where none ends it. At most 8 tags are peeled, more
-// than tag editors stack.
-std::size_t end_tags_begin(std::string_view bytes, std::size_t from);
+// than tag editors stack. The zero bytes passed a word at a time are added to `padded`, and what the tags' readers
+// read, each byte that the look back for Lyrics3 v1's start passes among them, to `read`.
+std::size_t end_tags_begin(std::string_view bytes, std::size_t from, std::size_t& read, std::size_t& padded);
 
 }  // namespace client::audio

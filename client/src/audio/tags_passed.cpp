@@ -1,6 +1,7 @@
 #include "client/src/audio/tags_passed.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "client/src/audio/file_bytes.hpp"
@@ -29,28 +30,114 @@ std::size_t past_tags(std::string_view bytes, std::size_t at) {
   return at;
 }
 
-bool only_end_follows(std::string_view bytes, std::size_t at) {
+namespace {
+
+// The least that a look for what ends a file passes of zero bytes in a step, whatever is left of the budget, so that
+// each step of a look that goes on from where it left off moves it on.
+constexpr std::size_t kLeastZerosStep = 4096;
+
+// Where `look` leaves off: where the budget is spent, in a read that may go on in the next, once a step was made.
+bool leaves_off(bool stepped, const Budget& budget) { return stepped && budget.spent() && budget.resumable; }
+
+// As far as zero bytes may be passed in a step from `at`, short of `until`.
+std::size_t zeros_step_end(std::size_t at, std::size_t until, const Budget& budget) {
+  return budget.resumable ? std::min(until, at + std::max(budget.passing_left(), kLeastZerosStep)) : until;
+}
+
+// The tags stacked at the end, for `only_end_follows`: first the zero bytes at the very end, a word at a time back
+// from it, as the tags are peeled, as far as the budget lets; then the tags, peeled from the bytes up to the last word
+// that is not zero and as many bytes after it as a tag may end in zeros, which gives what all the bytes give. False
+// where the look left off.
+bool peel_end_tags(std::string_view bytes, EndLook& look, Budget& budget, bool& stepped) {
+  std::size_t zeros = look.zeros.value_or(bytes.size());
+  for (std::uint64_t word = 0; zeros - look.from >= sizeof word; zeros -= sizeof word) {
+    if (leaves_off(stepped, budget)) {
+      look.zeros = zeros;
+      return false;
+    }
+    std::memcpy(&word, bytes.data() + zeros - sizeof word, sizeof word);
+    if (word != 0) break;
+    budget.pass(sizeof word);
+    stepped = true;
+  }
+  look.zeros = zeros;
+  std::size_t read = 0;
+  std::size_t padded = 0;
+  look.tags = end_tags_begin(bytes.substr(0, std::min(bytes.size(), zeros + kId3v1Bytes)), look.from, read, padded);
+  look.at = look.from;
+  budget.read_tags(read);
+  budget.pass(padded);
+  stepped = true;
+  return true;
+}
+
+// Whether only what ends a file follows `look.from`; none where the look left off.
+std::optional<bool> only_end_follows(std::string_view bytes, EndLook& look, Budget& budget) {
   constexpr std::size_t kMostStrayBytes = 16;  // fewer than the shortest frame, 24 bytes
-  if (at > bytes.size()) return false;
-  const std::size_t tags = end_tags_begin(bytes, at);
-  while (true) {
-    at = past_repeated(bytes, at, tags, 0);
-    if (at >= tags) return true;
-    const std::size_t past = id3v2_end(bytes, at);
-    if (past == at) return tags - at <= kMostStrayBytes;
+  if (look.from > bytes.size()) return false;
+  bool stepped = false;
+  if (!look.tags && !peel_end_tags(bytes, look, budget, stepped)) return std::nullopt;
+  const std::size_t tags = *look.tags;
+  for (;; stepped = true) {
+    if (leaves_off(stepped, budget)) return std::nullopt;
+    const std::size_t until = zeros_step_end(look.at, tags, budget);
+    const std::size_t zeros = past_repeated(bytes, look.at, until, 0);
+    budget.pass(zeros - look.at);
+    look.at = zeros;
+    if (look.at >= tags) return true;
+    if (look.at == until) continue;
+    // An ID3v2 tag passed by its size costs a check, as where a run ends.
+    budget.read_tags(kId3v2HeaderBytes);
+    budget.check();
+    const std::size_t past = id3v2_end(bytes, look.at);
+    if (past == look.at) return tags - look.at <= kMostStrayBytes;
     if (past > bytes.size()) return false;
-    at = past;
+    look.at = past;
   }
 }
 
-bool ends_file(std::string_view bytes, std::size_t at) {
-  if (only_end_follows(bytes, at)) return true;
-  while (at < bytes.size()) {
-    const std::size_t past = tag_end(bytes, at);
-    if (past == at && byte_at(bytes, at) != 0) return false;
-    at = past == at ? past_repeated(bytes, at, bytes.size(), 0) : past;
+// Whether a stream that ends at `look.from` ends as a file does; none where the look left off.
+std::optional<bool> ends_file(std::string_view bytes, EndLook& look, Budget& budget) {
+  if (!look.read_from_start) {
+    const auto only_end = only_end_follows(bytes, look, budget);
+    if (!only_end || *only_end) return only_end;
+    look.read_from_start = true;
+    look.at = look.from;
   }
-  return at == bytes.size();
+  for (bool stepped = false; look.at < bytes.size(); stepped = true) {
+    if (leaves_off(stepped, budget)) return std::nullopt;
+    std::size_t read = 0;
+    const std::size_t past = tag_end(bytes, look.at, read);
+    budget.read_tags(read);
+    budget.check();
+    if (past == look.at && byte_at(bytes, look.at) != 0) return false;
+    if (past != look.at) {
+      look.at = past;
+      continue;
+    }
+    const std::size_t zeros = past_repeated(bytes, look.at, zeros_step_end(look.at, bytes.size(), budget), 0);
+    budget.pass(zeros - look.at);
+    look.at = zeros;
+  }
+  return look.at == bytes.size();
+}
+
+}  // namespace
+
+std::optional<bool> file_ends_from(std::string_view bytes, std::size_t at, bool to_the_end, Budget& budget,
+                                   std::vector<EndLook>& looks) {
+  const auto kept = std::ranges::find_if(
+      looks, [&](const EndLook& look) { return look.from == at && look.to_the_end == to_the_end; });
+  if (kept != looks.end() && kept->ends) return kept->ends;
+  EndLook look = kept != looks.end() ? *kept : EndLook{.from = at, .to_the_end = to_the_end};
+  look.ends = to_the_end ? ends_file(bytes, look, budget) : only_end_follows(bytes, look, budget);
+  if (kept != looks.end()) {
+    *kept = look;
+  } else if (!look.ends) {
+    looks.push_back(look);
+  }
+  if (!look.ends) budget.leave_off();
+  return look.ends;
 }
 
 std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& budget) {
@@ -61,7 +148,9 @@ std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& 
   std::size_t first_end = at;
   while (!budget.spent()) {
     const std::size_t until = std::min(bytes.size(), at + budget.passing_left());
-    const std::size_t tag = std::min(tag_end(bytes, at), bytes.size());
+    std::size_t read = 0;
+    const std::size_t tag = std::min(tag_end(bytes, at, read), bytes.size());
+    budget.read_tags(read);
     std::size_t past = at;
     if (tag == at) {
       past = past_repeated(bytes, at, until, 0);
@@ -82,26 +171,34 @@ std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& 
   return at;
 }
 
-bool headed_tag_at(std::string_view bytes, std::size_t at) {
+bool headed_tag_at(std::string_view bytes, std::size_t at, std::size_t& read) {
   switch (byte_at(bytes, at)) {
     case 'I': {
       if (!holds_at(bytes, at, "ID3") || byte_at(bytes, at + 3) == 0xFF || byte_at(bytes, at + 4) == 0xFF) return false;
       for (std::size_t i = 6; i < kId3v2HeaderBytes; ++i) {
         if (byte_at(bytes, at + i) >= 0x80) return false;
       }
-      return tag_end(bytes, at) != at;
+      return tag_end(bytes, at, read) != at;
     }
-    case 'A': return holds_at(bytes, at, "APETAGEX") && tag_end(bytes, at) != at;
-    case 'L': return tag_end(bytes, at) != at;
+    case 'A': return holds_at(bytes, at, "APETAGEX") && tag_end(bytes, at, read) != at;
+    case 'L': return tag_end(bytes, at, read) != at;
     default: return false;
   }
 }
 
-std::size_t first_headed_tag(std::string_view bytes, std::size_t from, std::size_t until) {
+TagLook first_headed_tag(std::string_view bytes, std::size_t from, std::size_t until, Budget& budget,
+                         bool may_leave_off) {
   for (std::size_t at = from; at < until; ++at) {
-    if (headed_tag_at(bytes, at)) return at;
+    std::size_t read = 0;
+    const bool begins = headed_tag_at(bytes, at, read);
+    budget.read_tags(read);
+    if (begins || (may_leave_off && read > 0 && budget.spent() && budget.resumable)) {
+      budget.read_tags(at + 1 - from);
+      return begins ? TagLook{.at = at} : TagLook{.at = at + 1, .done = at + 1 >= until};
+    }
   }
-  return until;
+  budget.read_tags(until - std::min(until, from));
+  return {.at = until};
 }
 
 }  // namespace client::audio::mpeg

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "client/src/audio/mpeg_budget.hpp"
 
@@ -13,27 +15,49 @@ namespace client::audio::mpeg {
 // joined end to end; at most the end of the bytes.
 std::size_t past_tags(std::string_view bytes, std::size_t at);
 
+// A look for what ends a file from `from` on, as a read's budget left it: where it goes on, and once it concluded,
+// what it found.
+struct EndLook {
+  std::size_t from = 0;
+  bool to_the_end = false;           // as `ends_file` looks, not as `only_end_follows` does
+  std::optional<std::size_t> zeros;  // where the zero words at the very end begin, as far as passed
+  std::optional<std::size_t> tags;   // where the tags stacked at the end begin, once peeled
+  bool read_from_start = false;      // where not only what ends a file follows, the tags read from their start on
+  std::size_t at = 0;                // where the passing goes on
+  std::optional<bool> ends;
+};
+
 // Whether only what ends a file follows `at`, where frames are due and one or two frames end at `at`: the tags stacked
 // at its end, and before them zero bytes, ID3v2 tags and no more than a few other bytes, such as a line end or stray
-// padding. Bytes after a header that only happens to be one hold none of these, as random
-// bytes show: such a header begins no run.
-bool only_end_follows(std::string_view bytes, std::size_t at);
-
-// Whether a stream that ends at `at` ends as a file does: where only what ends a file follows, or tags of every kind,
-// read from their start, and zero bytes, to the end of the bytes.
-bool ends_file(std::string_view bytes, std::size_t at);
+// padding. Bytes after a header that only happens to be one hold none of these, as random bytes show: such a header
+// begins no run. With `to_the_end`, whether a stream that ends at `at` ends as a file does: where only what ends a file
+// follows, or tags of every kind, read from their start, and zero bytes, to the end of the bytes.
+// What it reads is charged to `budget`. Where the budget is spent and resumable, the look leaves off, none is given and
+// the budget is told: the look is kept in `looks`, and goes on from where it left off when asked again; once it
+// concludes, what it found is given to whoever asks again.
+std::optional<bool> file_ends_from(std::string_view bytes, std::size_t at, bool to_the_end, Budget& budget,
+                                   std::vector<EndLook>& looks);
 
 // Past the tags and zero bytes from `at` on, as where files are joined end to end: every kind of tag that the client
-// reads, in whatever order they stand, as far as `budget` lets a read pass.
+// reads, in whatever order they stand, as far as `budget` lets a read pass and read.
 std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& budget);
 
 // Whether a tag that says what it is at its start begins at `at`, as the tag of a file joined where another was cut
 // short: ID3v2 whose version, revision and size are as coded, APE with its header, or Lyrics3. Three letters alone,
-// as an ID3v1 tag begins with, frames hold by chance.
-bool headed_tag_at(std::string_view bytes, std::size_t at);
+// as an ID3v1 tag begins with, frames hold by chance. What its readers read is added to `read`.
+bool headed_tag_at(std::string_view bytes, std::size_t at, std::size_t& read);
 
-// Where the first tag that says what it is at its start begins, from `from` on, short of `until`; `until` where none
-// does.
-std::size_t first_headed_tag(std::string_view bytes, std::size_t from, std::size_t until);
+// The look for the first tag that says what it is at its start: where it begins, the end of the bytes looked through
+// where none does, or, not `done`, where it left off.
+struct TagLook {
+  std::size_t at = 0;
+  bool done = true;
+};
+
+// The look for the first tag that says what it is at its start from `from` on, short of `until`. Each byte looked at,
+// and what the readers of the tags that may begin there read, are charged to `budget` as bytes read; where
+// `may_leave_off` and the budget is spent and resumable, the look leaves off past the last byte looked at.
+TagLook first_headed_tag(std::string_view bytes, std::size_t from, std::size_t until, Budget& budget,
+                         bool may_leave_off);
 
 }  // namespace client::audio::mpeg

@@ -1171,6 +1171,72 @@ TEST(SoundFiles, AnMp3ReadPassesTagsWhereARunEndsAtTheCostOfTheirBytes) {
   expect_paused_reads_between_tones(drawn, 1, 2);
 }
 
+TEST(SoundFiles, AnMp3ReadChargesTheBytesThatTheReadersOfTagsRead) {
+  // 20 APE tags without a header between two copies of the 0.25 s tone, each of 1,024 items, the most that is read, of
+  // an empty value and a key of 255 bytes, the last key ending in the tag's number, so that no tag is a copy of
+  // another. Each tag is read item by item: 32 bytes tried as a header, 1,024 items of 8 + 255 + 1 bytes up to their
+  // values, and its footer, 270,400 bytes. A read reads 1 MiB of tags at most, 4 of them (3 * 270,400 < 1,048,576 <= 4
+  // * 270,400): 5 reads pause in them, and one more may where they begin. Nothing of them plays.
+  std::string tags;
+  for (int tag = 0; tag < 20; ++tag) {
+    std::string items;
+    for (int item = 0; item < 1024; ++item) {
+      const std::string key = std::string(251, 'K') + fmt::format("{:04}", item == 1023 ? tag : item);
+      items += little_endian(0, 4) + little_endian(0, 4) + key + '\0';
+    }
+    tags += items + "APETAGEX" + little_endian(2000, 4) + little_endian(items.size() + 32, 4) + little_endian(1024, 4) +
+            little_endian(0, 4) + std::string(8, '\0');
+  }
+  expect_paused_reads_between_tones(tags, 5, 6);
+
+  // 20 silent frames of MPEG-1 layer III at 32 kHz in mono and 320 kbit/s, 1,440 bytes and 1,152 frames of sound each,
+  // the last of which holds, after its header and 17 bytes of side information, APE items that each begin with 'L', as
+  // the byte where the look for a tag inside the run's last frame tries Lyrics3: 'L' and three zero bytes, the size of
+  // a value of 76 bytes, 4 bytes of flags and a key of 67 bytes, 76 bytes up to the value, the next item 152 bytes on.
+  // Two such chains are interleaved, an item every 76 bytes, and go on past the frame, then 20 more silent frames: 19
+  // items begin inside the frame's 1,419 bytes, and each is read with the 1,024 after it, 1,025 * 76 bytes and the 32
+  // tried as a header, 77,932. So the look reads 1,480,708 bytes, and one read pauses in it: 1 MiB is 14 of them, and
+  // the look goes on in the next read from the 15th. The 40 frames play silence.
+  std::string frame("\xFF\xFB\xE8\xC0", 4);
+  frame.resize(1440, '\0');
+  const std::string item = std::string("L\0\0\0\0\0\0\0", 8) + std::string(67, 'K') + '\0';
+  const std::string chains = repeated(item, 1040 * 2 * item.size());
+  std::string bytes = repeated(frame, 19 * frame.size());
+  bytes += frame.substr(0, 4 + 17) + chains;
+  bytes += repeated(frame, 20 * frame.size());
+  auto decoder = audio::open_decoder(".mp3", bytes);
+  ASSERT_TRUE(decoder) << decoder.error();
+  std::vector<std::int16_t> block(audio::kBlockSamples);
+  std::vector<std::pair<std::size_t, bool>> reads;
+  for (std::size_t frames = (*decoder)->read(block); frames > 0 || (*decoder)->paused();
+       frames = (*decoder)->read(block)) {
+    reads.emplace_back(frames, (*decoder)->paused());
+    ASSERT_LT(reads.size(), 10U);
+  }
+  EXPECT_EQ(reads, (std::vector<std::pair<std::size_t, bool>>{{19 * 1152, true}, {21 * 1152, false}}));
+
+  // Between the two copies of the 0.25 s tone, 1,000 bytes of junk, 12 frames of MPEG-1 layer II at 48 kHz in stereo
+  // and 192 kbit/s, 576 bytes, of another kind than the tone's, fewer than the 16 that junk needs, the last of which
+  // ends in three layer I frames at 48 kHz and 64 kbit/s, 64 bytes, a kind that chance makes, as a file cut inside the
+  // frame and joined there; then 20,000 empty ID3v2 tags whose flags are drawn at random. Whether what follows the
+  // third layer I frame ends a file is looked for first as zero bytes and ID3v2 tags before the tags at the end, then
+  // as tags of every kind, each tag a check, 40,000 in all: a read checks 16,384 at most, so 2 reads pause in the look,
+  // and one more may where it ends. Nothing of them plays.
+  std::string layer2("\xFF\xFD\xA4\x00", 4);
+  layer2.resize(576, '\0');
+  std::string layer1("\xFF\xFF\x24\x00", 4);
+  layer1.resize(64, '\0');
+  std::string junk = no_sync(1000) + repeated(layer2, 11 * layer2.size()) + layer2.substr(0, 576 - 3 * 64);
+  junk += repeated(layer1, 3 * layer1.size());
+  std::mt19937 generator(5);
+  for (int i = 0; i < 20'000; ++i) {
+    std::string tag("ID3\x03\0\0\0\0\0\0", 10);
+    tag[5] = static_cast<char>(generator() % 4 * 0x40);
+    junk += tag;
+  }
+  expect_paused_reads_between_tones(junk, 2, 3);
+}
+
 TEST(SoundFiles, AnMp3ChecksTheRulesOfWhereStreamsBegin) {
   // lame --freeformat -t, of 0.25 s at 48 kHz in mono, 12 frames of 192 bytes, cut 100 bytes into its fifth frame,
   // then lame -t of 0.25 s at 24 kHz in mono, 13 frames, fewer than junk takes of another kind: the look inside the cut
