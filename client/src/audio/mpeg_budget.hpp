@@ -28,13 +28,15 @@ struct Budget {
   // MiB of random bytes holds 8 of the stream's kind, is looked through in as many reads as without them, and headers
   // that each cost a look, 1,225 of them, pause a read as 4 MiB of bytes looked through do.
   static constexpr std::size_t kMostInFrameBytes = std::size_t{4} << 20U;
-  // Bytes that the readers of tags read one at a time, wherever a tag is read from its start or its end: an APE tag
-  // without its header item by item, each up to its value (which is stepped over), and its key a byte at a time, at 0.4
-  // to 0.6 ns a byte where they are in cache and up to 1.2 ns where tens of MB of them are not; each byte that the
-  // look for a tag inside a frame looks at; the fields of Lyrics3 and the bytes that its looks for a word pass, as 8
-  // each, as where every byte may begin the word each costs 5 ns; and 10 bytes of an ID3v2 header. 1 MiB of them take
-  // 0.4 to 1.3 ms. A tag or zero bytes passed alone, read from its start, also cost a check, about 17 ns for a tag.
-  // So 50 MB of APE tags that are no copies of one another pause a track for 50 reads, each a small part of a frame.
+  // Bytes that the readers of tags read one at a time, wherever a tag is read, from its start or its end: an APE tag
+  // without its header item by item, each up to its value, which is stepped over, its key a byte at a time, 0.4 to 0.6
+  // ns a byte where the tags are in cache and up to 1.2 ns where tens of MB of them are not; each byte that the look
+  // for a tag inside a frame looks at, about as much; the fields of Lyrics3, and each byte that the look for the end of
+  // Lyrics3 v1 passes as 8, as where every byte may begin "LYRICSEND" each costs a comparison, 5 ns; 10 for an ID3v2
+  // header. 1 MiB of them take 0.4 to 1.3 ms. A tag passed alone, read from its start, also costs a check, 15 to 20 ns
+  // for one of a few bytes. The bound is looked at between tags, and inside a frame between the bytes looked at, so a
+  // read passes it by one tag at most, 1,025 APE items of 264 bytes read, 270 kB: 50 MB of APE tags that are no copies
+  // of one another take 50 reads, each a small part of a frame.
   static constexpr std::size_t kMostTagBytes = std::size_t{1} << 20U;
   // Frames given to libmpg123, which decodes one of 320 kbit/s layer III in about 45 us, 1.5 ms for all: a block of
   // 8,192 frames of sound takes 22 of them at most, of 384 frames of sound each, and the first frame says only what

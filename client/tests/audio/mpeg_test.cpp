@@ -1195,8 +1195,9 @@ TEST(SoundFiles, AnMp3ReadChargesTheBytesThatTheReadersOfTagsRead) {
   // a value of 76 bytes, 4 bytes of flags and a key of 67 bytes, 76 bytes up to the value, the next item 152 bytes on.
   // Two such chains are interleaved, an item every 76 bytes, and go on past the frame, then 20 more silent frames: 19
   // items begin inside the frame's 1,419 bytes, and each is read with the 1,024 after it, 1,025 * 76 bytes and the 32
-  // tried as a header, 77,932. So the look reads 1,480,708 bytes, and one read pauses in it: 1 MiB is 14 of them, and
-  // the look goes on in the next read from the 15th. The 40 frames play silence.
+  // tried as a header, 77,932. So the look reads 1,480,708 bytes and the 1,435 it looks at, and one read pauses in it:
+  // 1 MiB is 14 of the items' reads and the bytes up to them, and the look goes on in the next read from the 15th. All
+  // 40 frames are given.
   std::string frame("\xFF\xFB\xE8\xC0", 4);
   frame.resize(1440, '\0');
   const std::string item = std::string("L\0\0\0\0\0\0\0", 8) + std::string(67, 'K') + '\0';
