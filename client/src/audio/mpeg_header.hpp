@@ -28,9 +28,9 @@ struct Header {
   }
 };
 
-// The bits of a header that every frame of a free-format stream shares: the sync, the version, the layer, bit rate index
-// 0 and the rate; not the CRC, the padding, the private bit or the channel mode, which the encoder may change from frame
-// to frame.
+// The bits of a header that every frame of a free-format stream shares: the sync, the version, the layer, bit rate
+// index 0 and the rate; not the CRC, the padding, the private bit or the channel mode, which the encoder may change
+// from frame to frame.
 inline constexpr std::uint32_t kFreeStreamBits = 0xFFFE'FC00U;
 
 // A header's channel mode, in its fourth byte, of mono: one channel.

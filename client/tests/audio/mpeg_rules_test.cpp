@@ -11,8 +11,8 @@
 #include <fmt/format.h>
 
 // The tag readers, from their end and from their start.
-#include "client/src/audio/tags.hpp"
 #include "client/src/audio/sound_file.hpp"
+#include "client/src/audio/tags.hpp"
 #include "client/tests/audio/sound_fixtures.hpp"
 #include "client/tests/audio/wav_header.hpp"
 
@@ -131,11 +131,13 @@ TEST(SoundFiles, EndTagsAreReadWithinTheirBounds) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
+    std::size_t read = 0;
+    std::size_t padded = 0;
     if (test.from_end) {
       const std::string bytes = before + test.tag;
-      EXPECT_EQ(audio::end_tags_begin(bytes, before.size() + test.from), before.size() + test.expected);
+      EXPECT_EQ(audio::end_tags_begin(bytes, before.size() + test.from, read, padded), before.size() + test.expected);
     } else {
-      EXPECT_EQ(audio::tag_end(test.tag + before, 0), test.expected);
+      EXPECT_EQ(audio::tag_end(test.tag + before, 0, read), test.expected);
     }
   }
 }
