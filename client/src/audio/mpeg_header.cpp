@@ -8,10 +8,7 @@
 #include "client/src/audio/file_bytes.hpp"
 
 namespace client::audio::mpeg {
-namespace {
 
-// Whether the two bytes after a 0xFF byte go on as a header: the rest of the sync, and a version, layer, bit rate and
-// rate that exist.
 bool goes_on_as_header(std::uint8_t second, std::uint8_t third) {
   constexpr std::uint8_t kReservedVersion = 1;
   constexpr std::uint8_t kReservedLayer = 0;
@@ -21,8 +18,6 @@ bool goes_on_as_header(std::uint8_t second, std::uint8_t third) {
          ((second >> 1U) & 3U) != kReservedLayer && (third >> 4U) != kBadBitRate &&
          ((third >> 2U) & 3U) != kReservedRate;
 }
-
-}  // namespace
 
 // The four bytes at `at`, the first the highest; 0 where they run past the end.
 std::uint32_t header_word(std::string_view bytes, std::size_t at) {

@@ -48,6 +48,10 @@ inline constexpr std::uint8_t kLayer3 = 1;
 inline constexpr std::uint8_t kMpeg1 = 3;
 inline constexpr std::size_t kHeaderBytes = 4;
 
+// Whether the two bytes after a 0xFF byte go on as a header: the rest of the sync, and a version, layer, bit rate and
+// rate that exist.
+bool goes_on_as_header(std::uint8_t second, std::uint8_t third);
+
 // The four bytes at `at`, the first the highest; 0 where they run past the end.
 std::uint32_t header_word(std::string_view bytes, std::size_t at);
 

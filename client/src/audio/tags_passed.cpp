@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/src/audio/file_bytes.hpp"
+#include "client/src/audio/mpeg_header.hpp"
 #include "client/src/audio/tags.hpp"
 
 namespace client::audio::mpeg {
@@ -21,7 +22,32 @@ std::size_t past_copies(std::string_view bytes, std::size_t at, std::size_t end,
   return end;
 }
 
+// Past the line ends from `at` on, and the zero bytes among them, as far as `until`, a word at a time: about 0.17 ns a
+// byte, twice the time of a run of zero bytes.
+std::size_t past_line_ends(std::string_view bytes, std::size_t at, std::size_t until) {
+  constexpr std::uint64_t kLow7 = 0x7F7F'7F7F'7F7F'7F7FU;
+  constexpr std::uint64_t kHigh = 0x8080'8080'8080'8080U;
+  constexpr std::uint64_t kLineFeeds = 0x0A0A'0A0A'0A0A'0A0AU;
+  constexpr std::uint64_t kReturns = 0x0D0D'0D0D'0D0D'0D0DU;
+  // The high bit of each byte of `word` that is not zero, and of no other: of a word of padding, none in all three.
+  const auto nonzero = [](std::uint64_t word) { return (((word & kLow7) + kLow7) | word) & kHigh; };
+  for (std::uint64_t word = 0; at + sizeof word <= until; at += sizeof word) {
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    if ((nonzero(word) & nonzero(word ^ kLineFeeds) & nonzero(word ^ kReturns)) != 0) break;
+  }
+  while (at < until && is_padding(byte_at(bytes, at))) ++at;
+  return at;
+}
+
 }  // namespace
+
+std::size_t past_padding(std::string_view bytes, std::size_t at, std::size_t until) {
+  // Runs of zero bytes, a block at a time, and the line ends between them.
+  for (std::size_t past = at;; at = past) {
+    past = past_line_ends(bytes, past_repeated(bytes, at, until, 0), until);
+    if (past == at) return at;
+  }
+}
 
 std::size_t past_tags(std::string_view bytes, std::size_t at) {
   for (std::size_t past = id3v2_end(bytes, at); past != at; past = id3v2_end(bytes, at))
@@ -34,7 +60,7 @@ bool only_end_follows(std::string_view bytes, std::size_t at) {
   if (at > bytes.size()) return false;
   const std::size_t tags = end_tags_begin(bytes, at);
   while (true) {
-    at = past_repeated(bytes, at, tags, 0);
+    at = past_padding(bytes, at, tags);
     if (at >= tags) return true;
     const std::size_t past = id3v2_end(bytes, at);
     if (past == at) return tags - at <= kMostStrayBytes;
@@ -47,16 +73,17 @@ bool ends_file(std::string_view bytes, std::size_t at) {
   if (only_end_follows(bytes, at)) return true;
   while (at < bytes.size()) {
     const std::size_t past = tag_end(bytes, at);
-    if (past == at && byte_at(bytes, at) != 0) return false;
-    at = past == at ? past_repeated(bytes, at, bytes.size(), 0) : past;
+    if (past == at && !is_padding(byte_at(bytes, at))) return false;
+    at = past == at ? past_padding(bytes, at, bytes.size()) : past;
   }
   return at == bytes.size();
 }
 
-std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& budget) {
-  // The first tag passed. Where one of the same bytes begins again, the tags and zero bytes since then may be copies
-  // of what stands after it, over and over, as a stack of tags copied a million times: the copies are passed as
-  // copies, at the cost of their bytes. A tag or a run of zero bytes passed alone costs a check as well.
+std::size_t past_tags_and_padding(std::string_view bytes, std::size_t at, Budget& budget) {
+  // The first tag passed. Where one of the same bytes begins again, the tags and padding since then may be copies of
+  // what stands after it, over and over, as a stack of tags copied a million times: the copies are passed as copies, at
+  // the cost of their bytes. A tag or a run of padding passed alone costs a check as well; the line ends of a run of
+  // padding, passed in twice the time of zero bytes, cost their bytes twice.
   std::size_t first = at;
   std::size_t first_end = at;
   while (!budget.spent()) {
@@ -64,8 +91,10 @@ std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& 
     const std::size_t tag = std::min(tag_end(bytes, at), bytes.size());
     std::size_t past = at;
     if (tag == at) {
-      past = past_repeated(bytes, at, until, 0);
+      const std::size_t zeros = past_repeated(bytes, at, until, 0);
+      past = past_padding(bytes, at, until);
       if (past == at) break;
+      budget.pass(past - zeros);
     } else if (first_end == first) {
       first = at;
       first_end = tag;
@@ -84,13 +113,7 @@ std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& 
 
 bool headed_tag_at(std::string_view bytes, std::size_t at) {
   switch (byte_at(bytes, at)) {
-    case 'I': {
-      if (!holds_at(bytes, at, "ID3") || byte_at(bytes, at + 3) == 0xFF || byte_at(bytes, at + 4) == 0xFF) return false;
-      for (std::size_t i = 6; i < kId3v2HeaderBytes; ++i) {
-        if (byte_at(bytes, at + i) >= 0x80) return false;
-      }
-      return tag_end(bytes, at) != at;
-    }
+    case 'I': return holds_at(bytes, at, "ID3") && tag_end(bytes, at) != at;
     case 'A': return holds_at(bytes, at, "APETAGEX") && tag_end(bytes, at) != at;
     case 'L': return tag_end(bytes, at) != at;
     default: return false;
@@ -102,6 +125,19 @@ std::size_t first_headed_tag(std::string_view bytes, std::size_t from, std::size
     if (headed_tag_at(bytes, at)) return at;
   }
   return until;
+}
+
+std::size_t tag_in_cut_header(std::string_view bytes, std::size_t at) {
+  const std::uint8_t second = byte_at(bytes, at + 1);
+  const std::uint8_t third = byte_at(bytes, at + 2);
+  const std::size_t cut = at + kHeaderBytes;
+  for (std::size_t first = at + 1; first < cut; ++first) {
+    // Past the header's second byte where it goes on as a header's (a third byte of 0, free format at the first rate,
+    // always does), and past its third where both do.
+    if (first > at + 1 && !goes_on_as_header(second, first > at + 2 ? third : 0)) break;
+    if (is_padding(byte_at(bytes, first)) || tag_end(bytes, first) != first) return first;
+  }
+  return cut;
 }
 
 }  // namespace client::audio::mpeg

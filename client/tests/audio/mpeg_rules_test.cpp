@@ -11,8 +11,8 @@
 #include <fmt/format.h>
 
 // The tag readers, from their end and from their start.
-#include "client/src/audio/tags.hpp"
 #include "client/src/audio/sound_file.hpp"
+#include "client/src/audio/tags.hpp"
 #include "client/tests/audio/sound_fixtures.hpp"
 #include "client/tests/audio/wav_header.hpp"
 

@@ -10,8 +10,8 @@
 
 #include <fmt/format.h>
 
-#include "client/src/audio/end_tags.hpp"
 #include "client/src/audio/sound_file.hpp"
+#include "client/src/audio/tags.hpp"
 #include "client/tests/audio/sound_fixtures.hpp"
 #include "client/tests/audio/wav_header.hpp"
 
@@ -206,7 +206,7 @@ TEST(SoundFiles, AStrayByteWhereARunEndsLosesNothing) {
   };
   for (const std::size_t cut : {1, 2}) {
     for (const auto& [name, between] : after_cut) {
-      cases.push_back({fmt::format("cut {} bytes into a header, then {}", cut, name),
+      cases.push_back({fmt::format("cut {} byte{} into a header, then {}", cut, cut == 1 ? "" : "s", name),
                        tone.substr(0, sixth + cut) + between + free_format, 5 * 1152 + kFreeAt44k,
                        tone.substr(0, sixth) + free_format, 44100, 2});
     }
