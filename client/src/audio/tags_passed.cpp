@@ -22,8 +22,7 @@ std::size_t past_copies(std::string_view bytes, std::size_t at, std::size_t end,
   return end;
 }
 
-// Past the line ends from `at` on, and the zero bytes among them, as far as `until`, a word at a time: about 0.17 ns a
-// byte, twice the time of a run of zero bytes.
+// Past the line ends from `at` on, and the zero bytes among them, as far as `until`, a word at a time.
 std::size_t past_line_ends(std::string_view bytes, std::size_t at, std::size_t until) {
   constexpr std::uint64_t kLow7 = 0x7F7F'7F7F'7F7F'7F7FU;
   constexpr std::uint64_t kHigh = 0x8080'8080'8080'8080U;
@@ -43,9 +42,10 @@ std::size_t past_line_ends(std::string_view bytes, std::size_t at, std::size_t u
 
 std::size_t past_padding(std::string_view bytes, std::size_t at, std::size_t until) {
   // Runs of zero bytes, a block at a time, and the line ends between them.
-  for (std::size_t past = at;; at = past) {
-    past = past_line_ends(bytes, past_repeated(bytes, at, until, 0), until);
+  while (true) {
+    const std::size_t past = past_line_ends(bytes, past_repeated(bytes, at, until, 0), until);
     if (past == at) return at;
+    at = past;
   }
 }
 
@@ -82,8 +82,10 @@ bool ends_file(std::string_view bytes, std::size_t at) {
 std::size_t past_tags_and_padding(std::string_view bytes, std::size_t at, Budget& budget) {
   // The first tag passed. Where one of the same bytes begins again, the tags and padding since then may be copies of
   // what stands after it, over and over, as a stack of tags copied a million times: the copies are passed as copies, at
-  // the cost of their bytes. A tag or a run of padding passed alone costs a check as well; the line ends of a run of
-  // padding, passed in twice the time of zero bytes, cost their bytes twice.
+  // the cost of their bytes. A tag or a run of padding passed alone costs a check as well. Line ends, and the padding
+  // after them, are passed a word at a time, in about three times the time of zero bytes, which are passed a block at a
+  // time: each of their bytes costs three.
+  constexpr std::size_t kLineEndCost = 3;
   std::size_t first = at;
   std::size_t first_end = at;
   while (!budget.spent()) {
@@ -92,9 +94,11 @@ std::size_t past_tags_and_padding(std::string_view bytes, std::size_t at, Budget
     std::size_t past = at;
     if (tag == at) {
       const std::size_t zeros = past_repeated(bytes, at, until, 0);
-      past = past_padding(bytes, at, until);
+      const std::size_t line_ends_until =
+          std::min(until, zeros + std::max<std::size_t>(1, (until - zeros) / kLineEndCost));
+      past = past_padding(bytes, zeros, line_ends_until);
       if (past == at) break;
-      budget.pass(past - zeros);
+      budget.pass((kLineEndCost - 1) * (past - zeros));
     } else if (first_end == first) {
       first = at;
       first_end = tag;
