@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -22,6 +23,13 @@ std::expected<audio::DecodedSound, std::string> tagged_sound(std::string_view by
   auto decoder = audio::open_decoder(".mp3", bytes);
   if (!decoder) return std::unexpected(decoder.error());
   return audio::decode_sound(**decoder, 48000, audio::kMostSoundsBytes);
+}
+
+// The bytes of `parts`, one after another.
+std::string concatenation(std::initializer_list<std::string_view> parts) {
+  std::string bytes;
+  for (const std::string_view part : parts) bytes += part;
+  return bytes;
 }
 
 // Where each frame of lame's 128 kbit/s file at 44.1 kHz begins: 417 bytes, 418 where padded.
@@ -183,8 +191,8 @@ TEST(SoundFiles, AStrayByteWhereARunEndsLosesNothing) {
   std::vector<PlayedCase> cases;
   for (const std::string& between : {std::string("\n"), std::string("\r\n"), std::string("\r"), std::string("x"),
                                      std::string("\n\0\r\n", 4), std::string("x\r\n"), std::string("abc")}) {
-    cases.push_back({fmt::format("{:?} between the files", between), low + between + free_format, kLow + kFreeAtLow,
-                     low + free_format, 24000, 1});
+    cases.push_back({fmt::format("{:?} between the files", between), concatenation({low, between, free_format}),
+                     kLow + kFreeAtLow, low + free_format, 24000, 1});
   }
   // More than 3 bytes that are no padding are junk, behind which a free-format file of another kind does not play.
   cases.push_back({"4 stray bytes between the files", low + "wxyz" + free_format, kLow, low, 24000, 1});
@@ -207,7 +215,7 @@ TEST(SoundFiles, AStrayByteWhereARunEndsLosesNothing) {
   for (const std::size_t cut : {1, 2}) {
     for (const auto& [name, between] : after_cut) {
       cases.push_back({fmt::format("cut {} byte{} into a header, then {}", cut, cut == 1 ? "" : "s", name),
-                       tone.substr(0, sixth + cut) + between + free_format, 5 * 1152 + kFreeAt44k,
+                       concatenation({tone.substr(0, sixth + cut), between, free_format}), 5 * 1152 + kFreeAt44k,
                        tone.substr(0, sixth) + free_format, 44100, 2});
     }
   }
