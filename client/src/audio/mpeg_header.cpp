@@ -9,16 +9,6 @@
 
 namespace client::audio::mpeg {
 
-bool goes_on_as_header(std::uint8_t second, std::uint8_t third) {
-  constexpr std::uint8_t kReservedVersion = 1;
-  constexpr std::uint8_t kReservedLayer = 0;
-  constexpr std::uint8_t kBadBitRate = 15;
-  constexpr std::uint8_t kReservedRate = 3;
-  return (second & 0xE0U) == 0xE0U && ((second >> 3U) & 3U) != kReservedVersion &&
-         ((second >> 1U) & 3U) != kReservedLayer && (third >> 4U) != kBadBitRate &&
-         ((third >> 2U) & 3U) != kReservedRate;
-}
-
 // The four bytes at `at`, the first the highest; 0 where they run past the end.
 std::uint32_t header_word(std::string_view bytes, std::size_t at) {
   if (at + kHeaderBytes > bytes.size()) return 0;

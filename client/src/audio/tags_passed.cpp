@@ -41,12 +41,11 @@ std::size_t past_line_ends(std::string_view bytes, std::size_t at, std::size_t u
 }  // namespace
 
 std::size_t past_padding(std::string_view bytes, std::size_t at, std::size_t until) {
-  // Runs of zero bytes, a block at a time, and the line ends between them.
-  while (true) {
-    const std::size_t past = past_line_ends(bytes, past_repeated(bytes, at, until, 0), until);
-    if (past == at) return at;
-    at = past;
-  }
+  // Zero bytes a block at a time, then the line ends and zero bytes after them a word at a time. Most bytes where
+  // padding may stand are none, and are turned down by the first.
+  if (at < until && is_padding(byte_at(bytes, at)))
+    at = past_line_ends(bytes, past_repeated(bytes, at, until, 0), until);
+  return at;
 }
 
 std::size_t past_tags(std::string_view bytes, std::size_t at) {
