@@ -48,6 +48,18 @@ inline constexpr std::uint8_t kLayer3 = 1;
 inline constexpr std::uint8_t kMpeg1 = 3;
 inline constexpr std::size_t kHeaderBytes = 4;
 
+// Whether the two bytes after a 0xFF byte go on as a header: the rest of the sync, and a version, layer, bit rate and
+// rate that exist. Inline, as the look for a sync asks it of most 0xFF bytes it passes.
+inline bool goes_on_as_header(std::uint8_t second, std::uint8_t third) {
+  constexpr std::uint8_t kReservedVersion = 1;
+  constexpr std::uint8_t kReservedLayer = 0;
+  constexpr std::uint8_t kBadBitRate = 15;
+  constexpr std::uint8_t kReservedRate = 3;
+  return (second & 0xE0U) == 0xE0U && ((second >> 3U) & 3U) != kReservedVersion &&
+         ((second >> 1U) & 3U) != kReservedLayer && (third >> 4U) != kBadBitRate &&
+         ((third >> 2U) & 3U) != kReservedRate;
+}
+
 // The four bytes at `at`, the first the highest; 0 where they run past the end.
 std::uint32_t header_word(std::string_view bytes, std::size_t at);
 

@@ -76,6 +76,12 @@ inline constexpr int kDueChanceKindHeaders = 8;
 inline constexpr int kStartChanceKindHeaders = 1024;
 inline constexpr int kJoinedAtBreakHeaders = 8;  // chained before the break, past where frames are due
 
+// Where a run ended, past the tags and padding there, a run that begins within 3 bytes, whatever they are, is taken as
+// where a run ends, on three headers, as where files are joined with a stray byte or two between. Chance runs of that
+// rule begin so near a stream's end in 207 of a million pieces of fonts and programs after one, and in none of 1.2
+// million of other kinds; within 4 bytes, in 537.
+inline constexpr std::size_t kStrayBytesAtRunEnd = 3;
+
 // How many headers a run of `header` must chain to be taken on `ground`, at the length of the stream's free-format
 // frames or at a length of its own where it is of free format; 0 where none is taken. `stream_kind` is the first header
 // of the run that began the stream that played last.

@@ -50,34 +50,39 @@ std::optional<Frame> FrameWalk::next(Budget& budget) {
     run_.reset();
     run_ended_at_ = at_;
   }
-  // Where a run ended, past the tags there, and again past a tag that begins in the first bytes of a header cut short
-  // there; then the bytes are junk.
+  // Where a run ended, past the tags and padding there, and past the tags and padding that begin in the first bytes of
+  // a header cut short there, where the run did not end at a cut already.
   while (at_ == run_ended_at_) {
     if (!pass_tags(budget)) return std::nullopt;
     const Ground ground = ended_at_cut_ ? Ground::InCutFrame : Ground::RunEnd;
-    ended_at_cut_ = false;
     if (const auto header = header_at(bytes_, at_)) {
       budget.check();
       if (auto run = run_at(at_, *header, ground, budget))
         return take_first_frame({.at = at_, .run = *run}, ground, budget);
     }
-    if (byte_at(bytes_, at_) != 0xFF) break;
+    if (byte_at(bytes_, at_) != 0xFF || ended_at_cut_) break;
     if (auto frame = next_in_cut_header(budget)) return frame;
     if (!ended_at_cut_) break;
   }
-  if (auto found = search(at_, bytes_.size(), Ground::Junk, Ground::Junk, budget))
-    return take_first_frame(*found, Ground::Junk, budget);
+  // Then the bytes are junk, but for the few after where the run ended, whatever they are, where a run is taken as
+  // where a run ends. The look may go on in later reads: where the run ended says how far those bytes reach.
+  const Ground near = ended_at_cut_ ? Ground::InCutFrame : Ground::RunEnd;
+  const std::size_t junk_from = run_ended_at_.value_or(0) + kStrayBytesAtRunEnd + 1;
+  if (auto found = search(at_, bytes_.size(), at_ < junk_from ? near : Ground::Junk, Ground::Junk, budget, junk_from))
+    return take_first_frame(*found, found->at < junk_from ? near : Ground::Junk, budget);
   return std::nullopt;
 }
 
 // The first bytes of a header at `at_`, cut short there, as where a file cut inside a frame's header is joined to
-// another: a run that begins within them begins as inside a cut frame, and its first frame is given; where a tag with a
-// header begins within them first, the walk goes on past it as where a run ended inside a cut frame.
+// another: a run that begins within them begins as inside a cut frame, and its first frame is given; where a tag of
+// any kind or padding begins within them first, the walk goes on past it as where a run ended inside a cut frame.
 std::optional<Frame> FrameWalk::next_in_cut_header(Budget& budget) {
   std::size_t from = at_ + 1;
   const std::size_t cut = std::min(at_ + kHeaderBytes, bytes_.size());
-  // Three bytes, each read as the tag that may begin there, goes on to its end.
-  const std::size_t tag = first_headed_tag(bytes_, from, cut, budget, false).at;
+  // Three bytes at most, each read as the tag that may begin there, to its end.
+  std::size_t read = 0;
+  const std::size_t tag = std::min(tag_in_cut_header(bytes_, at_, read), cut);
+  budget.read_tags(read);
   if (auto found = search(from, tag, Ground::InCutFrame, Ground::InCutFrame, budget))
     return take_first_frame(*found, Ground::InCutFrame, budget);
   if (tag < cut) {
@@ -88,10 +93,10 @@ std::optional<Frame> FrameWalk::next_in_cut_header(Budget& budget) {
   return std::nullopt;
 }
 
-// Past the tags and zero bytes where a run ended. False where the budget ends the passing, which the next read goes on
+// Past the tags and padding where a run ended. False where the budget ends the passing, which the next read goes on
 // with.
 bool FrameWalk::pass_tags(Budget& budget) {
-  at_ = past_tags_and_zeros(bytes_, at_, budget);
+  at_ = past_tags_and_padding(bytes_, at_, budget);
   run_ended_at_ = at_;
   return !budget.spent();
 }
@@ -167,14 +172,14 @@ bool FrameWalk::header_of_kind_in_frame(const Header& header, std::size_t end, B
 }
 
 // The first run found from `at` on, short of `until`, within what `budget` lets a read look through, `first` where
-// the looking begins and `rest` past it; none where the budget ends the looking, and `at` is where it goes on, or
-// where none is found.
-std::optional<RunAt> FrameWalk::search(std::size_t& at, std::size_t until, Ground first, Ground rest,
-                                       Budget& budget) const {
+// the looking begins and short of `first_until`, and `rest` past them; none where the budget ends the looking, and `at`
+// is where it goes on, or where none is found.
+std::optional<RunAt> FrameWalk::search(std::size_t& at, std::size_t until, Ground first, Ground rest, Budget& budget,
+                                       std::size_t first_until) const {
   const std::size_t from = at;
   // The bytes of a frame that a run is looked for inside, a few kB at most, are charged as looked through inside
-  // frames, as the looks for where free-format frames end charge theirs.
-  const bool in_frame = first == Ground::InCutFrame;
+  // frames, as the looks for where free-format frames end charge theirs; bytes past a cut frame, as junk is.
+  const bool in_frame = rest == Ground::InCutFrame;
   const auto charge = [&](std::size_t bytes) { in_frame ? budget.look_in_frames(bytes) : budget.look(bytes); };
   // Before the first frame, the headers that a chain turned down chained, which would be turned down as well, each at
   // the cost of the chain: in programs, hundreds of headers each.
@@ -202,7 +207,7 @@ std::optional<RunAt> FrameWalk::search(std::size_t& at, std::size_t until, Groun
         continue;
       }
       budget.check();
-      const Ground ground = at == from ? first : rest;
+      const Ground ground = at == from || at < first_until ? first : rest;
       Broken broken{.last = at};
       if (auto run = run_at(at, *header, ground, budget, &broken)) return RunAt{.at = at, .run = *run};
       // A look that the check made, left off: the header is checked again in the next read, where it goes on.
@@ -295,10 +300,10 @@ TagLook FrameWalk::tag_in_frame(std::size_t from, std::size_t until, Budget& bud
   return look;
 }
 
-// Whether a run begins at `at` past the tags and zero bytes there, as where a file is joined to another, before the
+// Whether a run begins at `at` past the tags and padding there, as where a file is joined to another, before the
 // first frame.
 bool FrameWalk::joined_at(std::size_t at, Budget& budget) const {
-  at = past_tags_and_zeros(bytes_, at, budget);
+  at = past_tags_and_padding(bytes_, at, budget);
   const auto header = header_at(bytes_, at);
   return header && run_at(at, *header, Ground::Joined, budget);
 }
@@ -323,6 +328,7 @@ Frame FrameWalk::take_first_frame(const RunAt& found, Ground ground, Budget& bud
   run_ended_at_.reset();
   last_frame_look_at_.reset();
   last_frame_tag_.reset();
+  ended_at_cut_ = false;
   end_looks_.clear();
   tag_looks_.clear();
   Frame frame = advance(run.length_of(run.first), budget);
@@ -341,7 +347,7 @@ Frame FrameWalk::advance(std::size_t length, Budget& budget) {
 }  // namespace mpeg
 
 std::size_t mpeg_frames_due(std::string_view bytes) {
-  return past_repeated(bytes, mpeg::past_tags(bytes, 0), bytes.size(), 0);
+  return mpeg::past_padding(bytes, mpeg::past_tags(bytes, 0), bytes.size());
 }
 
 }  // namespace client::audio

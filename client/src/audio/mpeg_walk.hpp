@@ -61,7 +61,8 @@ class FrameWalk {
   std::optional<RunAt> run_in_last_frame(std::size_t end, Budget& budget);
   bool pass_tags(Budget& budget);
   bool header_of_kind_in_frame(const Header& header, std::size_t end, Budget& budget) const;
-  std::optional<RunAt> search(std::size_t& at, std::size_t until, Ground first, Ground rest, Budget& budget) const;
+  std::optional<RunAt> search(std::size_t& at, std::size_t until, Ground first, Ground rest, Budget& budget,
+                              std::size_t first_until = 0) const;
   std::optional<Run> run_at(std::size_t at, const Header& header, Ground ground, Budget& budget,
                             Broken* broken = nullptr) const;
   bool taken(std::size_t at, const Run& run, int headers, Ground ground, Budget& budget, Broken* broken) const;
@@ -84,8 +85,9 @@ class FrameWalk {
   std::optional<std::size_t> last_frame_look_at_;
   // Where the look for a tag inside that frame left off, or the tag it found.
   std::optional<TagLook> last_frame_tag_;
-  // The run ended where a tag begins inside its last frame, which was cut short there and not given: a run past the
-  // tags is taken as inside a cut frame.
+  // The run ended where a tag begins inside its last frame, which was cut short there and not given, or where a tag or
+  // padding begins in the first bytes of a header cut short: a run past the tags, or a few bytes on, is taken as inside
+  // a cut frame. Kept until the next run is taken.
   bool ended_at_cut_ = false;
   // The first header of the run that began the stream that the frames given since belong to, and the length of its
   // free-format frames, as libmpg123 has found it; 0 where its frames say their bit rate.

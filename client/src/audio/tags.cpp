@@ -29,6 +29,18 @@ std::uint32_t little_endian_at(std::string_view bytes, std::size_t at) {
   return value;
 }
 
+// Whether an ID3v2 header stands at `at` as its format codes it, or a footer where `magic` is "3DI", which repeats it:
+// the magic, a version and a revision below 0xFF, the flags, and four size bytes below 0x80, each of 7 bits.
+bool id3v2_header_at(std::string_view bytes, std::size_t at, std::string_view magic) {
+  constexpr std::size_t kSizeAt = 6;
+  if (!holds_at(bytes, at, magic) || bytes.size() - at < kId3v2HeaderBytes) return false;
+  if (byte_at(bytes, at + 3) == 0xFF || byte_at(bytes, at + 4) == 0xFF) return false;
+  for (std::size_t i = kSizeAt; i < kId3v2HeaderBytes; ++i) {
+    if (byte_at(bytes, at + i) >= 0x80) return false;
+  }
+  return true;
+}
+
 // The number that the `count` decimal digits at `from` say, as Lyrics3 v2 writes its sizes; none where any is no digit.
 std::optional<std::size_t> decimal_at(std::string_view bytes, std::size_t from, std::size_t count) {
   std::size_t value = 0;
@@ -89,10 +101,12 @@ std::optional<std::size_t> lyrics3v1_before(std::string_view bytes, std::size_t 
   return looked_from + begin;
 }
 
-// By its footer, which repeats its header after its frames and padding.
+// By its footer, which repeats its header after its frames and padding, as coded.
 std::optional<std::size_t> id3v2_before(std::string_view bytes, std::size_t from, std::size_t end, std::size_t& read) {
   read += kId3v2HeaderBytes;
-  if (end - from < 2 * kId3v2HeaderBytes || !holds_at(bytes, end - kId3v2HeaderBytes, "3DI")) return std::nullopt;
+  if (end - from < 2 * kId3v2HeaderBytes || !id3v2_header_at(bytes, end - kId3v2HeaderBytes, "3DI")) {
+    return std::nullopt;
+  }
   const std::size_t size = id3v2_size(bytes, end - kId3v2HeaderBytes);
   if (size > end - from - 2 * kId3v2HeaderBytes) return std::nullopt;
   return end - 2 * kId3v2HeaderBytes - size;
@@ -108,8 +122,9 @@ std::optional<std::size_t> id3v1_after(std::string_view bytes, std::size_t at, s
   return at + kId3v1Bytes;
 }
 
-// By its header, whose size counts its items and footer; where it has none, by its items, each a size, flags and a key
-// of printable ASCII, then the value, up to the footer, whose size must say that the tag begins at `at`.
+// By its header, whose size counts its items and footer, where the footer stands where that size says and says that
+// the tag begins at `at`; otherwise, or where it has no header, by its items, each a size, flags and a key of printable
+// ASCII, then the value, up to the footer, whose size must say that the tag begins at `at`.
 std::optional<std::size_t> ape_after(std::string_view bytes, std::size_t at, std::size_t& read) {
   constexpr std::uint32_t kIsHeader = 0x2000'0000U;
   constexpr std::size_t kItemHead = 8;  // the value's size and the item's flags, before its key
@@ -117,13 +132,13 @@ std::optional<std::size_t> ape_after(std::string_view bytes, std::size_t at, std
   // More than tag editors write; a tag of more is not passed, and what follows it is looked through as junk.
   constexpr int kMostItems = 1024;
   read += kApeFooterBytes;
+  std::size_t item = at;
   if (holds_at(bytes, at, "APETAGEX") && bytes.size() - at >= kApeFooterBytes &&
       (little_endian_at(bytes, at + 20) & kIsHeader) != 0) {
-    const std::size_t items_and_footer = little_endian_at(bytes, at + 12);
-    if (items_and_footer < kApeFooterBytes) return std::nullopt;
-    return at + kApeFooterBytes + items_and_footer;
+    const std::size_t end = at + kApeFooterBytes + little_endian_at(bytes, at + 12);
+    if (end <= bytes.size() && ape_before(bytes, at, end, read) == at) return end;
+    item = at + kApeFooterBytes;
   }
-  std::size_t item = at;
   for (int items = 0; items <= kMostItems; ++items) {
     if (holds_at(bytes, item, "APETAGEX")) {
       const std::size_t end = item + kApeFooterBytes;
@@ -184,11 +199,11 @@ std::optional<std::size_t> lyrics3v1_after(std::string_view bytes, std::size_t a
   return lyrics + end + kLyricsEndBytes;
 }
 
-// By its header's size, its footer included.
+// By its header's size, its footer included, where the header is as coded.
 std::optional<std::size_t> id3v2_after(std::string_view bytes, std::size_t at, std::size_t& read) {
   read += kId3v2HeaderBytes;
   constexpr std::uint8_t kFooterFlag = 0x10;
-  if (!holds_at(bytes, at, "ID3") || bytes.size() - at < kId3v2HeaderBytes) return std::nullopt;
+  if (!id3v2_header_at(bytes, at, "ID3")) return std::nullopt;
   const bool footer = (byte_at(bytes, at + 5) & kFooterFlag) != 0;
   return at + kId3v2HeaderBytes + id3v2_size(bytes, at) + (footer ? kId3v2HeaderBytes : 0);
 }
@@ -214,8 +229,6 @@ std::optional<std::size_t> tag_before(std::string_view bytes, std::size_t from, 
   }
   return std::nullopt;
 }
-
-bool is_padding(std::uint8_t byte) { return byte == 0 || byte == '\n' || byte == '\r'; }
 
 // Where the line ends and zero bytes that end at `end` begin, or where a tag ends among them or at `end` itself: a tag
 // may end in such bytes, as an ID3v1 tag's empty fields and an APE footer's reserved bytes do, and then the padding

@@ -6,9 +6,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace client::audio {
+
+// What pads tags, wherever they are read or passed: zero bytes and line ends.
+inline bool is_padding(std::uint8_t byte) { return byte == 0 || byte == '\n' || byte == '\r'; }
 
 // An ID3v1 tag: "TAG" and its fixed fields.
 inline constexpr std::size_t kId3v1Bytes = 128;
@@ -25,6 +29,9 @@ std::size_t id3v2_size(std::string_view bytes, std::size_t at);
 
 // Where the tag that begins at `at` ends, of any kind that `end_tags_begin` peels off, read from its start as where a
 // file is joined to another: an ID3v2 tag by its size, which may reach past the bytes; `at` itself where none begins.
+// A header is read only where it is as its format codes it: an ID3v2 header whose version or revision is 0xFF or one of
+// whose size bytes is 0x80 or more is none, and an APE header whose footer does not stand where its size says is read
+// past as the footer says, as an APE tag without a header is. Bytes whose header fails are no tag.
 // What its readers read is added to `read`: of an APE tag without its header, each item up to its value, which is
 // stepped over; of Lyrics3 v1, each byte that the look for its end passes as 8.
 std::size_t tag_end(std::string_view bytes, std::size_t at, std::size_t& read);

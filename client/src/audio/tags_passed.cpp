@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "client/src/audio/file_bytes.hpp"
+#include "client/src/audio/mpeg_header.hpp"
 #include "client/src/audio/tags.hpp"
 
 namespace client::audio::mpeg {
@@ -22,7 +23,31 @@ std::size_t past_copies(std::string_view bytes, std::size_t at, std::size_t end,
   return end;
 }
 
+// Past the line ends from `at` on, and the zero bytes among them, as far as `until`, a word at a time.
+std::size_t past_line_ends(std::string_view bytes, std::size_t at, std::size_t until) {
+  constexpr std::uint64_t kLow7 = 0x7F7F'7F7F'7F7F'7F7FU;
+  constexpr std::uint64_t kHigh = 0x8080'8080'8080'8080U;
+  constexpr std::uint64_t kLineFeeds = 0x0A0A'0A0A'0A0A'0A0AU;
+  constexpr std::uint64_t kReturns = 0x0D0D'0D0D'0D0D'0D0DU;
+  // The high bit of each byte of `word` that is not zero, and of no other: of a word of padding, none in all three.
+  const auto nonzero = [](std::uint64_t word) { return (((word & kLow7) + kLow7) | word) & kHigh; };
+  for (std::uint64_t word = 0; at + sizeof word <= until; at += sizeof word) {
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    if ((nonzero(word) & nonzero(word ^ kLineFeeds) & nonzero(word ^ kReturns)) != 0) break;
+  }
+  while (at < until && is_padding(byte_at(bytes, at))) ++at;
+  return at;
+}
+
 }  // namespace
+
+std::size_t past_padding(std::string_view bytes, std::size_t at, std::size_t until) {
+  // Zero bytes a block at a time, then the line ends and zero bytes after them a word at a time. Most bytes where
+  // padding may stand are none, and are turned down by the first.
+  if (at < until && is_padding(byte_at(bytes, at)))
+    at = past_line_ends(bytes, past_repeated(bytes, at, until, 0), until);
+  return at;
+}
 
 std::size_t past_tags(std::string_view bytes, std::size_t at) {
   for (std::size_t past = id3v2_end(bytes, at); past != at; past = id3v2_end(bytes, at))
@@ -81,9 +106,9 @@ std::optional<bool> only_end_follows(std::string_view bytes, EndLook& look, Budg
   for (;; stepped = true) {
     if (leaves_off(stepped, budget)) return std::nullopt;
     const std::size_t until = zeros_step_end(look.at, tags, budget);
-    const std::size_t zeros = past_repeated(bytes, look.at, until, 0);
-    budget.pass(zeros - look.at);
-    look.at = zeros;
+    const std::size_t padding = past_padding(bytes, look.at, until);
+    budget.pass(padding - look.at);
+    look.at = padding;
     if (look.at >= tags) return true;
     if (look.at == until) continue;
     // An ID3v2 tag passed by its size costs a check, as where a run ends.
@@ -110,14 +135,14 @@ std::optional<bool> ends_file(std::string_view bytes, EndLook& look, Budget& bud
     const std::size_t past = tag_end(bytes, look.at, read);
     budget.read_tags(read);
     budget.check();
-    if (past == look.at && byte_at(bytes, look.at) != 0) return false;
+    if (past == look.at && !is_padding(byte_at(bytes, look.at))) return false;
     if (past != look.at) {
       look.at = past;
       continue;
     }
-    const std::size_t zeros = past_repeated(bytes, look.at, zeros_step_end(look.at, bytes.size(), budget), 0);
-    budget.pass(zeros - look.at);
-    look.at = zeros;
+    const std::size_t padding = past_padding(bytes, look.at, zeros_step_end(look.at, bytes.size(), budget));
+    budget.pass(padding - look.at);
+    look.at = padding;
   }
   return look.at == bytes.size();
 }
@@ -140,10 +165,13 @@ std::optional<bool> file_ends_from(std::string_view bytes, std::size_t at, bool 
   return look.ends;
 }
 
-std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& budget) {
-  // The first tag passed. Where one of the same bytes begins again, the tags and zero bytes since then may be copies
-  // of what stands after it, over and over, as a stack of tags copied a million times: the copies are passed as
-  // copies, at the cost of their bytes. A tag or a run of zero bytes passed alone costs a check as well.
+std::size_t past_tags_and_padding(std::string_view bytes, std::size_t at, Budget& budget) {
+  // The first tag passed. Where one of the same bytes begins again, the tags and padding since then may be copies of
+  // what stands after it, over and over, as a stack of tags copied a million times: the copies are passed as copies, at
+  // the cost of their bytes. A tag or a run of padding passed alone costs a check as well. Line ends, and the padding
+  // after them, are passed a word at a time, in about three times the time of zero bytes, which are passed a block at a
+  // time: each of their bytes costs three.
+  constexpr std::size_t kLineEndCost = 3;
   std::size_t first = at;
   std::size_t first_end = at;
   while (!budget.spent()) {
@@ -153,8 +181,12 @@ std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& 
     budget.read_tags(read);
     std::size_t past = at;
     if (tag == at) {
-      past = past_repeated(bytes, at, until, 0);
+      const std::size_t zeros = past_repeated(bytes, at, until, 0);
+      const std::size_t line_ends_until =
+          std::min(until, zeros + std::max<std::size_t>(1, (until - zeros) / kLineEndCost));
+      past = past_padding(bytes, zeros, line_ends_until);
       if (past == at) break;
+      budget.pass((kLineEndCost - 1) * (past - zeros));
     } else if (first_end == first) {
       first = at;
       first_end = tag;
@@ -173,13 +205,7 @@ std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& 
 
 bool headed_tag_at(std::string_view bytes, std::size_t at, std::size_t& read) {
   switch (byte_at(bytes, at)) {
-    case 'I': {
-      if (!holds_at(bytes, at, "ID3") || byte_at(bytes, at + 3) == 0xFF || byte_at(bytes, at + 4) == 0xFF) return false;
-      for (std::size_t i = 6; i < kId3v2HeaderBytes; ++i) {
-        if (byte_at(bytes, at + i) >= 0x80) return false;
-      }
-      return tag_end(bytes, at, read) != at;
-    }
+    case 'I': return holds_at(bytes, at, "ID3") && tag_end(bytes, at, read) != at;
     case 'A': return holds_at(bytes, at, "APETAGEX") && tag_end(bytes, at, read) != at;
     case 'L': return tag_end(bytes, at, read) != at;
     default: return false;
@@ -199,6 +225,19 @@ TagLook first_headed_tag(std::string_view bytes, std::size_t from, std::size_t u
   }
   budget.read_tags(until - std::min(until, from));
   return {.at = until};
+}
+
+std::size_t tag_in_cut_header(std::string_view bytes, std::size_t at, std::size_t& read) {
+  const std::uint8_t second = byte_at(bytes, at + 1);
+  const std::uint8_t third = byte_at(bytes, at + 2);
+  const std::size_t cut = at + kHeaderBytes;
+  for (std::size_t first = at + 1; first < cut; ++first) {
+    // Past the header's second byte where it goes on as a header's (a third byte of 0, free format at the first rate,
+    // always does), and past its third where both do.
+    if (first > at + 1 && !goes_on_as_header(second, first > at + 2 ? third : 0)) break;
+    if (is_padding(byte_at(bytes, first)) || tag_end(bytes, first, read) != first) return first;
+  }
+  return cut;
 }
 
 }  // namespace client::audio::mpeg

@@ -11,6 +11,10 @@
 
 namespace client::audio::mpeg {
 
+// Past the padding from `at` on, as far as `until`: the zero bytes and line ends that pad tags, wherever tags are
+// passed.
+std::size_t past_padding(std::string_view bytes, std::size_t at, std::size_t until);
+
 // Past the ID3v2 tags from `at` on, by their sizes, where frames begin: at the start of a file, and where files are
 // joined end to end; at most the end of the bytes.
 std::size_t past_tags(std::string_view bytes, std::size_t at);
@@ -28,23 +32,23 @@ struct EndLook {
 };
 
 // Whether only what ends a file follows `at`, where frames are due and one or two frames end at `at`: the tags stacked
-// at its end, and before them zero bytes, ID3v2 tags and no more than a few other bytes, such as a line end or stray
-// padding. Bytes after a header that only happens to be one hold none of these, as random bytes show: such a header
-// begins no run. With `to_the_end`, whether a stream that ends at `at` ends as a file does: where only what ends a file
-// follows, or tags of every kind, read from their start, and zero bytes, to the end of the bytes.
+// at its end, and before them padding, ID3v2 tags and no more than a few other bytes, such as stray bytes. Bytes after
+// a header that only happens to be one hold none of these, as random bytes show: such a header begins no run. With
+// `to_the_end`, whether a stream that ends at `at` ends as a file does: where only what ends a file follows, or tags of
+// every kind, read from their start, and padding, to the end of the bytes.
 // What it reads is charged to `budget`. Where the budget is spent and resumable, the look leaves off, none is given and
 // the budget is told: the look is kept in `looks`, and goes on from where it left off when asked again; once it
 // concludes, what it found is given to whoever asks again.
 std::optional<bool> file_ends_from(std::string_view bytes, std::size_t at, bool to_the_end, Budget& budget,
                                    std::vector<EndLook>& looks);
 
-// Past the tags and zero bytes from `at` on, as where files are joined end to end: every kind of tag that the client
+// Past the tags and padding from `at` on, as where files are joined end to end: every kind of tag that the client
 // reads, in whatever order they stand, as far as `budget` lets a read pass and read.
-std::size_t past_tags_and_zeros(std::string_view bytes, std::size_t at, Budget& budget);
+std::size_t past_tags_and_padding(std::string_view bytes, std::size_t at, Budget& budget);
 
 // Whether a tag that says what it is at its start begins at `at`, as the tag of a file joined where another was cut
-// short: ID3v2 whose version, revision and size are as coded, APE with its header, or Lyrics3. Three letters alone,
-// as an ID3v1 tag begins with, frames hold by chance. What its readers read is added to `read`.
+// short: ID3v2, APE with its header, or Lyrics3, each read as `tag_end` reads it. Three letters alone, as an ID3v1 tag
+// begins with, frames hold by chance. What its readers read is added to `read`.
 bool headed_tag_at(std::string_view bytes, std::size_t at, std::size_t& read);
 
 // The look for the first tag that says what it is at its start: where it begins, the end of the bytes looked through
@@ -59,5 +63,10 @@ struct TagLook {
 // `may_leave_off` and the budget is spent and resumable, the look leaves off past the last byte looked at.
 TagLook first_headed_tag(std::string_view bytes, std::size_t from, std::size_t until, Budget& budget,
                          bool may_leave_off);
+
+// Where a tag of any kind, or padding, begins past the first bytes of the header at `at`, cut short there, as where a
+// file cut inside a frame's header is joined to another past its tags: one to three bytes that go on as a header's.
+// `at` + 4 where none does. What the readers of tags read is added to `read`.
+std::size_t tag_in_cut_header(std::string_view bytes, std::size_t at, std::size_t& read);
 
 }  // namespace client::audio::mpeg
