@@ -52,41 +52,49 @@ inline void ogg_checksum_anew(std::string& ogg, std::size_t page) {
   ogg.replace(page + 22, 4, little_endian(crc, 4));
 }
 
+// A file in memory that libsndfile reads and writes through its virtual calls.
+struct SndfileMemory {
+  std::string bytes;
+  sf_count_t at = 0;
+
+  static SF_VIRTUAL_IO* io() {
+    static SF_VIRTUAL_IO calls{
+        .get_filelen = [](void* file) -> sf_count_t {
+          return static_cast<sf_count_t>(static_cast<SndfileMemory*>(file)->bytes.size());
+        },
+        .seek = [](sf_count_t offset, int whence, void* file) -> sf_count_t {
+          auto& f = *static_cast<SndfileMemory*>(file);
+          const auto size = static_cast<sf_count_t>(f.bytes.size());
+          f.at = offset + (whence == SEEK_CUR ? f.at : whence == SEEK_END ? size : 0);
+          return f.at;
+        },
+        .read = [](void* into, sf_count_t count, void* file) -> sf_count_t {
+          auto& f = *static_cast<SndfileMemory*>(file);
+          const sf_count_t taken =
+              std::max<sf_count_t>(0, std::min<sf_count_t>(count, static_cast<sf_count_t>(f.bytes.size()) - f.at));
+          if (taken > 0) std::memcpy(into, f.bytes.data() + f.at, static_cast<std::size_t>(taken));
+          f.at += taken;
+          return taken;
+        },
+        .write = [](const void* from, sf_count_t count, void* file) -> sf_count_t {
+          auto& f = *static_cast<SndfileMemory*>(file);
+          const auto end = static_cast<std::size_t>(f.at + count);
+          if (f.bytes.size() < end) f.bytes.resize(end);
+          std::memcpy(f.bytes.data() + f.at, from, static_cast<std::size_t>(count));
+          f.at += count;
+          return count;
+        },
+        .tell = [](void* file) -> sf_count_t { return static_cast<SndfileMemory*>(file)->at; },
+    };
+    return &calls;
+  }
+};
+
 // Interleaved floating-point samples written by libsndfile in `format` (its container and codec); empty when it cannot.
 inline std::string sndfile_written(int format, int rate, int channels, const std::vector<float>& samples) {
-  struct Output {
-    std::string bytes;
-    sf_count_t at = 0;
-  } output;
-  SF_VIRTUAL_IO io{
-      .get_filelen = [](void* out) -> sf_count_t {
-        return static_cast<sf_count_t>(static_cast<Output*>(out)->bytes.size());
-      },
-      .seek = [](sf_count_t offset, int whence, void* out) -> sf_count_t {
-        auto& o = *static_cast<Output*>(out);
-        o.at = offset + (whence == SEEK_CUR ? o.at : whence == SEEK_END ? static_cast<sf_count_t>(o.bytes.size()) : 0);
-        return o.at;
-      },
-      .read = [](void* into, sf_count_t count, void* out) -> sf_count_t {
-        auto& o = *static_cast<Output*>(out);
-        const sf_count_t taken =
-            std::max<sf_count_t>(0, std::min<sf_count_t>(count, static_cast<sf_count_t>(o.bytes.size()) - o.at));
-        std::memcpy(into, o.bytes.data() + o.at, static_cast<std::size_t>(taken));
-        o.at += taken;
-        return taken;
-      },
-      .write = [](const void* from, sf_count_t count, void* out) -> sf_count_t {
-        auto& o = *static_cast<Output*>(out);
-        const auto end = static_cast<std::size_t>(o.at + count);
-        if (o.bytes.size() < end) o.bytes.resize(end);
-        std::memcpy(o.bytes.data() + o.at, from, static_cast<std::size_t>(count));
-        o.at += count;
-        return count;
-      },
-      .tell = [](void* out) -> sf_count_t { return static_cast<Output*>(out)->at; },
-  };
+  SndfileMemory output;
   SF_INFO info{.samplerate = rate, .channels = channels, .format = format};
-  SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &output);
+  SNDFILE* file = sf_open_virtual(SndfileMemory::io(), SFM_WRITE, &info, &output);
   if (file == nullptr) return "";
   sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size() / static_cast<std::size_t>(channels)));
   sf_close(file);
@@ -97,32 +105,9 @@ inline std::string sndfile_written(int format, int rate, int channels, const std
 // asked for `frames` frames at a time, and once more where it gives none, until it gives none twice in a row; empty
 // when it does not open them.
 inline std::vector<std::int16_t> sndfile_read(std::string_view bytes, sf_count_t frames) {
-  struct Input {
-    std::string_view bytes;
-    sf_count_t at = 0;
-  } input{bytes};
-  SF_VIRTUAL_IO io{
-      .get_filelen = [](void* in) -> sf_count_t {
-        return static_cast<sf_count_t>(static_cast<Input*>(in)->bytes.size());
-      },
-      .seek = [](sf_count_t offset, int whence, void* in) -> sf_count_t {
-        auto& i = *static_cast<Input*>(in);
-        i.at = offset + (whence == SEEK_CUR ? i.at : whence == SEEK_END ? static_cast<sf_count_t>(i.bytes.size()) : 0);
-        return i.at;
-      },
-      .read = [](void* into, sf_count_t count, void* in) -> sf_count_t {
-        auto& i = *static_cast<Input*>(in);
-        const sf_count_t taken =
-            std::max<sf_count_t>(0, std::min<sf_count_t>(count, static_cast<sf_count_t>(i.bytes.size()) - i.at));
-        if (taken > 0) std::memcpy(into, i.bytes.data() + i.at, static_cast<std::size_t>(taken));
-        i.at += taken;
-        return taken;
-      },
-      .write = [](const void*, sf_count_t, void*) -> sf_count_t { return 0; },
-      .tell = [](void* in) -> sf_count_t { return static_cast<Input*>(in)->at; },
-  };
+  SndfileMemory input{.bytes = std::string(bytes)};
   SF_INFO info{};
-  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &input);
+  SNDFILE* file = sf_open_virtual(SndfileMemory::io(), SFM_READ, &info, &input);
   if (file == nullptr) return {};
   sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   std::vector<std::int16_t> samples;
